@@ -1,0 +1,126 @@
+#include "chain.h"
+
+#include "chipkind.h"
+
+namespace tovik {
+
+CChip* CChain::LastOfChain(CChip* chip)
+{
+    if (chip == nullptr)
+        return nullptr;
+    while (chip->m_next != nullptr)
+        chip = chip->m_next;
+    return chip;
+}
+
+CChip* CChain::FirstOfChain(CChip* chip)
+{
+    if (chip == nullptr)
+        return nullptr;
+    while (chip->m_prev != nullptr)
+        chip = chip->m_prev;
+    return chip;
+}
+
+CChip* CChain::FindEnclosing(CChip* chip, int kind, int stopKind)
+{
+    while (chip != nullptr) {
+        if (chip->m_kind == kind)
+            return chip;
+        if (chip->m_kind == stopKind)
+            return nullptr;
+        if (Kind::IsBranchHead(chip->m_kind))
+            chip = chip->Owner();
+        else
+            chip = chip->m_prev;
+    }
+    return nullptr;
+}
+
+CChip* CChain::FindEnclosingWhile(CChip* chip)
+{
+    while (chip != nullptr) {
+        CChip* head = FirstOfChain(chip);
+        if (!Kind::IsBranchHead(head->m_kind))
+            return nullptr;
+        CChip* owner = head->Owner();
+        if (owner == nullptr)
+            return nullptr;
+        switch (owner->m_kind) {
+        case Kind::While: return owner;
+        case Kind::If:
+        case Kind::Remocon:
+        case Kind::IrSensor:
+        case Kind::ContactSw:
+        case Kind::Rand: chip = owner; break;
+        default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+int CChain::CountKind(const CChip* chip, int kind, int count)
+{
+    for (const CChip* c = chip; c != nullptr; c = c->m_next) {
+        if (kind == Kind::Any || c->m_kind == kind)
+            ++count;
+        if (const CChip* body = c->Body(); body != nullptr)
+            count = CountKind(body->m_next, kind, count);
+        if (const CChip* other = c->ElseBody(); other != nullptr)
+            count = CountKind(other->m_next, kind, count);
+    }
+    return count;
+}
+
+CChip* CChain::HitTest(CChip* head, CPoint p)
+{
+    for (CChip* c = head; c != nullptr; c = c->m_next) {
+        if (c->m_rect.Contains(p)) {
+            if (c->m_kind == Kind::Start || Kind::IsClosingMarker(c->m_kind))
+                return nullptr;
+            return c;
+        }
+        if (c->IsExpanded() && c->Body() != nullptr) {
+            if (CChip* hit = HitTest(c->Body()->m_next, p))
+                return hit;
+            if (c->ElseBody() != nullptr)
+                if (CChip* hit = HitTest(c->ElseBody()->m_next, p))
+                    return hit;
+        }
+    }
+    return nullptr;
+}
+
+CChip* CChain::DropTarget(CChip* head, const CRect& r)
+{
+    for (CChip* c = head; c != nullptr; c = c->m_next) {
+        if (c->m_rect.Moved(0, 15).Intersects(r))
+            return c;
+        if (c->IsExpanded() && c->Body() != nullptr) {
+            if (CChip* hit = DropTarget(c->Body()->m_next, r))
+                return hit;
+            if (c->ElseBody() != nullptr)
+                if (CChip* hit = DropTarget(c->ElseBody()->m_next, r))
+                    return hit;
+        }
+    }
+    return nullptr;
+}
+
+void CChain::Detach(CChip* chip)
+{
+    if (chip == nullptr || chip->m_prev == nullptr)
+        return;
+    chip->m_prev->m_next = nullptr;
+    chip->m_prev = nullptr;
+}
+
+CChip* CChain::OutermostHead(CChip* chip)
+{
+    CChip* first = FirstOfChain(chip);
+    while (first != nullptr && Kind::IsBranchHead(first->m_kind) && first->Owner() != nullptr)
+        first = FirstOfChain(first->Owner());
+    return first;
+}
+
+} // namespace tovik

@@ -1,0 +1,25 @@
+#pragma once
+// CContactSwChip: CONTACT_SW: runs its body when the switch at m_port is ON (m_on 1) or OFF (0).
+
+#include "blockchip.h"
+#include "chipkind.h"
+
+namespace tovik {
+
+class CContactSwChip : public CBlockChip {
+public:
+    CContactSwChip() : CBlockChip(Kind::ContactSw) {}
+
+    uint8_t m_port = 1;
+    uint8_t m_on = 1;
+
+protected:
+    void CopyParams(const CChip& from) override
+    {
+        const auto& o = static_cast<const CContactSwChip&>(from);
+        m_port = o.m_port;
+        m_on = o.m_on;
+    }
+};
+
+} // namespace tovik
