@@ -1,0 +1,382 @@
+// Editing rules: palette picks, drops into flows, bodies and IF halves, moving chains,
+// the trash with its questions, refusals, and paste.
+
+#include <gtest/gtest.h>
+
+#include "core/delaychip.h"
+#include "core/floweditor.h"
+#include "core/whilechip.h"
+#include "modelbuilder.h"
+
+namespace tovik {
+namespace {
+
+CPoint Centre(const CChip* c)
+{
+    return {(c->m_rect.left + c->m_rect.right) / 2, (c->m_rect.top + c->m_rect.bottom) / 2};
+}
+
+// Where to drop a chip so that it lands on `c` and not on the chip above it (a drop target
+// reaches 15 pixels below its own rectangle).
+CPoint On(const CChip* c)
+{
+    return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.top + 39};
+}
+
+class FlowEditor : public ::testing::Test {
+protected:
+    // Picks `code` from the palette and drops it at p.
+    CEditResult Place(int code, CPoint p, const std::string& name = {})
+    {
+        CEditResult made = editor.CreateFromPalette(code, p, name);
+        if (made.outcome != CEditResult::Done)
+            return made;
+        editor.MoveCarried(p);
+        return editor.Drop(p);
+    }
+    CChip* Last() { return CChain::LastOfChain(start); }
+
+    CProgram program;
+    CFlowEditor editor{program};
+    test::CModelBuilder build{program};
+    CChip* start = program.m_startChip;
+};
+
+TEST_F(FlowEditor, DelayDroppedOnStartPushesTheFlowDownBy66)
+{
+    CChip* a = build.Add(start, Kind::PortOn);
+    CChip* b = build.Add(a, Kind::PortOff);
+    CRect aBefore = a->m_rect, bBefore = b->m_rect;
+    ASSERT_EQ(Place(Kind::Delay, Centre(start)).outcome, CEditResult::Done);
+    CChip* delay = start->m_next;
+    ASSERT_EQ(delay->m_kind, Kind::Delay);
+    EXPECT_EQ(delay->m_rect, (CRect{200, 166, 282, 222}));
+    EXPECT_EQ(a->m_rect, aBefore.Moved(0, 66));
+    EXPECT_EQ(b->m_rect, bBefore.Moved(0, 66));
+    EXPECT_TRUE(program.Contains(delay));
+    EXPECT_TRUE(program.m_modified);
+    EXPECT_EQ(editor.Carried(), nullptr);
+}
+
+struct HalfCase {
+    const char* name;
+    int x;
+    int where; // 1 yes branch, 2 else branch
+};
+
+class IfHalves : public FlowEditor, public ::testing::WithParamInterface<HalfCase> {};
+
+TEST_P(IfHalves, DropSideChoosesTheBranch)
+{
+    CChip* ifChip = build.Add(start, Kind::If); // (200, 166, 374, 211), centre x 287
+    ASSERT_EQ(Place(Kind::Delay, {GetParam().x, 200}).outcome, CEditResult::Done);
+    CChip* yes = ifChip->Body()->m_next;
+    CChip* no = ifChip->ElseBody()->m_next;
+    EXPECT_EQ(yes != nullptr, GetParam().where == 1);
+    EXPECT_EQ(no != nullptr, GetParam().where == 2);
+    EXPECT_EQ(ifChip->m_next->m_kind, Kind::IfEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, IfHalves,
+                         ::testing::Values(HalfCase{"FarLeft", 210, 1}, HalfCase{"JustLeft", 286, 1},
+                                           HalfCase{"Centre", 287, 2}, HalfCase{"Right", 360, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FoldedCase {
+    int kind;
+};
+
+class FoldedContainer : public FlowEditor, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FoldedContainer, HandsTheDropToItsClosingMarker)
+{
+    auto* container = static_cast<CContainerChip*>(build.Add(start, GetParam()));
+    CChip* marker = container->m_next;
+    container->m_expanded = 0;
+    program.RelayoutAll();
+    ASSERT_EQ(Place(Kind::Delay, {240, 200}).outcome, CEditResult::Done);
+    EXPECT_EQ(container->Body()->m_next, nullptr);
+    ASSERT_NE(marker->m_next, nullptr);
+    EXPECT_EQ(marker->m_next->m_kind, Kind::Delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FoldedContainer,
+                         ::testing::Values(Kind::While, Kind::Loop, Kind::If, Kind::Remocon, Kind::Rand));
+
+TEST_F(FlowEditor, ExpandedContainerTakesTheDropFirstInItsBody)
+{
+    CChip* loop = build.Add(start, Kind::Loop);
+    CChip* inside = build.Add(loop, Kind::PortOn, 1);
+    ASSERT_EQ(Place(Kind::Delay, {240, 200}).outcome, CEditResult::Done);
+    EXPECT_EQ(loop->Body()->m_next->m_kind, Kind::Delay);
+    EXPECT_EQ(loop->Body()->m_next->m_next, inside);
+}
+
+TEST_F(FlowEditor, NewContainerBringsItsMarkerAndEmptyCanvasMakesAFloatingChain)
+{
+    ASSERT_EQ(Place(Kind::While, {600, 500}).outcome, CEditResult::Done);
+    CChip* head = program.ChainHeads().back();
+    EXPECT_EQ(head->m_kind, Kind::While);
+    EXPECT_EQ(head->m_next->m_kind, Kind::LoopEnd);
+    EXPECT_EQ(program.ChipCount(), 3);
+    EXPECT_EQ(head->m_rect, (CRect{559, 472, 641, 528}));
+}
+
+TEST_F(FlowEditor, PickingChipTwoOfFourCarriesTwoToFour)
+{
+    CChip* c1 = build.Add(start, Kind::Delay);
+    CChip* c2 = build.Add(c1, Kind::PortOn);
+    CChip* c3 = build.Add(c2, Kind::PortOff);
+    CChip* c4 = build.Add(c3, Kind::Var);
+    CCanvasHit hit = editor.ClickCanvas(Centre(c2));
+    ASSERT_EQ(hit.what, CCanvasHit::Picked);
+    EXPECT_EQ(editor.Carried(), c2);
+    editor.MoveCarried({700, 500});
+    EXPECT_EQ(c4->m_rect.top, c3->m_rect.bottom + 10) << "the rest follows the pointer";
+    ASSERT_EQ(editor.Drop({700, 500}).outcome, CEditResult::Done);
+    EXPECT_EQ(start->m_next, c1);
+    EXPECT_EQ(c1->m_next, nullptr);
+    EXPECT_EQ(c2->m_prev, nullptr);
+    EXPECT_EQ(CChain::LastOfChain(c2), c4);
+    EXPECT_EQ(program.ChainHeads(), (std::vector<CChip*>{start, c2}));
+}
+
+TEST_F(FlowEditor, MovingAChainIntoAnotherFlowKeepsItsOrder)
+{
+    CChip* target = build.Float(Kind::Delay, 600, 300);
+    CChip* c1 = build.Add(start, Kind::PortOn);
+    CChip* c2 = build.Add(c1, Kind::PortOff);
+    ASSERT_EQ(editor.ClickCanvas(Centre(c1)).what, CCanvasHit::Picked);
+    ASSERT_EQ(editor.Drop(On(target)).outcome, CEditResult::Done);
+    EXPECT_EQ(target->m_next, c1);
+    EXPECT_EQ(c1->m_next, c2);
+    EXPECT_EQ(c1->m_rect.top, target->m_rect.bottom + 10);
+    EXPECT_EQ(start->m_next, nullptr);
+}
+
+TEST_F(FlowEditor, ClickOnThePropertyBoxOrTheIconDoesNotPick)
+{
+    auto* sw = static_cast<CContainerChip*>(build.Add(start, Kind::ContactSw));
+    CCanvasHit box = editor.ClickCanvas({sw->m_propertyBox.left + 1, sw->m_propertyBox.top + 1});
+    EXPECT_EQ(box.what, CCanvasHit::PropertyBox);
+    EXPECT_EQ(box.chip, sw);
+    EXPECT_EQ(editor.Carried(), nullptr);
+    CCanvasHit icon = editor.ClickCanvas({sw->m_iconRect.left + 1, sw->m_iconRect.top + 1});
+    EXPECT_EQ(icon.what, CCanvasHit::ExpandIcon);
+    EXPECT_EQ(sw->m_expanded, 0);
+    EXPECT_EQ(sw->m_next->m_rect.top, sw->m_rect.bottom + 10);
+    editor.ClickCanvas({sw->m_iconRect.left + 1, sw->m_iconRect.top + 1});
+    EXPECT_EQ(sw->m_expanded, 1);
+    EXPECT_EQ(editor.ClickCanvas({900, 700}).what, CCanvasHit::None);
+}
+
+TEST_F(FlowEditor, CallIntoACallBodyIsRefusedAndStaysOnThePointer)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    auto* call = static_cast<CCallChip*>(start->m_next);
+    ASSERT_EQ(call->m_kind, Kind::Call);
+    EXPECT_EQ(call->m_expanded, 1);
+    EXPECT_EQ(call->m_functionCode, 1002);
+    int before = program.ChipCount();
+    CEditResult r = Place(1002, On(call));
+    EXPECT_EQ(r.outcome, CEditResult::Refused);
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_NE(editor.Carried(), nullptr);
+    EXPECT_TRUE(editor.CarriesNewChip());
+    EXPECT_EQ(call->Body()->m_next, nullptr);
+    EXPECT_EQ(program.ChipCount(), before);
+    // Dropped elsewhere it is fine, and it comes folded.
+    ASSERT_EQ(editor.Drop({700, 600}).outcome, CEditResult::Done);
+    auto* second = static_cast<CCallChip*>(program.ChainHeads().back());
+    EXPECT_EQ(second->m_expanded, 0);
+    EXPECT_EQ(second->m_function, call->m_function);
+}
+
+TEST_F(FlowEditor, ChainHoldingACallCannotMoveIntoACallBody)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    CChip* call = start->m_next;
+    CChip* head = build.Float(Kind::Delay, 700, 300);
+    ASSERT_EQ(Place(1002, On(head)).outcome, CEditResult::Done);
+    ASSERT_EQ(editor.ClickCanvas(Centre(head)).what, CCanvasHit::Picked);
+    EXPECT_EQ(editor.Drop(On(call)).outcome, CEditResult::Refused);
+    EXPECT_EQ(editor.Carried(), head);
+    EXPECT_EQ(call->Body()->m_next, nullptr);
+}
+
+TEST_F(FlowEditor, DropIntoOneCallBodyReachesEveryCopy)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    auto* first = static_cast<CCallChip*>(start->m_next);
+    ASSERT_EQ(Place(1002, {700, 300}).outcome, CEditResult::Done);
+    auto* second = static_cast<CCallChip*>(program.ChainHeads().back());
+    ASSERT_EQ(Place(Kind::Delay, On(first)).outcome, CEditResult::Done);
+    ASSERT_NE(second->Body()->m_next, nullptr);
+    EXPECT_EQ(second->Body()->m_next->m_kind, Kind::Delay);
+    EXPECT_EQ(program.FindFunction("WALK")->m_template.size(), 1u);
+
+    // Moving the chip out of the body takes it out of every copy.
+    CChip* inside = first->Body()->m_next;
+    ASSERT_EQ(editor.ClickCanvas(Centre(inside)).what, CCanvasHit::Picked);
+    ASSERT_EQ(editor.Drop({600, 650}).outcome, CEditResult::Done);
+    EXPECT_EQ(second->Body()->m_next, nullptr);
+    EXPECT_TRUE(program.FindFunction("WALK")->m_template.empty());
+}
+
+TEST_F(FlowEditor, TrashingTheOnlyCallAsksAboutTheFunction)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    CChip* call = start->m_next;
+    ASSERT_EQ(editor.ClickCanvas({260, 200}).what, CCanvasHit::Picked);
+    ASSERT_EQ(editor.Carried(), call);
+    CEditResult r = editor.Trash();
+    EXPECT_EQ(r.outcome, CEditResult::Done);
+    EXPECT_TRUE(r.askDeleteFunction);
+    EXPECT_EQ(r.functionName, "WALK");
+    EXPECT_EQ(program.ChipCount(), 1);
+    // Answering No keeps the function.
+    EXPECT_EQ(program.m_functions.size(), 1u);
+    EXPECT_TRUE(editor.DeleteFunction("WALK"));
+    EXPECT_TRUE(program.m_functions.empty());
+}
+
+TEST_F(FlowEditor, TrashingOneOfTwoCallsOrANewCallOfAFunctionInUseAsksNothing)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    ASSERT_EQ(Place(Kind::Delay, On(start->m_next)).outcome, CEditResult::Done);
+    ASSERT_EQ(editor.CreateFromPalette(1002, {700, 300}).outcome, CEditResult::Done);
+    int withCarriedBody = program.ChipCount();
+    EXPECT_EQ(withCarriedBody, 5) << "the new call's body is already in the program";
+    CEditResult r = editor.Trash();
+    EXPECT_FALSE(r.askDeleteFunction);
+    EXPECT_EQ(program.ChipCount(), 4);
+    EXPECT_EQ(program.ChainHeads(), (std::vector<CChip*>{start}));
+}
+
+TEST_F(FlowEditor, TrashOfAMovedChainDeletesItAndKeepsTheRest)
+{
+    CChip* c1 = build.Add(start, Kind::Delay);
+    CChip* loop = build.Add(c1, Kind::Loop);
+    build.Add(loop, Kind::PortOn, 1);
+    ASSERT_EQ(editor.ClickCanvas(Centre(loop)).what, CCanvasHit::Picked);
+    CEditResult r = editor.Trash();
+    EXPECT_EQ(r.outcome, CEditResult::Done);
+    EXPECT_FALSE(r.askDeleteFunction);
+    EXPECT_EQ(program.ChipCount(), 2);
+    EXPECT_EQ(c1->m_next, nullptr);
+}
+
+TEST_F(FlowEditor, NoNewChipBeyondTheLimit)
+{
+    while (program.ChipCount() < CProgram::kMaxChips)
+        program.Adopt(CChipFactory::Create(Kind::Delay));
+    CEditResult r = editor.CreateFromPalette(Kind::Delay, {500, 500});
+    EXPECT_EQ(r.outcome, CEditResult::Refused);
+    EXPECT_EQ(r.message, "Too Many Chips Count !\r\n\r\nNow Chips : 2500");
+    EXPECT_EQ(editor.Carried(), nullptr);
+}
+
+TEST_F(FlowEditor, MovingIntoACallBodyThatWouldOverflowIsRefusedWithTheCount)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    CChip* call = start->m_next;
+    ASSERT_EQ(Place(1002, {700, 200}).outcome, CEditResult::Done);
+    CChip* head = build.Float(Kind::Delay, 700, 500);
+    build.Add(head, Kind::Delay);
+    build.Add(head, Kind::Delay);
+    while (program.ChipCount() < 2494)
+        program.Adopt(CChipFactory::Create(Kind::Delay));
+    // 2494 + 3 chips x 2 calls = 2500 > 2499
+    ASSERT_EQ(editor.ClickCanvas(Centre(head)).what, CCanvasHit::Picked);
+    CEditResult r = editor.Drop(On(call));
+    EXPECT_EQ(r.outcome, CEditResult::Refused);
+    EXPECT_EQ(r.message, "Too Many Chips Count !\r\n\r\nNow Chips : 2494");
+    EXPECT_EQ(editor.Carried(), head);
+}
+
+TEST_F(FlowEditor, PasteCopiesParametersButNoBody)
+{
+    auto* delay = static_cast<CDelayChip*>(build.Add(start, Kind::Delay));
+    delay->m_tenths = 15;
+    auto* loop = static_cast<CWhileChip*>(build.Add(delay, Kind::While));
+    loop->m_var = "CNT";
+    build.Add(loop, Kind::PortOn, 1);
+
+    CPoint underLast{241, Last()->m_rect.bottom + 20};
+    ASSERT_EQ(editor.PasteCopy(delay, underLast).outcome, CEditResult::Done);
+    auto* copy = static_cast<CDelayChip*>(Last());
+    ASSERT_NE(copy, delay);
+    EXPECT_EQ(copy->m_kind, Kind::Delay);
+    EXPECT_EQ(copy->m_tenths, 15);
+
+    ASSERT_EQ(editor.PasteCopy(loop, {700, 400}).outcome, CEditResult::Done);
+    auto* loopCopy = static_cast<CWhileChip*>(program.ChainHeads().back());
+    EXPECT_EQ(loopCopy->m_kind, Kind::While);
+    EXPECT_EQ(loopCopy->m_var, "CNT");
+    EXPECT_EQ(loopCopy->Body()->m_next, nullptr);
+    EXPECT_EQ(loopCopy->m_next->m_kind, Kind::LoopEnd);
+    EXPECT_NE(loop->Body()->m_next, nullptr);
+}
+
+TEST_F(FlowEditor, PastingACallIntoACallBodyLeavesNothingBehind)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    CChip* call = start->m_next;
+    ASSERT_EQ(Place(Kind::Delay, On(call)).outcome, CEditResult::Done);
+    int before = program.ChipCount();
+    CEditResult r = editor.PasteCopy(call, On(call));
+    EXPECT_EQ(r.outcome, CEditResult::Refused);
+    EXPECT_EQ(program.ChipCount(), before);
+    EXPECT_EQ(editor.Carried(), nullptr);
+}
+
+TEST_F(FlowEditor, BadInputChangesNothing)
+{
+    CChip* c1 = build.Add(start, Kind::Delay);
+    EXPECT_EQ(editor.Drop({300, 300}).outcome, CEditResult::Nothing);
+    EXPECT_EQ(editor.Trash().outcome, CEditResult::Nothing);
+    EXPECT_EQ(editor.PasteCopy(nullptr, {300, 300}).outcome, CEditResult::Nothing);
+    EXPECT_EQ(editor.PasteCopy(start, {300, 300}).outcome, CEditResult::Nothing);
+    auto stranger = CChipFactory::Create(Kind::Delay);
+    EXPECT_EQ(editor.PasteCopy(stranger.get(), {300, 300}).outcome, CEditResult::Nothing);
+    for (int code : {0, 1, 1000, 1002, 1999, 4999, 5997})
+        EXPECT_EQ(editor.CreateFromPalette(code, {300, 300}).outcome, CEditResult::Nothing) << code;
+    EXPECT_EQ(editor.CreateFromPalette(Kind::Call, {300, 300}, "").outcome, CEditResult::Nothing);
+    EXPECT_EQ(program.ChipCount(), 2);
+    EXPECT_EQ(start->m_next, c1);
+
+    // While carrying, no second pick and no paste.
+    ASSERT_EQ(editor.ClickCanvas(Centre(c1)).what, CCanvasHit::Picked);
+    EXPECT_EQ(editor.ClickCanvas(Centre(c1)).what, CCanvasHit::None);
+    EXPECT_EQ(editor.PasteCopy(c1, {600, 600}).outcome, CEditResult::Nothing);
+    EXPECT_EQ(editor.CreateFromPalette(Kind::Delay, {300, 300}).outcome, CEditResult::Nothing);
+}
+
+TEST_F(FlowEditor, AChainNeverLandsInItsOwnBody)
+{
+    CChip* loop = build.Float(Kind::While, 600, 300);
+    CChip* inside = build.Add(loop, Kind::Delay, 1);
+    ASSERT_EQ(editor.ClickCanvas(Centre(loop)).what, CCanvasHit::Picked);
+    // Dropped a little lower: only its own body would be under it.
+    ASSERT_EQ(editor.Drop({641, 370}).outcome, CEditResult::Done);
+    EXPECT_EQ(loop->Body()->m_next, inside);
+    EXPECT_EQ(inside->m_next, nullptr);
+    EXPECT_EQ(loop->m_next->m_kind, Kind::LoopEnd);
+    EXPECT_EQ(loop->m_prev, nullptr);
+}
+
+TEST_F(FlowEditor, EditedPropertiesInACallBodyReachTheOtherCopies)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    auto* first = static_cast<CCallChip*>(start->m_next);
+    ASSERT_EQ(Place(Kind::Delay, On(first)).outcome, CEditResult::Done);
+    ASSERT_EQ(Place(1002, {700, 300}).outcome, CEditResult::Done);
+    auto* second = static_cast<CCallChip*>(program.ChainHeads().back());
+    auto* d = static_cast<CDelayChip*>(first->Body()->m_next);
+    d->m_tenths = 42;
+    editor.AfterPropertiesEdited(d);
+    EXPECT_EQ(static_cast<CDelayChip*>(second->Body()->m_next)->m_tenths, 42);
+}
+
+} // namespace
+} // namespace tovik
