@@ -1,0 +1,256 @@
+#include "simrobot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "core/robotconst.h"
+
+namespace tovik {
+
+namespace {
+
+uint64_t NowUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+}
+
+const char* EventName(uint8_t event)
+{
+    switch (event) {
+    case TOVIK_RS_EV_VERSION: return "VERSION";
+    case TOVIK_RS_EV_RUN: return "RUN";
+    case TOVIK_RS_EV_STOP: return "STOP";
+    case TOVIK_RS_EV_DOWNLOAD: return "DOWNLOAD";
+    case TOVIK_RS_EV_SIZE: return "SIZE";
+    case TOVIK_RS_EV_BAD_SIZE: return "BAD_SIZE";
+    case TOVIK_RS_EV_PAGE: return "PAGE";
+    case TOVIK_RS_EV_BAD_PAGE: return "BAD_PAGE";
+    case TOVIK_RS_EV_STORED: return "STORED";
+    case TOVIK_RS_EV_VERIFY: return "VERIFY";
+    case TOVIK_RS_EV_READBACK: return "READBACK";
+    case TOVIK_RS_EV_VERIFY_OK: return "VERIFY_OK";
+    case TOVIK_RS_EV_VERIFY_FAIL: return "VERIFY_FAIL";
+    case TOVIK_RS_EV_TIMEOUT: return "TIMEOUT";
+    default: return "EVENT";
+    }
+}
+
+} // namespace
+
+CSimRobot::CSimRobot(Options options, const CSimInputs& inputs, CSimLog& log)
+    : m_options(std::move(options)), m_log(log),
+      m_program(m_eeprom.data(), static_cast<uint16_t>(m_eeprom.size()), inputs, log, m_options.program)
+{
+    m_eeprom.fill(0xFF); // an erased EEPROM
+    m_io.ctx = this;
+    m_io.send = &Send;
+    m_io.eeprom_write = &EepromWrite;
+    m_io.readback = &Readback;
+    m_io.run = &RunProgram;
+    m_io.stop = &StopProgram;
+    m_io.event = &Event;
+    tovik_rs_init(&m_rs, m_options.version);
+    m_mute = m_options.silent;
+}
+
+CSimRobot::~CSimRobot()
+{
+    if (m_linked) {
+        // Remove the link only while it still names our device.
+        char target[PATH_MAX] = {};
+        const char* device = m_master >= 0 ? ptsname(m_master) : nullptr;
+        ssize_t n = readlink(m_options.link.c_str(), target, sizeof target - 1);
+        if (n > 0 && device && std::strcmp(target, device) == 0) unlink(m_options.link.c_str());
+    }
+    if (m_slave >= 0) close(m_slave);
+    if (m_master >= 0) close(m_master);
+}
+
+bool CSimRobot::Open(std::string& error)
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+        error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    const char* device = ptsname(m_master);
+    m_slave = device ? open(device, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (m_slave < 0) {
+        error = std::string("cannot open the pseudo-terminal's device: ") + std::strerror(errno);
+        return false;
+    }
+    // Raw from the start: no echo and no translation of bytes such as 0D or 11
+    // before the editor opens the device and sets the line itself.
+    termios tio{};
+    if (tcgetattr(m_slave, &tio) == 0) {
+        cfmakeraw(&tio);
+        cfsetispeed(&tio, B9600);
+        cfsetospeed(&tio, B9600);
+        tcsetattr(m_slave, TCSANOW, &tio);
+    }
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+
+    if (!m_options.link.empty()) {
+        struct stat st {};
+        if (lstat(m_options.link.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode)) {
+                error = "refusing to replace " + m_options.link + ": it is not a symbolic link";
+                return false;
+            }
+            unlink(m_options.link.c_str());
+        }
+        if (symlink(device, m_options.link.c_str()) != 0) {
+            error = "cannot create the link " + m_options.link + ": " + std::strerror(errno);
+            return false;
+        }
+        m_linked = true;
+    }
+    return true;
+}
+
+void CSimRobot::Run(const std::atomic<bool>& quit)
+{
+    m_startUs = NowUs();
+    uint64_t nextIdleUs = m_startUs;
+    while (!quit.load()) {
+        m_nowUs = NowUs();
+        if (tovik_rs_idle(&m_rs)) {
+            if (!m_mute && m_pending.empty() && m_nowUs >= nextIdleUs) {
+                m_pending.push_back(static_cast<char>(TOVIK_IDLE_BYTE));
+                nextIdleUs = m_nowUs + TOVIK_IDLE_PERIOD_MS * 1000;
+            }
+        } else if (m_nowUs - m_lastRxUs > TOVIK_RS_TIMEOUT_MS * 1000ull) {
+            tovik_rs_timeout(&m_rs, &m_io);
+            nextIdleUs = m_nowUs;
+        }
+        int64_t waitUs = m_program.Advance(m_nowUs);
+        Flush();
+
+        int64_t idleWaitUs = nextIdleUs > m_nowUs ? static_cast<int64_t>(nextIdleUs - m_nowUs) : 0;
+        if (!tovik_rs_idle(&m_rs)) idleWaitUs = 100000; // look at the exchange's time-out now and then
+        if (waitUs < 0 || waitUs > idleWaitUs) waitUs = idleWaitUs;
+        pollfd pfd{m_master, static_cast<short>(POLLIN | (m_pending.empty() ? 0 : POLLOUT)), 0};
+        timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
+        int ready = ppoll(&pfd, 1, &timeout, nullptr);
+        if (ready <= 0) continue;
+        if (pfd.revents & POLLIN) {
+            uint8_t buffer[256];
+            ssize_t n = read(m_master, buffer, sizeof buffer);
+            m_nowUs = NowUs();
+            for (ssize_t i = 0; i < n; ++i) Receive(buffer[i]);
+        }
+        if (pfd.revents & (POLLHUP | POLLERR)) usleep(10000); // nobody on the line; do not spin
+    }
+    Flush();
+}
+
+void CSimRobot::Receive(uint8_t byte)
+{
+    if (m_options.dropAfter >= 0 && m_received >= m_options.dropAfter) {
+        if (!m_mute) LinkLine("DROPPED");
+        m_mute = true;
+        return;
+    }
+    ++m_received;
+    m_lastRxUs = m_nowUs;
+    tovik_rs_byte(&m_rs, &m_io, byte);
+}
+
+void CSimRobot::Flush()
+{
+    while (!m_pending.empty()) {
+        ssize_t n = write(m_master, m_pending.data(), m_pending.size());
+        if (n <= 0) return; // the other side's queue is full: try again later
+        m_pending.erase(0, static_cast<size_t>(n));
+    }
+}
+
+std::string CSimRobot::EepromText(const uint8_t* eeprom, size_t size)
+{
+    std::string text;
+    char hex[4];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", eeprom[i]);
+        text += hex;
+        text += (i % 16 == 15) ? '\n' : ' ';
+    }
+    return text;
+}
+
+void CSimRobot::WriteEeprom()
+{
+    if (m_options.eepromOut.empty()) return;
+    // Written beside the target and renamed, so a reader never sees half a file.
+    const std::string temp = m_options.eepromOut + ".tmp";
+    if (std::FILE* file = std::fopen(temp.c_str(), "w")) {
+        const std::string text = EepromText(m_eeprom.data(), m_eeprom.size());
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        std::rename(temp.c_str(), m_options.eepromOut.c_str());
+    }
+}
+
+void CSimRobot::LinkLine(const std::string& text) { m_log.Line(m_nowUs - m_startUs, "LINK " + text); }
+
+void CSimRobot::Send(void* ctx, uint8_t byte)
+{
+    auto* self = static_cast<CSimRobot*>(ctx);
+    if (!self->m_mute) self->m_pending.push_back(static_cast<char>(byte));
+}
+
+void CSimRobot::EepromWrite(void* ctx, uint16_t addr, uint8_t byte)
+{
+    auto* self = static_cast<CSimRobot*>(ctx);
+    if (addr < self->m_eeprom.size()) self->m_eeprom[addr] = byte;
+}
+
+uint8_t CSimRobot::Readback(void* ctx, uint16_t addr)
+{
+    auto* self = static_cast<CSimRobot*>(ctx);
+    uint8_t byte = addr < self->m_eeprom.size() ? self->m_eeprom[addr] : 0xFF;
+    if (self->m_options.corruptReadback && addr + 1 == self->m_rs.stored_size) byte ^= 0xFF;
+    return byte;
+}
+
+void CSimRobot::RunProgram(void* ctx)
+{
+    auto* self = static_cast<CSimRobot*>(ctx);
+    self->m_program.Start(self->m_nowUs);
+}
+
+void CSimRobot::StopProgram(void* ctx) { static_cast<CSimRobot*>(ctx)->m_program.Stop(); }
+
+void CSimRobot::Event(void* ctx, uint8_t event, uint16_t value)
+{
+    auto* self = static_cast<CSimRobot*>(ctx);
+    std::string text = EventName(event);
+    switch (event) {
+    case TOVIK_RS_EV_VERSION: {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", value & 0xFFu);
+        text += std::string(" ") + hex;
+        break;
+    }
+    case TOVIK_RS_EV_SIZE:
+    case TOVIK_RS_EV_BAD_SIZE:
+    case TOVIK_RS_EV_PAGE:
+    case TOVIK_RS_EV_BAD_PAGE:
+    case TOVIK_RS_EV_STORED:
+    case TOVIK_RS_EV_READBACK: text += " " + std::to_string(value); break;
+    default: break;
+    }
+    self->LinkLine(text);
+    if (event == TOVIK_RS_EV_STORED) self->WriteEeprom();
+}
+
+} // namespace tovik
