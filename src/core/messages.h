@@ -8,4 +8,11 @@ constexpr const char* TooManyChips = "Too Many Chips Count !\r\n\r\nNow Chips : 
 constexpr const char* DeleteChips = "Delete Chips ?";
 constexpr const char* DeleteFunction = "Delete Function ?";
 
+// Checks before a download, and the size rule of the image.
+constexpr const char* EmptyProgram = "Empty Program !!!";
+constexpr const char* BreakPosition = "'Break' Chip Position Error !!!";
+constexpr const char* VariableDefine = "Variable Define Error !!!";
+constexpr const char* UndefinedVariable = "Undefined Variable Error !!!";
+constexpr const char* EepromOverflow = "EEPROM OverFlow !";
+
 } // namespace tovik::Msg

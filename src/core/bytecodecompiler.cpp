@@ -1,0 +1,667 @@
+#include "bytecodecompiler.h"
+
+#include <initializer_list>
+
+#include "calculatechip.h"
+#include "callchip.h"
+#include "chain.h"
+#include "chipkind.h"
+#include "contactswchip.h"
+#include "delaychip.h"
+#include "dotmatrixchip.h"
+#include "functionrecord.h"
+#include "ifchip.h"
+#include "irsensorchip.h"
+#include "loopchip.h"
+#include "messages.h"
+#include "motorchip.h"
+#include "portchip.h"
+#include "randchip.h"
+#include "remoconchip.h"
+#include "robotconst.h"
+#include "servochip.h"
+#include "variablechip.h"
+#include "voicechip.h"
+#include "whilechip.h"
+
+namespace tovik {
+
+namespace {
+
+// Placeholder labels: the high-byte entry of a jump address not known yet; the low-byte
+// entry holds kLow until the label is patched.
+constexpr const char* kStart = "START";
+constexpr const char* kLow = "XX";
+constexpr const char* kIfNo = "IF_NO";
+constexpr const char* kIfYes = "IF_YES";
+constexpr const char* kWhileStop = "WHILESTOP";
+constexpr const char* kWhileBreak = "WHILEBREAK";
+constexpr const char* kLoopEnd = "LOOP_END";
+constexpr const char* kSensorEnd = "SENSOR_END";
+constexpr const char* kRandEnd = "RAND_END";
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The one-bit mask of port (motor, servo) n. Ports beyond 8 have no bit in a byte: 0, so
+// a port number read from a file can never produce an entry wider than two digits.
+unsigned PortMask(int n) { return n >= 1 && n <= 8 ? 1u << (n - 1) : 0u; }
+
+// Comparison bytes of IF (0 ==, 1 <>, 2 <, 3 <=, 4 >, 5 >=); WHILE numbers the same
+// operators from 1. Anything else compares with >=.
+uint8_t IfCompareByte(int32_t compare)
+{
+    static constexpr uint8_t kBytes[] = {TOVIK_OP_TEST_EQ, TOVIK_OP_TEST_NE, TOVIK_OP_TEST_LT,
+                                         TOVIK_OP_TEST_LE, TOVIK_OP_TEST_GT, TOVIK_OP_TEST_GE};
+    return compare >= 0 && compare <= 5 ? kBytes[compare] : uint8_t(TOVIK_OP_TEST_GE);
+}
+
+// An address as four hexadecimal digits (the low 16 bits).
+std::string Hex4(unsigned a)
+{
+    return {kHexDigits[(a >> 12) & 15], kHexDigits[(a >> 8) & 15], kHexDigits[(a >> 4) & 15],
+            kHexDigits[a & 15]};
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return c - 'a' + 10;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- checks
+
+CCheckResult CBytecodeCompiler::CheckProgram(const CProgram& program) const
+{
+    CCheckResult result;
+    if (program.m_chips.size() <= 1) {
+        result.m_message = Msg::EmptyProgram;
+        return result;
+    }
+    for (size_t i = 1; i < program.m_chips.size(); ++i) {
+        CChip* chip = program.m_chips[i].get();
+        if (chip->m_kind != Kind::Break)
+            continue;
+        if (chip->m_prev == nullptr || CChain::FindEnclosingWhile(chip) == nullptr) {
+            result.m_message = Msg::BreakPosition;
+            return result;
+        }
+    }
+    result.m_chipCount = program.ChipCount();
+    return result;
+}
+
+bool CBytecodeCompiler::CheckVariableUse(const CProgram& program) const
+{
+    auto known = [&](const std::string& name) {
+        for (const CVariable& v : program.m_variables)
+            if (v.m_name == name)
+                return true;
+        return false;
+    };
+    // WHILE and IF share the rule once their test is known to use variables.
+    auto testOk = [&](const std::string& var, int32_t rightKind, const std::string& rightVar) {
+        return known(var) && (rightKind != 2 || known(rightVar));
+    };
+    for (const auto& owned : program.m_chips) {
+        const CChip* chip = owned.get();
+        switch (chip->m_kind) {
+        case Kind::Calculate: {
+            const auto& c = static_cast<const CCalculateChip&>(*chip);
+            if (c.m_operand1Kind == 2 && !known(c.m_operand1Var))
+                return false;
+            if (c.m_operand2Kind == 2 && !known(c.m_operand2Var))
+                return false;
+            break;
+        }
+        case Kind::While: {
+            const auto& w = static_cast<const CWhileChip&>(*chip);
+            if (w.m_compare != 0 && !testOk(w.m_var, w.m_rightKind, w.m_rightVar))
+                return false;
+            break;
+        }
+        case Kind::If: {
+            const auto& f = static_cast<const CIfChip&>(*chip);
+            if (f.m_useVariable != 0 && !testOk(f.m_var, f.m_rightKind, f.m_rightVar))
+                return false;
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+CCheckResult CBytecodeCompiler::CheckForDownload(CProgram& program) const
+{
+    CCheckResult result = CheckProgram(program);
+    if (!result.Ok())
+        return result;
+    if (!program.RebuildVariables())
+        result.m_message = Msg::VariableDefine;
+    else if (!CheckVariableUse(program))
+        result.m_message = Msg::UndefinedVariable;
+    if (!result.Ok())
+        result.m_chipCount = 0;
+    return result;
+}
+
+// ---------------------------------------------------------------- the image as a whole
+
+void CBytecodeCompiler::CompileImage(const CProgram& program)
+{
+    m_program = &program;
+    m_labels.clear();
+    m_image.clear();
+    Byte(TOVIK_OP_GOTO_MAIN);
+    Placeholder(kStart);
+
+    // The function area: each called function once, in the order its first CALL chip with
+    // a body appears in the chip list (CALL chips in floating chains count too).
+    std::vector<const std::string*> emitted;
+    for (const auto& owned : program.m_chips) {
+        if (owned->m_kind != Kind::Call)
+            continue;
+        const auto& call = static_cast<const CCallChip&>(*owned);
+        if (call.m_function == nullptr || call.m_body->m_next == nullptr)
+            continue;
+        const std::string& name = call.m_function->m_name;
+        bool seen = false;
+        for (const std::string* e : emitted)
+            if (*e == name)
+                seen = true;
+        if (seen)
+            continue;
+        emitted.push_back(&name);
+        m_labels.push_back(name);
+        m_labels.push_back(Hex4(static_cast<unsigned>(Count())));
+        EncodeChain(call.m_body->m_next);
+        Byte(TOVIK_OP_RETURN);
+    }
+
+    EncodeChain(program.m_startChip);
+    Byte(TOVIK_OP_END);
+    m_program = nullptr;
+}
+
+std::string CBytecodeCompiler::FinishImage(std::vector<std::string>& image)
+{
+    if (image.size() > static_cast<size_t>(kMaxEntries))
+        return Msg::EepromOverflow;
+    while (image.size() % kPageSize != 0)
+        image.emplace_back("00");
+    return {};
+}
+
+std::string CBytecodeCompiler::ImageText(const std::vector<std::string>& image)
+{
+    std::string text;
+    text.reserve(image.size() * 3);
+    for (const std::string& entry : image) {
+        if (!text.empty())
+            text += ' ';
+        text += entry;
+    }
+    return text;
+}
+
+bool CBytecodeCompiler::ImageBytes(const std::vector<std::string>& image, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    bytes.reserve(image.size());
+    for (const std::string& entry : image) {
+        if (entry.size() != 2 || !IsHexDigit(entry[0]) || !IsHexDigit(entry[1]))
+            return false;
+        bytes.push_back(static_cast<uint8_t>(HexValue(entry[0]) * 16 + HexValue(entry[1])));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- dispatch and structures
+
+void CBytecodeCompiler::EncodeChain(CChip* first)
+{
+    for (CChip* chip = first; chip != nullptr; chip = chip->m_next) {
+        switch (chip->m_kind) {
+        case Kind::If: EncodeIf(chip); break;
+        case Kind::While: EncodeWhile(chip); break;
+        case Kind::Loop: EncodeLoop(chip); break;
+        case Kind::Remocon: EncodeRemocon(chip); break;
+        case Kind::IrSensor:
+        case Kind::ContactSw: EncodeSensor(chip); break;
+        case Kind::Rand: EncodeRand(chip); break;
+        default: EncodeSimple(chip); break;
+        }
+        // The chip after a container is its closing marker, which encodes to nothing, so
+        // the walk goes on behind the whole structure.
+    }
+}
+
+// 20 mask (or the variable test), 03 ELSE, yes branch, 03 END, ELSE: else branch, END:
+void CBytecodeCompiler::EncodeIf(CChip* chip)
+{
+    EncodeSimple(chip);
+    EncodeChain(chip->Body()->m_next);
+    int n = Count();
+    Patch(kIfNo, n + 3, n - 1, 1);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfYes);
+    EncodeChain(chip->ElseBody()->m_next);
+    int m = Count();
+    Patch(kIfYes, m, m - 1, 1);
+}
+
+// s: [variable test, 03 END], body, 03 s, END:
+void CBytecodeCompiler::EncodeWhile(CChip* chip)
+{
+    int s = Count();
+    EncodeSimple(chip);
+    EncodeChain(chip->Body()->m_next);
+    Byte(TOVIK_OP_JUMP);
+    Address(s);
+    int e = Count();
+    Patch(kWhileStop, e, e - 1, s + 1);
+    PatchBreaks(e, e - 1, s + 1);
+}
+
+// 60 50 10 00 51 10, s: 54 count 41 03 END, body, 4C 10 03 s, END: 61
+void CBytecodeCompiler::EncodeLoop(CChip* chip)
+{
+    for (unsigned b : std::initializer_list<unsigned>{TOVIK_OP_LOOP_OPEN, TOVIK_OP_SET_VAR, TOVIK_LOOP_COUNTER_VAR, 0,
+                                                      TOVIK_OP_LEFT_VAR, TOVIK_LOOP_COUNTER_VAR})
+        Byte(b);
+    int s = Count();
+    EncodeSimple(chip);
+    EncodeChain(chip->Body()->m_next);
+    Byte(TOVIK_OP_INC);
+    Byte(TOVIK_LOOP_COUNTER_VAR);
+    Byte(TOVIK_OP_JUMP);
+    Address(s);
+    int e = Count();
+    Patch(kLoopEnd, e, e - 1, s + 1);
+    Byte(TOVIK_OP_LOOP_CLOSE);
+}
+
+// s: 21 port 22 keys 03 X, body, 03 M, X: 03 END, M: 03 s, END:
+void CBytecodeCompiler::EncodeRemocon(CChip* chip)
+{
+    const auto& r = static_cast<const CRemoconChip&>(*chip);
+    if (r.m_port == 0 || r.m_keyMask == 0)
+        return; // no keys to wait for: the body is left out too
+    int s = Count();
+    Byte(TOVIK_OP_REMOTE_PORT);
+    Byte(PortMask(r.m_port));
+    Byte(TOVIK_OP_TEST_KEYS);
+    Byte(r.m_keyMask);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfNo);
+    EncodeChain(chip->Body()->m_next);
+    int n = Count();
+    Patch(kIfNo, n + 3, n - 1, 1);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfYes);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kWhileBreak);
+    int m = Count();
+    Patch(kIfYes, m, m - 1, 1);
+    Byte(TOVIK_OP_JUMP);
+    Address(s);
+    int e = Count();
+    PatchBreaks(e, e - 1, s + 1);
+}
+
+// On:  s: 20 port 03 X, body, 03 M, X: 03 END, M: 03 s, END:
+// Off: s: 20 port 03 X, 03 END, 03 M, X: body, M: 03 s, END:
+void CBytecodeCompiler::EncodeSensor(CChip* chip)
+{
+    uint8_t port = 0;
+    uint8_t on = 0;
+    if (chip->m_kind == Kind::IrSensor) {
+        const auto& c = static_cast<const CIrSensorChip&>(*chip);
+        port = c.m_port;
+        on = c.m_on;
+    } else {
+        const auto& c = static_cast<const CContactSwChip&>(*chip);
+        port = c.m_port;
+        on = c.m_on;
+    }
+    int s = Count();
+    Byte(TOVIK_OP_TEST_PORT);
+    Byte(PortMask(port));
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfNo);
+    auto bodyOrExit = [&](bool body) {
+        if (body) {
+            EncodeChain(chip->Body()->m_next);
+        } else {
+            Byte(TOVIK_OP_JUMP);
+            Placeholder(kSensorEnd);
+        }
+    };
+    bodyOrExit(on != 0);
+    int n = Count();
+    Patch(kIfNo, n + 3, n - 1, 1);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfYes);
+    bodyOrExit(on == 0);
+    int m = Count();
+    Patch(kIfYes, m, m - 1, 1);
+    Byte(TOVIK_OP_JUMP);
+    Address(s);
+    int e = Count();
+    Patch(kSensorEnd, e, e - 1, s + 1);
+}
+
+// 80 time 03 END, body, END: 81
+void CBytecodeCompiler::EncodeRand(CChip* chip)
+{
+    const auto& r = static_cast<const CRandChip&>(*chip);
+    int s = Count();
+    Byte(TOVIK_OP_RAND);
+    Byte(r.m_time);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kRandEnd);
+    EncodeChain(chip->Body()->m_next);
+    int e = Count();
+    Patch(kRandEnd, e, e - 1, s + 1);
+    Byte(TOVIK_OP_RAND_END);
+}
+
+// ---------------------------------------------------------------- one chip
+
+void CBytecodeCompiler::EncodeSimple(CChip* chip)
+{
+    switch (chip->m_kind) {
+    case Kind::Start: EncodeStart(); break;
+    case Kind::Direction: EncodeMotor(*chip); break;
+    case Kind::Servo: EncodeServo(*chip); break;
+    case Kind::Voice: EncodeVoice(*chip); break;
+    case Kind::LedMatrix: EncodeDotMatrix(*chip); break;
+    case Kind::PortOn:
+    case Kind::PortOff:
+        Byte(chip->m_kind == Kind::PortOn ? TOVIK_OP_PORT_ON : TOVIK_OP_PORT_OFF);
+        Byte(static_cast<const CPortChip&>(*chip).m_portMask);
+        break;
+    case Kind::Var: EncodeVariable(*chip); break;
+    case Kind::Calculate: EncodeCalculate(*chip); break;
+    case Kind::Delay:
+        Byte(TOVIK_OP_WAIT);
+        Byte(static_cast<const CDelayChip&>(*chip).m_tenths);
+        break;
+    case Kind::Break:
+        Byte(TOVIK_OP_JUMP);
+        Placeholder(kWhileBreak);
+        break;
+    case Kind::Call: EncodeCall(*chip); break;
+    case Kind::If: {
+        const auto& f = static_cast<const CIfChip&>(*chip);
+        if (f.m_useVariable == 0) {
+            Byte(TOVIK_OP_TEST_PORT);
+            Byte(f.m_portMask);
+        } else if (!f.m_var.empty() && f.m_rightKind != 0) {
+            int left = VariableIndex(f.m_var);
+            if (left >= 0)
+                EncodeVariableTest(left, f.m_rightKind, f.m_rightVar, f.m_rightValue,
+                                   IfCompareByte(f.m_compare));
+        }
+        Byte(TOVIK_OP_JUMP);
+        Placeholder(kIfNo);
+        break;
+    }
+    case Kind::While: {
+        const auto& w = static_cast<const CWhileChip&>(*chip);
+        int left = w.m_compare != 0 && !w.m_var.empty() ? VariableIndex(w.m_var) : -1;
+        if (left >= 0) {
+            EncodeVariableTest(left, w.m_rightKind, w.m_rightVar, w.m_rightValue,
+                               IfCompareByte(w.m_compare - 1));
+            Byte(TOVIK_OP_JUMP);
+            Placeholder(kWhileStop);
+        }
+        break;
+    }
+    case Kind::Loop:
+        Byte(TOVIK_OP_RIGHT_CONST);
+        Byte(static_cast<const CLoopChip&>(*chip).m_count);
+        Byte(TOVIK_OP_TEST_LT);
+        Byte(TOVIK_OP_JUMP);
+        Placeholder(kLoopEnd);
+        break;
+    default: break; // closing markers and branch heads have no bytes
+    }
+    m_compiledCount.store(m_compiledCount.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+}
+
+// The main program begins here: patch the jump of the image head, then give every
+// variable its start value 0.
+void CBytecodeCompiler::EncodeStart()
+{
+    for (size_t i = 0; i + 1 < m_image.size(); ++i)
+        if (m_image[i] == kStart) {
+            SetAddressAt(i, Count());
+            break;
+        }
+    for (size_t i = 0; i < m_program->m_variables.size(); ++i) {
+        Byte(TOVIK_OP_SET_VAR);
+        Byte(static_cast<unsigned>(i));
+        Byte(0);
+    }
+}
+
+// Per driven motor: 10 and (motor-1)<<6 | 16 when forward | speed, on 8 bits; then the
+// two port bits of every driven motor are switched on.
+void CBytecodeCompiler::EncodeMotor(const CChip& chip)
+{
+    const auto& c = static_cast<const CMotorChip&>(chip);
+    unsigned ports = 0;
+    for (int n = 1; n <= 4; ++n) {
+        unsigned bit = 1u << (n - 1);
+        if ((c.m_motorMask & bit) == 0)
+            continue;
+        unsigned b = ((n - 1u) << 6) | ((c.m_reverseMask & bit) == 0 ? 16u : 0u) | c.m_speed[n - 1];
+        Byte(TOVIK_OP_MOTOR);
+        Byte(b);
+        ports |= 3u << (2 * (n - 1));
+    }
+    Byte(TOVIK_OP_PORT_ON);
+    Byte(ports);
+}
+
+// Per set servo: 11, its mask, position + 5 on 8 bits; then the set servos' ports on.
+void CBytecodeCompiler::EncodeServo(const CChip& chip)
+{
+    const auto& c = static_cast<const CServoChip&>(chip);
+    unsigned ports = 0;
+    for (int n = 1; n <= 8; ++n) {
+        uint8_t position = c.m_position[n - 1];
+        if (position == 0)
+            continue;
+        Byte(TOVIK_OP_SERVO);
+        Byte(PortMask(n));
+        Byte(position + 5u);
+        ports |= PortMask(n);
+    }
+    Byte(TOVIK_OP_PORT_ON);
+    Byte(ports);
+}
+
+// A short pulse on the voice module's port: on, 0.2 s, off.
+void CBytecodeCompiler::EncodeVoice(const CChip& chip)
+{
+    uint8_t port = static_cast<const CVoiceChip&>(chip).m_voicePort;
+    if (port == 0)
+        return;
+    for (unsigned b : std::initializer_list<unsigned>{TOVIK_OP_PORT_ON, PortMask(port), TOVIK_OP_WAIT,
+                                                      2, TOVIK_OP_PORT_OFF, PortMask(port)})
+        Byte(b);
+}
+
+// 70, the mode byte, the font index or the ten pattern bytes; then the module's port on.
+// The mode byte is computed on 8 bits with the fields unmasked, as the robot expects.
+void CBytecodeCompiler::EncodeDotMatrix(const CChip& chip)
+{
+    const auto& c = static_cast<const CDotMatrixChip&>(chip);
+    if (c.m_port == 0)
+        return;
+    unsigned portBits = (c.m_port - 1u) << 1;
+    Byte(TOVIK_OP_LED_MATRIX);
+    if (c.m_dataType != 0) {
+        Byte((((unsigned(c.m_fontRotate) << 2) | c.m_fontColor) << 4) | portBits);
+        Byte(c.m_fontIndex);
+    } else {
+        Byte(portBits | TOVIK_LED_MODE_DOTS);
+        for (uint8_t b : c.m_fontData)
+            Byte(b);
+    }
+    Byte(TOVIK_OP_PORT_ON);
+    Byte(PortMask(c.m_port));
+}
+
+void CBytecodeCompiler::EncodeVariable(const CChip& chip)
+{
+    const auto& c = static_cast<const CVariableChip&>(chip);
+    int index = c.m_name.empty() ? -1 : VariableIndex(c.m_name);
+    if (index < 0)
+        return;
+    Byte(TOVIK_OP_SET_VAR);
+    Byte(static_cast<unsigned>(index));
+    Byte(static_cast<uint8_t>(c.m_value));
+}
+
+// Left operand, right operand, operator, result variable. The encoding stops at the first
+// variable name that is not in the list; what was appended before it stays.
+void CBytecodeCompiler::EncodeCalculate(const CChip& chip)
+{
+    const auto& c = static_cast<const CCalculateChip&>(chip);
+    if (c.m_operand2Kind == 0 || c.m_resultVar.empty())
+        return;
+    auto operand = [&](int32_t kind, const std::string& var, int8_t value, unsigned varOp,
+                       unsigned constOp) {
+        if (kind == 2) {
+            int index = VariableIndex(var);
+            if (index < 0)
+                return false;
+            Byte(varOp);
+            Byte(static_cast<unsigned>(index));
+        } else {
+            Byte(constOp);
+            Byte(static_cast<uint8_t>(value));
+        }
+        return true;
+    };
+    if (!operand(c.m_operand1Kind, c.m_operand1Var, c.m_operand1Value, TOVIK_OP_LEFT_VAR,
+                 TOVIK_OP_LEFT_CONST))
+        return;
+    if (!operand(c.m_operand2Kind, c.m_operand2Var, c.m_operand2Value, TOVIK_OP_RIGHT_VAR,
+                 TOVIK_OP_RIGHT_CONST))
+        return;
+    static constexpr unsigned kOperators[] = {TOVIK_OP_ADD, TOVIK_OP_SUB, TOVIK_OP_MUL, TOVIK_OP_DIV};
+    if (c.m_operator >= 0 && c.m_operator <= 3)
+        Byte(kOperators[c.m_operator]);
+    int result = VariableIndex(c.m_resultVar);
+    if (result >= 0)
+        Byte(static_cast<unsigned>(result));
+}
+
+// 30 and the function's start address from the address table; nothing for a function
+// whose body was never emitted (an empty one).
+void CBytecodeCompiler::EncodeCall(const CChip& chip)
+{
+    const CFunctionRecord* function = static_cast<const CCallChip&>(chip).m_function;
+    if (function == nullptr)
+        return;
+    // Only the name places of the table are compared: a name made of digits must not
+    // match the address of another function.
+    for (size_t i = 0; i + 1 < m_labels.size(); i += 2) {
+        if (m_labels[i] != function->m_name)
+            continue;
+        const std::string& address = m_labels[i + 1];
+        Byte(TOVIK_OP_CALL);
+        m_image.push_back(address.substr(0, 2));
+        m_image.push_back(address.substr(2, 2));
+        return;
+    }
+}
+
+void CBytecodeCompiler::EncodeVariableTest(int leftIndex, int32_t rightKind,
+                                           const std::string& rightVar, int8_t rightValue,
+                                           uint8_t compareByte)
+{
+    Byte(TOVIK_OP_LEFT_VAR);
+    Byte(static_cast<unsigned>(leftIndex));
+    if (rightKind == 2) {
+        // A right-hand variable missing from the list leaves its two bytes out.
+        int index = VariableIndex(rightVar);
+        if (index >= 0) {
+            Byte(TOVIK_OP_RIGHT_VAR);
+            Byte(static_cast<unsigned>(index));
+        }
+    } else {
+        Byte(TOVIK_OP_RIGHT_CONST);
+        Byte(static_cast<uint8_t>(rightValue));
+    }
+    Byte(compareByte);
+}
+
+// ---------------------------------------------------------------- entries
+
+void CBytecodeCompiler::Byte(unsigned value)
+{
+    const char text[2] = {kHexDigits[(value >> 4) & 15], kHexDigits[value & 15]};
+    m_image.emplace_back(text, 2);
+}
+
+// Two entries, high byte first. Images past 64 KiB are refused by the size rule anyway;
+// taking the low 16 bits keeps every entry two digits wide even then.
+void CBytecodeCompiler::Address(int address)
+{
+    Byte((static_cast<unsigned>(address) >> 8) & 0xFF);
+    Byte(static_cast<unsigned>(address) & 0xFF);
+}
+
+void CBytecodeCompiler::Placeholder(const char* label)
+{
+    m_image.emplace_back(label);
+    m_image.emplace_back(kLow);
+}
+
+void CBytecodeCompiler::Patch(const char* label, int address, int from, int lowest)
+{
+    for (int i = from; i >= lowest && i >= 0; --i)
+        if (m_image[static_cast<size_t>(i)] == label) {
+            SetAddressAt(static_cast<size_t>(i), address);
+            return;
+        }
+}
+
+void CBytecodeCompiler::PatchBreaks(int address, int from, int lowest)
+{
+    for (int i = from; i >= lowest && i >= 0; --i)
+        if (m_image[static_cast<size_t>(i)] == kWhileBreak)
+            SetAddressAt(static_cast<size_t>(i), address);
+}
+
+void CBytecodeCompiler::SetAddressAt(size_t i, int address)
+{
+    const auto a = static_cast<unsigned>(address);
+    m_image[i].assign({kHexDigits[(a >> 12) & 15], kHexDigits[(a >> 8) & 15]});
+    if (i + 1 < m_image.size())
+        m_image[i + 1].assign({kHexDigits[(a >> 4) & 15], kHexDigits[a & 15]});
+}
+
+int CBytecodeCompiler::VariableIndex(const std::string& name) const
+{
+    const auto& vars = m_program->m_variables;
+    for (size_t i = 0; i < vars.size(); ++i)
+        if (vars[i].m_name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace tovik
