@@ -23,6 +23,7 @@ struct KindCase {
     int width, height;
     int boxX, boxY; // 0, 0: no property box
     int collapsedIcon, expandedIcon; // 0: no container
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 };
 
 class ChipKinds : public ::testing::TestWithParam<KindCase> {};

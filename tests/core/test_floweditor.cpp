@@ -62,6 +62,7 @@ struct HalfCase {
     const char* name;
     int x;
     int where; // 1 yes branch, 2 else branch
+    friend void PrintTo(const HalfCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IfHalves : public FlowEditor, public ::testing::WithParamInterface<HalfCase> {};
@@ -81,10 +82,6 @@ INSTANTIATE_TEST_SUITE_P(Halves, IfHalves,
                          ::testing::Values(HalfCase{"FarLeft", 210, 1}, HalfCase{"JustLeft", 286, 1},
                                            HalfCase{"Centre", 287, 2}, HalfCase{"Right", 360, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct FoldedCase {
-    int kind;
-};
 
 class FoldedContainer : public FlowEditor, public ::testing::WithParamInterface<int> {};
 

@@ -132,6 +132,10 @@ struct ZoomCase {
     CRect home;
     int zoom;
     CRect expected;
+    friend void PrintTo(const ZoomCase& c, std::ostream* os)
+    {
+        *os << "(" << c.home.left << ", " << c.home.top << ") at zoom " << c.zoom;
+    }
 };
 
 class ZoomMapping : public ::testing::TestWithParam<ZoomCase> {};

@@ -94,6 +94,7 @@ struct BreakCase {
     const char* name;
     std::vector<int> path; // containers from the main flow inwards; the BREAK goes in the last
     bool hasWhile;
+    friend void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BreakPlacement : public ::testing::TestWithParam<BreakCase> {};
