@@ -1,0 +1,207 @@
+// The checks a program must pass before it is downloaded, in the download's order:
+// structure (empty program, BREAK placement), variable definitions, variable use.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/bytecodecompiler.h"
+#include "core/calculatechip.h"
+#include "core/ifchip.h"
+#include "core/messages.h"
+#include "core/variablechip.h"
+#include "core/whilechip.h"
+#include "test_compiler_builder.h"
+
+namespace tovik {
+namespace {
+
+using test::CCompilerProgramBuilder;
+
+struct CCheckCase {
+    const char* name;
+    std::function<void(CProgram&, CCompilerProgramBuilder&)> build;
+    const char* message; // empty: passes
+};
+
+class DownloadChecks : public testing::TestWithParam<CCheckCase> {};
+
+TEST_P(DownloadChecks, RefuseWithTheirMessageOrPass)
+{
+    CProgram program;
+    CCompilerProgramBuilder b(program);
+    GetParam().build(program, b);
+    CBytecodeCompiler compiler;
+    CCheckResult result = compiler.CheckForDownload(program);
+    EXPECT_EQ(result.m_message, GetParam().message);
+    EXPECT_EQ(result.m_chipCount, result.Ok() ? program.ChipCount() : 0);
+}
+
+CVariableChip* Var(CCompilerProgramBuilder& b, const char* name)
+{
+    auto* v = b.Main<CVariableChip>(Kind::Var);
+    v->m_name = name;
+    return v;
+}
+
+CCalculateChip* Calc(CCompilerProgramBuilder& b, int kind1, const char* var1, int kind2, const char* var2)
+{
+    auto* c = b.Main<CCalculateChip>(Kind::Calculate);
+    c->m_resultVar = "R";
+    c->m_operand1Kind = kind1;
+    c->m_operand1Var = var1;
+    c->m_operand2Kind = kind2;
+    c->m_operand2Var = var2;
+    return c;
+}
+
+// A WHILE that loops forever, at the end of the main flow.
+CChip* Forever(CCompilerProgramBuilder& b) { return b.Main(Kind::While); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Structure, DownloadChecks,
+    testing::Values(
+        CCheckCase{"StartAlone", [](CProgram&, CCompilerProgramBuilder&) {}, Msg::EmptyProgram},
+        CCheckCase{"OnlyAFloatingChipIsNotEmpty",
+                   [](CProgram&, CCompilerProgramBuilder& b) { b.Float(Kind::Delay); }, ""},
+        CCheckCase{"BreakInTheMainFlow",
+                   [](CProgram&, CCompilerProgramBuilder& b) { b.Main(Kind::Break); }, Msg::BreakPosition},
+        CCheckCase{"BreakStartingAFloatingChain",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.Main(Kind::Delay);
+                       b.Float(Kind::Break);
+                   },
+                   Msg::BreakPosition},
+        CCheckCase{"BreakInWhile",
+                   [](CProgram&, CCompilerProgramBuilder& b) { b.In(Forever(b), Kind::Break); }, ""},
+        CCheckCase{"BreakInIfInWhile",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.In(b.In(Forever(b), Kind::If), Kind::Break, 2);
+                   },
+                   ""},
+        CCheckCase{"BreakInRemoconInWhile",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.In(b.In(Forever(b), Kind::Remocon), Kind::Break);
+                   },
+                   ""},
+        CCheckCase{"BreakInLoopInWhile",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.In(b.In(Forever(b), Kind::Loop), Kind::Break);
+                   },
+                   Msg::BreakPosition},
+        CCheckCase{"BreakInRemoconAlone",
+                   [](CProgram&, CCompilerProgramBuilder& b) { b.In(b.Main(Kind::Remocon), Kind::Break); },
+                   Msg::BreakPosition},
+        CCheckCase{"BreakInCallInWhile",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       CChip* loop = b.Main(Kind::While);
+                       b.In(b.Call(loop->Body(), "FUNC"), Kind::Break);
+                   },
+                   Msg::BreakPosition},
+        // The structure check comes first: a misplaced BREAK hides an unnamed VAR.
+        CCheckCase{"StructureBeforeVariables",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "");
+                       b.Main(Kind::Break);
+                   },
+                   Msg::BreakPosition}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, DownloadChecks,
+    testing::Values(
+        CCheckCase{"UnnamedVar", [](CProgram&, CCompilerProgramBuilder& b) { Var(b, ""); }, Msg::VariableDefine},
+        // Definitions come before use: an unnamed VAR hides an undefined operand.
+        CCheckCase{"DefinitionBeforeUse",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Calc(b, 2, "X", 1, "");
+                       Var(b, "");
+                   },
+                   Msg::VariableDefine},
+        CCheckCase{"CalculateConstantAndKnownVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "B");
+                       Calc(b, 1, "", 2, "B");
+                   },
+                   ""},
+        CCheckCase{"CalculateUnknownFirst",
+                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 2, "X", 1, ""); },
+                   Msg::UndefinedVariable},
+        CCheckCase{"CalculateUnknownSecond",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       Calc(b, 2, "A", 2, "X");
+                   },
+                   Msg::UndefinedVariable},
+        CCheckCase{"CalculateResultIsNotChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 1, "", 1, ""); }, ""},
+        CCheckCase{"NamesAreCaseSensitive",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       Calc(b, 2, "a", 1, "");
+                   },
+                   Msg::UndefinedVariable},
+        CCheckCase{"UseInAFloatingChainCounts",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.Main(Kind::Delay);
+                       auto* c = b.Float<CCalculateChip>(Kind::Calculate);
+                       c->m_operand1Kind = 2;
+                       c->m_operand1Var = "X";
+                   },
+                   Msg::UndefinedVariable},
+        CCheckCase{"IfOnUnknownVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_var = "X";
+                       f->m_rightKind = 1;
+                   },
+                   Msg::UndefinedVariable},
+        CCheckCase{"IfOnPortIsNeverChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_var = "X";
+                       f->m_rightKind = 2;
+                       f->m_rightVar = "Y";
+                   },
+                   ""},
+        CCheckCase{"IfUnknownRightVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_var = "A";
+                       f->m_rightKind = 2;
+                       f->m_rightVar = "Y";
+                   },
+                   Msg::UndefinedVariable},
+        CCheckCase{"IfConstantRightSideIsNotANameToCheck",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_var = "A";
+                       f->m_rightKind = 1;
+                       f->m_rightVar = "5";
+                   },
+                   ""},
+        CCheckCase{"WhileForeverIsNeverChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.Main<CWhileChip>(Kind::While)->m_var = "X";
+                   },
+                   ""},
+        CCheckCase{"WhileUnknownRightVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* w = b.Main<CWhileChip>(Kind::While);
+                       w->m_compare = 2;
+                       w->m_var = "A";
+                       w->m_rightKind = 2;
+                       w->m_rightVar = "Y";
+                   },
+                   Msg::UndefinedVariable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tovik
