@@ -4,10 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
+#include "core/bytecodecompiler.h"
+#include "core/calculatechip.h"
 #include "core/chipfactory.h"
 #include "core/chipkind.h"
+#include "core/delaychip.h"
+#include "core/dotmatrixchip.h"
+#include "core/ifchip.h"
+#include "core/irsensorchip.h"
+#include "core/loopchip.h"
+#include "core/motorchip.h"
+#include "core/portchip.h"
 #include "core/program.h"
+#include "core/remoconchip.h"
+#include "core/servochip.h"
+#include "core/variablechip.h"
+#include "core/whilechip.h"
+#include "../tests/core/test_compiler_builder.h"
 
 namespace tovik {
 namespace {
@@ -103,6 +118,115 @@ void BM_HitTestMiss(benchmark::State& state)
         benchmark::DoNotOptimize(big.Program().HitTestAll({5, 5}));
 }
 BENCHMARK(BM_HitTestMiss)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- bytecode compiler
+
+// A 2,500-chip program that uses every chip kind the compiler encodes: sixteen variables,
+// three functions called from loops, WHILE and IF variable tests with BREAKs, the sensor,
+// remote-control and random loops, motors, servos and the dot matrix. Its image is far
+// beyond the robot's 512 bytes; the compiler must still finish it.
+class CCompilerProgram {
+public:
+    CCompilerProgram()
+    {
+        test::CCompilerProgramBuilder b(m_program);
+        for (int i = 0; i < CProgram::kMaxVariables; ++i) {
+            auto* v = b.Main<CVariableChip>(Kind::Var);
+            v->m_name = std::string(1, static_cast<char>('A' + i));
+            v->m_value = static_cast<int8_t>(i);
+        }
+        const char* names[] = {"TURN", "BLINK", "WAIT"};
+        for (const char* name : names) {
+            CCallChip* call = b.Call(CChain::LastOfChain(m_program.m_startChip), name);
+            static_cast<CMotorChip*>(b.In(call, Kind::Direction))->m_motorMask = 0x0F;
+            static_cast<CDelayChip*>(b.In(call, Kind::Delay))->m_tenths = 5;
+            static_cast<CPortChip*>(b.In(call, Kind::PortOn))->m_portMask = 0x03;
+            m_program.SyncFunction(call);
+        }
+        for (int g = 0; m_program.ChipCount() < CProgram::kMaxChips - 40; ++g)
+            AddGroup(b, names[g % 3]);
+        while (m_program.ChipCount() < CProgram::kMaxChips)
+            b.Main(Kind::Delay);
+        m_program.RebuildVariables();
+    }
+    CProgram& Program() { return m_program; }
+
+private:
+    void AddGroup(test::CCompilerProgramBuilder& b, const char* function)
+    {
+        auto* loop = b.Main<CWhileChip>(Kind::While);
+        loop->m_compare = 3;
+        loop->m_var = "A";
+        loop->m_rightKind = 1;
+        loop->m_rightValue = 100;
+        auto* test = b.In<CIfChip>(loop, Kind::If);
+        test->m_useVariable = 1;
+        test->m_var = "B";
+        test->m_rightKind = 2;
+        test->m_rightVar = "C";
+        auto* calc = b.In<CCalculateChip>(test, Kind::Calculate);
+        calc->m_resultVar = "A";
+        calc->m_operand1Kind = 2;
+        calc->m_operand1Var = "A";
+        calc->m_operand2Kind = 1;
+        calc->m_operand2Value = 1;
+        b.In(test, Kind::Break);
+        static_cast<CServoChip*>(b.In(test, Kind::Servo, 2))->m_position.fill(90);
+        static_cast<CDotMatrixChip*>(b.In(test, Kind::LedMatrix, 2))->m_dataType = 0;
+        auto* remote = b.In<CRemoconChip>(loop, Kind::Remocon);
+        remote->m_keyMask = 0x1F;
+        b.In(remote, Kind::Break);
+        auto* sensor = b.In<CIrSensorChip>(loop, Kind::IrSensor);
+        sensor->m_on = 0;
+        b.In(sensor, Kind::Delay);
+        b.In(b.In(loop, Kind::Rand), Kind::Voice);
+        auto* count = b.In<CLoopChip>(loop, Kind::Loop);
+        count->m_count = 3;
+        b.Call(count->Body(), function);
+        b.In(b.Main(Kind::ContactSw), Kind::PortOff);
+    }
+
+    CProgram m_program;
+};
+
+void BM_CompileImage(benchmark::State& state)
+{
+    CCompilerProgram big;
+    CBytecodeCompiler compiler;
+    for (auto _ : state) {
+        compiler.CompileImage(big.Program());
+        benchmark::DoNotOptimize(compiler.m_image.data());
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+    state.counters["entries"] = static_cast<double>(compiler.m_image.size());
+}
+BENCHMARK(BM_CompileImage)->Unit(benchmark::kMicrosecond);
+
+// The same on the layout benchmarks' program (deeply nested WHILE > IF > LOOP groups).
+void BM_CompileImageNested(benchmark::State& state)
+{
+    CBigProgram big;
+    CBytecodeCompiler compiler;
+    for (auto _ : state) {
+        compiler.CompileImage(big.Program());
+        benchmark::DoNotOptimize(compiler.m_image.data());
+    }
+    state.counters["entries"] = static_cast<double>(compiler.m_image.size());
+}
+BENCHMARK(BM_CompileImageNested)->Unit(benchmark::kMicrosecond);
+
+// What the download does after the robot answered: compile, size rule, padding (refused).
+void BM_CheckAndCompileForDownload(benchmark::State& state)
+{
+    CCompilerProgram big;
+    CBytecodeCompiler compiler;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(compiler.CheckForDownload(big.Program()));
+        compiler.CompileImage(big.Program());
+        benchmark::DoNotOptimize(CBytecodeCompiler::FinishImage(compiler.m_image));
+    }
+}
+BENCHMARK(BM_CheckAndCompileForDownload)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tovik
