@@ -1,0 +1,26 @@
+#pragma once
+// The link's texts for the user and for the progress display, exactly as the
+// system shows them. Texts with %d are format strings.
+
+namespace tovik::LinkMsg {
+
+constexpr const char* CurrentDownload = "Current Download...";
+constexpr const char* ConnectionError = "RS232 Connection Error!!!";
+constexpr const char* VariableDefine = "Variable Define Error !!!";
+constexpr const char* UndefinedVariable = "Undefined Variable Error !!!";
+constexpr const char* RobotVersion = "Robot Version Error!!!";
+constexpr const char* EepromOverflow = "EEPROM OverFlow !";
+constexpr const char* DownloadOk = "DownLoad Successfully Finished!!!";
+constexpr const char* DownloadFail = "DownLoad Fail !!!";
+constexpr const char* AlreadyOpen = "Already Port No.%d Opened !!!";
+constexpr const char* CloseAndRetry = "Please, Close Port! and Retry !!!";
+constexpr const char* SearchOk = "Comport Successfully Find!!!";
+constexpr const char* SearchFail = "Comport Search Fail !!!";
+
+// Progress display lines.
+constexpr const char* Compiling = "Make File Generating...";
+constexpr const char* Downloading = "Data Downloading...";
+constexpr const char* Verifying = "Data Verifying...";
+constexpr const char* Searching = "ComPort Auto Searching...";
+
+} // namespace tovik::LinkMsg

@@ -1,0 +1,276 @@
+// CRobotLink: receiving, liveness, the command protocol and the port.
+// The download flow is in robotlinkdownload.cpp, the port search in
+// robotlinksearch.cpp.
+#include "robotlink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <time.h>
+
+#include "core/robotconst.h"
+#include "downloadworker.h"
+#include "linkmessages.h"
+
+namespace tovik {
+
+namespace {
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The pause after each byte; relative, so every byte gets its full pause.
+void PauseMs(int ms)
+{
+    timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
+    }
+}
+
+} // namespace
+
+std::string CLinkResult::Text() const
+{
+    std::string text;
+    for (const std::string& message : messages) {
+        if (!text.empty()) text += '\n';
+        text += message;
+    }
+    return text;
+}
+
+CRobotLink::CRobotLink() = default;
+
+CRobotLink::~CRobotLink()
+{
+    CancelSearch();
+    if (m_searchThread.joinable()) m_searchThread.join();
+    StopWorker();
+    if (m_retiredWorker) m_retiredWorker.reset();
+    m_port.SetOwner(nullptr);
+    m_port.Shutdown();
+}
+
+// ---------------------------------------------------------------- receiving
+
+void CRobotLink::OnPortReceive(const uint8_t* bytes, int count)
+{
+    if (!m_portOpen.load()) return;
+    if (m_firmwareMode.load()) {
+        std::lock_guard lock(m_firmwareMutex);
+        if (m_firmwareReceiver) {
+            // The updater takes the chunk at positions 1..count.
+            unsigned char buffer[CSerialPort::kChunk + 1] = {};
+            std::memcpy(buffer + 1, bytes, static_cast<size_t>(count));
+            m_firmwareReceiver(count, buffer);
+        }
+    } else {
+        m_rxText.Append(bytes, count, m_downloading.load());
+        std::lock_guard lock(m_workerMutex);
+        if (m_downloadThread && m_rxText.Size() >= 2) m_downloadThread->Post(CDownloadWorker::kDataWaiting);
+    }
+    m_lastRxTime.store(SteadyMs());
+    m_robotHeard.store(true);
+    m_rxText.Notify();
+}
+
+void CRobotLink::OnPortLost()
+{
+    m_robotHeard.store(false);
+    {
+        // Let a running download see at once that the line is gone.
+        std::lock_guard lock(m_workerMutex);
+        if (m_downloadThread) m_downloadThread->Post(CDownloadWorker::kDataWaiting);
+    }
+    m_rxText.Notify();
+    if (m_events.portLost) m_events.portLost();
+}
+
+bool CRobotLink::PortUsable() { return m_portOpen.load() && m_port.IsOpen() && !m_port.LineLost(); }
+
+void CRobotLink::SetFirmwareReceiver(std::function<void(int, const unsigned char*)> receiver)
+{
+    std::lock_guard lock(m_firmwareMutex);
+    m_firmwareMode.store(static_cast<bool>(receiver));
+    m_firmwareReceiver = std::move(receiver);
+}
+
+void CRobotLink::OnLinkTimer()
+{
+    if (!m_portOpen.load() || HasDownloadWorker()) return;
+    RefreshIndicator();
+    if (SteadyMs() - m_lastRxTime.load() > kLivenessMs) m_robotHeard.store(false);
+}
+
+bool CRobotLink::WaitRobotHeard(std::chrono::milliseconds timeout)
+{
+    return m_rxText.WaitUntil(std::chrono::steady_clock::now() + timeout, [this](const std::string&) {
+        return m_robotHeard.load() || m_searchCancel.load() || !PortUsable();
+    }) && m_robotHeard.load();
+}
+
+void CRobotLink::RefreshIndicator()
+{
+    if (m_events.indicator) m_events.indicator(m_portOpen.load(), m_robotHeard.load());
+}
+
+bool CRobotLink::HasDownloadWorker() const
+{
+    std::lock_guard lock(m_workerMutex);
+    return m_downloadThread != nullptr;
+}
+
+// ---------------------------------------------------------------- sending
+
+void CRobotLink::SendHex(std::string_view hex, const std::atomic<bool>* cancel)
+{
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        if (cancel && cancel->load()) return;
+        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0) continue;
+        const uint8_t byte = static_cast<uint8_t>(high * 16 + low);
+        m_port.Write(&byte, 1);
+        PauseMs(TOVIK_BYTE_PAUSE_MS);
+    }
+}
+
+void CRobotLink::OnWriteByte(uint8_t byte)
+{
+    m_port.Write(&byte, 1);
+    PauseMs(TOVIK_BOOT_BYTE_PAUSE_MS);
+}
+
+bool CRobotLink::QueryRobotVersion(std::string* version)
+{
+    SendHex(TOVIK_CMD_VERSION);
+    // A frame counts once something follows it: longer than 6 characters,
+    // AA at both ends of the first three bytes.
+    int found = -1;
+    m_rxText.WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kVersionWaitMs),
+                       [&](std::string& text) {
+                           if (text.size() > 6 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0) {
+                               found = HexDigit(text[2]) * 16 + HexDigit(text[3]);
+                               text.erase(0, 6);
+                               return true;
+                           }
+                           return false;
+                       });
+    if (found < 0) return false;
+    if (version) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%03d", found);
+        *version = digits;
+    }
+    return found >= static_cast<int>(std::stoul(m_minRobotVersion, nullptr, 16));
+}
+
+CLinkResult CRobotLink::RunOrStop(bool run)
+{
+    if (m_downloading.load() || m_searching.load()) return {};
+    if (!m_portOpen.load()) {
+        OpenConfiguredPort();
+        RefreshIndicator();
+        if (!m_portOpen.load()) return {false, {LinkMsg::ConnectionError}};
+    }
+    if (!QueryRobotVersion()) return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    SendHex(run ? TOVIK_CMD_RUN : TOVIK_CMD_STOP);
+    return {true, {}};
+}
+
+// ---------------------------------------------------------------- the port
+
+CLinkResult CRobotLink::PortAlreadyOpen() const
+{
+    char text[96];
+    std::snprintf(text, sizeof text, LinkMsg::AlreadyOpen, m_comPort.load());
+    std::string first = text;
+    if (!m_port.Device().empty()) first += " (" + m_port.Device() + ")";
+    return {false, {first, LinkMsg::CloseAndRetry}};
+}
+
+bool CRobotLink::OpenPort(int port)
+{
+    m_port.Configure(port, TOVIK_LINE_BAUD, TOVIK_LINE_DATA_BITS, 0, 0);
+    m_port.SetDevice(m_portMap.DeviceOf(port));
+    if (!m_port.CreateEvents() || !m_port.Open()) {
+        m_portOpen.store(false);
+        m_openError = m_port.LastErrorText();
+        return false;
+    }
+    m_openError.clear();
+    m_port.SetOwner(this);
+    m_robotHeard.store(false);
+    m_portOpen.store(true);
+    return true;
+}
+
+CLinkResult CRobotLink::OpenConfiguredPort()
+{
+    if (m_searching.load()) return {};
+    if (m_portOpen.load()) return PortAlreadyOpen();
+    return {OpenPort(m_comPort.load()), {}};
+}
+
+CLinkResult CRobotLink::ClosePort()
+{
+    if (m_searching.load()) return {};
+    if (m_portOpen.load()) {
+        m_port.Shutdown();
+        m_portOpen.store(false);
+    }
+    m_rxText.Clear();
+    RefreshIndicator();
+    return {true, {}};
+}
+
+std::vector<std::pair<int, std::string>> CRobotLink::Ports() const
+{
+    const size_t systemCount = m_portMap.SystemDevices().size();
+    const int last = std::max<int>(CPortMap::kSearchPorts, static_cast<int>(systemCount));
+    std::vector<std::pair<int, std::string>> ports;
+    for (int port = 1; port <= last; ++port) ports.emplace_back(port, m_portMap.DeviceOf(port));
+    return ports;
+}
+
+// ---------------------------------------------------------------- blocking flows
+
+CLinkResult CRobotLink::Connect()
+{
+    if (!m_portOpen.load()) {
+        CLinkResult opened = OpenConfiguredPort();
+        if (!opened.ok) {
+            CLinkResult failed{false, {LinkMsg::ConnectionError}};
+            if (!m_openError.empty()) failed.messages.push_back(m_openError);
+            return failed;
+        }
+    }
+    WaitRobotHeard(std::chrono::milliseconds(1000));
+    return {true, {}};
+}
+
+CLinkResult CRobotLink::RunVersion(std::string& version)
+{
+    CLinkResult connected = Connect();
+    if (!connected.ok) return connected;
+    if (QueryRobotVersion(&version)) return {true, {}};
+    return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+}
+
+CLinkResult CRobotLink::RunCommand(bool run)
+{
+    CLinkResult connected = Connect();
+    if (!connected.ok) return connected;
+    return RunOrStop(run);
+}
+
+} // namespace tovik

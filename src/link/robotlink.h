@@ -1,0 +1,193 @@
+#pragma once
+// CRobotLink: the editor's side of the conversation with the robot.
+//
+// Owns the serial port, the received text and the workers; knows the port
+// settings (port number and the device it stands for), the robot's liveness,
+// the command protocol, the download flow with its checks and the port
+// search. It has no user interface: the handlers return the messages to
+// show (CLinkResult), and what happens on other threads arrives through
+// CLinkEvents. The editor's view and the command line each own one.
+//
+// Threads: the On* handlers, the port operations and the Run* calls belong
+// to the owner's thread. The port's reader thread runs OnPortReceive; the
+// download worker and the search worker run their exchanges. The received
+// text has its own lock; flags are atomics. Every worker is stopped and
+// joined before the object goes away.
+//
+// For a command line, the Run* calls do a whole flow synchronously.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "downloadhost.h"
+#include "downloadsource.h"
+#include "linkevents.h"
+#include "portmap.h"
+#include "rxtext.h"
+#include "serialowner.h"
+#include "serialport.h"
+
+namespace tovik {
+
+class CDownloadWorker;
+
+// What a handler asks the user interface to show, in order, and whether the
+// operation succeeded.
+struct CLinkResult {
+    bool ok = false;
+    std::vector<std::string> messages;
+    // The messages joined by newlines (the last word of a command-line run).
+    std::string Text() const;
+};
+
+class CRobotLink : private ISerialOwner, private IDownloadHost {
+public:
+    static constexpr int kLivenessMs = 500;   // silence after which the robot counts as gone
+    static constexpr int kVersionWaitMs = 1200; // four looks 300 ms apart
+    static constexpr int kSearchListenMs = 1000;
+
+    CRobotLink();
+    ~CRobotLink() override;
+    CRobotLink(const CRobotLink&) = delete;
+    CRobotLink& operator=(const CRobotLink&) = delete;
+
+    void SetEvents(CLinkEvents events) { m_events = std::move(events); }
+    CPortMap& PortMap() { return m_portMap; }
+    void SetComPort(int port) { m_comPort.store(port); }
+    int ComPort() const { return m_comPort.load(); }
+    // Time without progress after which a download gives up (the protocol
+    // itself would wait for ever for a robot that went silent).
+    void SetAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
+
+    // ---- Port settings and search
+    CLinkResult OpenConfiguredPort();
+    CLinkResult ClosePort();
+    // Why the last opening failed, naming the device (permissions included).
+    const std::string& PortOpenError() const { return m_openError; }
+    // Tries ports 1..10 for a robot on the calling thread; reports the end
+    // through searchFinished and returns whether one was found (no message).
+    CLinkResult SearchPort();
+    // SearchPort on a worker thread; CancelSearch ends it early.
+    void StartSearch();
+    void CancelSearch();
+    // The answer to searchFinished: joins the worker, hides the progress,
+    // returns "Comport Successfully Find!!!" or "Comport Search Fail !!!".
+    CLinkResult OnSearchDone(bool found);
+
+    // ---- Protocol
+    void SendHex(std::string_view hex) { SendHex(hex, nullptr); }
+    // Asks the robot for its firmware version; true when it is accepted.
+    // `version` receives it as three decimal digits ("015").
+    bool QueryRobotVersion(std::string* version = nullptr);
+    CLinkResult OnRun() { return RunOrStop(true); }
+    CLinkResult OnStop() { return RunOrStop(false); }
+    // A byte for the firmware updater: written, then a 1 ms pause.
+    void OnWriteByte(uint8_t byte);
+    // While set, received chunks go to `receiver` (count, bytes at 1..count)
+    // instead of the protocol; an empty function ends firmware mode.
+    void SetFirmwareReceiver(std::function<void(int count, const unsigned char* bytes)> receiver);
+    // The 200 ms liveness tick.
+    void OnLinkTimer();
+    // Waits until a byte has been heard from the robot; true when it was.
+    bool WaitRobotHeard(std::chrono::milliseconds timeout);
+
+    // ---- Download
+    // DOWN: checks, version, compilation, size rule, padding, then the worker.
+    // ok when the download runs; otherwise the messages say why not.
+    CLinkResult OnDown(IDownloadSource& source);
+    // The answer to downloadFinished (and Cancel of the progress display with
+    // false): ends the worker, returns the final message.
+    CLinkResult OnDownloadDone(bool success);
+
+    // ---- Whole flows for a command line (blocking)
+    // Opens the configured port when it is closed and waits up to a second
+    // for the robot's idle bytes.
+    CLinkResult Connect();
+    // DOWN to the end: percent 0..100 through `progress` (from this thread);
+    // *cancel ends it as Cancel would.
+    CLinkResult RunDownload(IDownloadSource& source, const std::function<void(int percent)>& progress = {},
+                            const std::atomic<bool>* cancel = nullptr);
+    CLinkResult RunVersion(std::string& version);
+    CLinkResult RunCommand(bool run);
+    CLinkResult RunSearch();
+    // Port numbers 1..10 (more when the system has more devices) and devices.
+    std::vector<std::pair<int, std::string>> Ports() const;
+
+    // ---- State
+    bool IsPortOpen() const { return m_portOpen.load(); }
+    bool IsRobotHeard() const { return m_robotHeard.load(); }
+    bool IsDownloading() const { return m_downloading.load(); }
+    bool IsSearching() const { return m_searching.load(); }
+    bool HasDownloadWorker() const;
+    std::atomic<int32_t>& Progress() override { return m_compiledCount; }
+    const std::vector<std::string>& Image() const { return m_image; }
+    std::string RxTextForTest() const { return m_rxText.Text(); }
+    const std::string& MinRobotVersion() const { return m_minRobotVersion; }
+
+private:
+    // ISerialOwner, on the reader thread.
+    void OnPortReceive(const uint8_t* bytes, int count) override;
+    void OnPortLost() override;
+    // IDownloadHost, on the download worker.
+    bool PortUsable() override;
+    void SendHex(std::string_view hex, const std::atomic<bool>* cancel) override;
+    CRxText& RxText() override { return m_rxText; }
+    void ProgressLine(int line, const std::string& text) override;
+    void ProgressRange(int maximum) override;
+    void DownloadFinished(bool success) override;
+
+    CLinkResult RunOrStop(bool run);
+    CLinkResult PortAlreadyOpen() const;
+    void StopWorker();
+    void EndDownloadState();
+    void RefreshIndicator();
+    void ProgressShow(bool show, int mode);
+    bool OpenPort(int port);
+    bool SleepUnlessCancelled(std::chrono::milliseconds time);
+
+    CSerialPort m_port;
+    CPortMap m_portMap;
+    CLinkEvents m_events;
+    CRxText m_rxText;
+    std::atomic<bool> m_portOpen{false};
+    std::atomic<bool> m_robotHeard{false};
+    std::atomic<int64_t> m_lastRxTime{0}; // steady clock, ms
+    std::atomic<bool> m_downloading{false};
+    std::atomic<bool> m_searching{false};
+    std::atomic<int> m_comPort{1};
+    std::atomic<int32_t> m_compiledCount{0};
+    std::atomic<int> m_progressMax{0};     // the progress display's range, for RunDownload
+    std::atomic<bool> m_verifying{false};  // line 2 shows the verification
+    std::string m_minRobotVersion = "F";
+    std::vector<std::string> m_image;
+    std::string m_openError;
+    std::chrono::milliseconds m_answerTimeout{3000};
+
+    mutable std::mutex m_workerMutex; // the worker pointer, seen by the reader thread
+    std::unique_ptr<CDownloadWorker> m_downloadThread;
+    std::unique_ptr<CDownloadWorker> m_retiredWorker; // ended from its own thread; joined later
+
+    std::mutex m_firmwareMutex;
+    std::function<void(int, const unsigned char*)> m_firmwareReceiver;
+    std::atomic<bool> m_firmwareMode{false};
+
+    std::thread m_searchThread;
+    std::atomic<bool> m_searchCancel{false};
+
+    // The end of the current download for the blocking RunDownload.
+    std::mutex m_doneMutex;
+    std::condition_variable m_doneChanged;
+    int m_doneResult = -1; // -1 running, 0 failure, 1 success
+};
+
+} // namespace tovik

@@ -1,0 +1,170 @@
+// CRobotLink: the download flow (DOWN, the worker's end, the blocking run).
+#include <algorithm>
+
+#include "core/robotconst.h"
+#include "downloadworker.h"
+#include "linkmessages.h"
+#include "robotlink.h"
+
+namespace tovik {
+
+namespace {
+
+bool IsHexEntry(const std::string& entry)
+{
+    return entry.size() == 2 && std::all_of(entry.begin(), entry.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+           });
+}
+
+} // namespace
+
+void CRobotLink::ProgressShow(bool show, int mode)
+{
+    if (m_events.progressShow) m_events.progressShow(show, mode);
+}
+
+void CRobotLink::ProgressLine(int line, const std::string& text)
+{
+    if (line == 2) m_verifying.store(!text.empty());
+    if (m_events.progressLine) m_events.progressLine(line, text);
+}
+
+void CRobotLink::ProgressRange(int maximum)
+{
+    m_progressMax.store(maximum);
+    if (m_events.progressRange) m_events.progressRange(maximum);
+}
+
+void CRobotLink::DownloadFinished(bool success)
+{
+    {
+        std::lock_guard lock(m_doneMutex);
+        m_doneResult = success ? 1 : 0;
+    }
+    m_doneChanged.notify_all();
+    if (m_events.downloadFinished) m_events.downloadFinished(success);
+}
+
+void CRobotLink::StopWorker()
+{
+    std::unique_ptr<CDownloadWorker> worker;
+    {
+        std::lock_guard lock(m_workerMutex);
+        worker = std::move(m_downloadThread);
+    }
+    if (!worker) return;
+    if (worker->OnWorkerThread()) {
+        // Ended from inside its own callback: it cannot join itself.
+        worker->Post(CDownloadWorker::kEndThread);
+        m_retiredWorker = std::move(worker);
+        return;
+    }
+    worker->Stop(); // joins; a page being sent stops after its current byte
+}
+
+// The end of a download as far as the state goes: no worker, no progress,
+// nothing received left over, not busy.
+void CRobotLink::EndDownloadState()
+{
+    StopWorker();
+    ProgressShow(false, 0);
+    ProgressLine(1, "");
+    ProgressLine(2, "");
+    m_compiledCount.store(0);
+    m_rxText.Clear();
+}
+
+CLinkResult CRobotLink::OnDown(IDownloadSource& source)
+{
+    if (m_downloading.load() || m_searching.load()) return {false, {LinkMsg::CurrentDownload}};
+    if (!PortUsable() || !m_robotHeard.load()) return {false, {LinkMsg::ConnectionError}};
+    m_rxText.Clear();
+
+    const CDownloadCheck check = source.CheckProgram();
+    if (check.chipCount == 0) return {false, check.message.empty() ? std::vector<std::string>{} : std::vector{check.message}};
+    if (!source.RebuildVariables()) return {false, {LinkMsg::VariableDefine}};
+    if (!source.CheckVariableUse()) return {false, {LinkMsg::UndefinedVariable}};
+    if (!QueryRobotVersion()) return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+
+    m_downloading.store(true);
+    m_retiredWorker.reset();
+    ProgressShow(true, 0);
+    m_compiledCount.store(0);
+    ProgressLine(1, LinkMsg::Compiling);
+    ProgressRange(8 * (check.chipCount - 2));
+    m_compiledCount.store(1);
+
+    m_image = source.CompileImage(m_compiledCount);
+    if (m_image.size() > TOVIK_MAX_IMAGE) {
+        EndDownloadState();
+        m_downloading.store(false);
+        return {false, {LinkMsg::EepromOverflow}};
+    }
+    if (!std::all_of(m_image.begin(), m_image.end(), IsHexEntry)) {
+        // Only an unchecked program leaves a placeholder in the image; never
+        // send one to the robot.
+        EndDownloadState();
+        m_downloading.store(false);
+        return {false, {LinkMsg::DownloadFail}};
+    }
+    while (m_image.size() % TOVIK_PAGE_SIZE != 0) m_image.emplace_back("00");
+
+    StopWorker();
+    {
+        std::lock_guard lock(m_doneMutex);
+        m_doneResult = -1;
+    }
+    auto worker = std::make_unique<CDownloadWorker>(static_cast<IDownloadHost&>(*this), m_image, m_answerTimeout);
+    worker->Start();
+    {
+        std::lock_guard lock(m_workerMutex);
+        m_downloadThread = std::move(worker);
+    }
+    return {true, {}};
+}
+
+CLinkResult CRobotLink::OnDownloadDone(bool success)
+{
+    // A second notice of the same end (Cancel racing the worker) is ignored.
+    if (!m_downloading.load() && !HasDownloadWorker()) return {};
+    EndDownloadState();
+    CLinkResult result{success, {success ? LinkMsg::DownloadOk : LinkMsg::DownloadFail}};
+    m_rxText.Clear();
+    m_downloading.store(false);
+    return result;
+}
+
+CLinkResult CRobotLink::RunDownload(IDownloadSource& source, const std::function<void(int)>& progress,
+                                    const std::atomic<bool>* cancel)
+{
+    CLinkResult connected = Connect();
+    if (!connected.ok) return connected;
+    CLinkResult started = OnDown(source);
+    if (!started.ok) return started;
+    int lastPercent = -1;
+    bool success = false;
+    for (;;) {
+        std::unique_lock lock(m_doneMutex);
+        const bool ended = m_doneChanged.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_doneResult >= 0; });
+        if (ended) {
+            success = m_doneResult == 1;
+            break;
+        }
+        lock.unlock();
+        if (cancel && cancel->load()) break;
+        if (progress) {
+            // Sending is the first half, the comparison the second.
+            const int image = std::max<int>(1, static_cast<int>(m_image.size()));
+            const int done = m_compiledCount.load();
+            const int range = std::max(1, m_progressMax.load());
+            const int percent = m_verifying.load() ? 50 + 50 * std::min(done, image) / image
+                                          : 50 * std::min(done, range) / range;
+            if (percent != lastPercent) progress(lastPercent = percent);
+        }
+    }
+    if (success && progress) progress(100);
+    return OnDownloadDone(success);
+}
+
+} // namespace tovik
