@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bytecodecompiler.h"
+#include "core/calculatechip.h"
 #include "core/delaychip.h"
 #include "core/dotmatrixchip.h"
 #include "core/ifchip.h"
@@ -16,6 +17,7 @@
 #include "core/contactswchip.h"
 #include "core/loopchip.h"
 #include "core/messages.h"
+#include "core/motorchip.h"
 #include "core/portchip.h"
 #include "core/randchip.h"
 #include "core/remoconchip.h"
@@ -99,6 +101,31 @@ INSTANTIATE_TEST_SUITE_P(
                         f->m_portMask = 0x01;
                         Ports(b.In(f, Kind::PortOn, 1), 0x01);
                         Ports(b.In(f, Kind::PortOff, 2), 0x01);
+                    }},
+        // The example project: a function called in a loop, a calculation, an IF on a
+        // port and a floating DELAY.
+        CGoldenCase{"compile_function",
+                    [](CProgram& p, CCompilerProgramBuilder& b) {
+                        auto* var = b.Main<CVariableChip>(Kind::Var);
+                        var->m_name = "CN";
+                        auto* loop = b.Main<CLoopChip>(Kind::Loop);
+                        loop->m_count = 3;
+                        CCallChip* call = b.Call(loop->Body(), "TURN");
+                        auto* motor = b.In<CMotorChip>(call, Kind::Direction);
+                        motor->m_motorMask = 0x03;
+                        motor->m_reverseMask = 0x02;
+                        Delay(b.In(call, Kind::Delay), 5);
+                        p.SyncFunction(call);
+                        auto* calc = b.In<CCalculateChip>(loop, Kind::Calculate);
+                        calc->m_resultVar = "CN";
+                        calc->m_operand1Kind = 2;
+                        calc->m_operand1Var = "CN";
+                        calc->m_operand2Kind = 1;
+                        calc->m_operand2Value = 1;
+                        auto* f = b.Main<CIfChip>(Kind::If);
+                        Ports(b.In(f, Kind::PortOn, 1), 0x03);
+                        Ports(b.In(f, Kind::PortOff, 2), 0x03);
+                        Delay(b.Float(Kind::Delay), 10);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
