@@ -1,0 +1,126 @@
+#include "application.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "artsheet.h"
+#include "artstyle.h"
+#include "mainframe.h"
+#include "messagebox.h"
+#include "sampleprograms.h"
+#include "singleinstance.h"
+#include "vkeview.h"
+
+namespace tovik {
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: tovik [PROJECT.rpj]\n"
+               "       tovik --render-to FILE.png [PROJECT.rpj]\n"
+               "       tovik --render-artwork FILE.png\n"
+               "       tovik --render-sample example|everykind|large FILE.png [WIDTHxHEIGHT]\n",
+               stderr);
+    return 2;
+}
+
+// A built-in program drawn into a picture, at the design size or stretched to a window
+// size, the way the window would show it.
+int RenderSample(const QString& name, const QString& file, const QString& size)
+{
+    CArtStyle::ApplyApplicationFont();
+    CMessageBox::SetResponder([](const QString&, bool) { return false; });
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    if (name == QStringLiteral("example"))
+        CSamplePrograms::Example(view->Program());
+    else if (name == QStringLiteral("everykind"))
+        CSamplePrograms::EveryKind(view->Program());
+    else if (name == QStringLiteral("large"))
+        CSamplePrograms::Large(view->Program(), 2500);
+    else
+        return Usage();
+    QImage img;
+    if (size.isEmpty()) {
+        img = view->RenderDesignFrame();
+    } else {
+        QStringList wh = size.split(QLatin1Char('x'));
+        if (wh.size() != 2)
+            return Usage();
+        view->resize(wh[0].toInt(), wh[1].toInt());
+        view->RecomputeLayout();
+        img = view->grab().toImage();
+    }
+    return img.save(file) ? 0 : 1;
+}
+
+} // namespace
+
+int CApplication::Run(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tovik"));
+    QStringList args = QApplication::arguments().mid(1);
+
+    QString renderTo;
+    QString project;
+    if (!args.isEmpty() && args[0] == QStringLiteral("--render-artwork")) {
+        if (args.size() != 2)
+            return Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CArtSheet::Render(2.0).save(args[1]) ? 0 : 1;
+    }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--render-sample")) {
+        if (args.size() < 3 || args.size() > 4)
+            return Usage();
+        return RenderSample(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--render-to")) {
+        if (args.size() < 2 || args.size() > 3)
+            return Usage();
+        renderTo = args[1];
+        project = args.size() == 3 ? args[2] : QString();
+    } else if (args.size() == 1 && !args[0].startsWith(QStringLiteral("--"))) {
+        project = args[0];
+    } else if (!args.isEmpty()) {
+        return Usage();
+    }
+
+    // One editor per user; a picture rendering never stands in the way of one.
+    CSingleInstance instance;
+    if (renderTo.isEmpty() && !instance.TryAcquire())
+        return 0;
+
+    CArtStyle::ApplyApplicationFont();
+    if (!renderTo.isEmpty()) {
+        // Nobody is there to answer: messages go to the error output, questions get No.
+        CMessageBox::SetResponder([](const QString& text, bool) {
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+            return false;
+        });
+    }
+
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    if (!project.isEmpty())
+        view->OpenProjectFile(project);
+
+    if (!renderTo.isEmpty()) {
+        QImage img = view->RenderDesignFrame();
+        if (!img.save(renderTo)) {
+            std::fprintf(stderr, "cannot write %s\n", renderTo.toUtf8().constData());
+            return 1;
+        }
+        return 0;
+    }
+
+    frame.showMaximized();
+    return app.exec();
+}
+
+} // namespace tovik

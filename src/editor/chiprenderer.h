@@ -1,0 +1,49 @@
+#pragma once
+// CChipRenderer: draws chips and whole chains the way the bitmap bank describes them:
+// picture, caption, expand icon, the connector pieces between chips, the bodies of
+// containers and the IF's two columns with their filling and bridge pieces. The model is
+// only read; all drawing goes through the artwork registry so any scale stays sharp.
+
+#include <QRect>
+
+class QPainter;
+
+namespace tovik {
+
+class CArtwork;
+class CChip;
+class CIfChip;
+
+class CChipRenderer {
+public:
+    explicit CChipRenderer(CArtwork& art);
+
+    // Draws the chip and every chip after it in its chain, with bodies, at zoom divisor z.
+    void DrawChain(QPainter& p, const CChip* first, int z);
+
+    // Chips whose rectangle misses this design rectangle are not painted (their bodies and
+    // followers still are). The canvas clips them anyway; this only saves the work. An
+    // empty rectangle (the default) paints everything.
+    void SetCull(const QRect& r) { m_cull = r; }
+
+    // A chain that meets this chip stops before it: the carried chip is drawn on its own
+    // above the palette, and drawing it a second time in its old flow would show twice.
+    void SetStopAt(const CChip* chip) { m_stopAt = chip; }
+
+    // The caption texts of one chip (used by DrawChain; public for the carried chip).
+    void DrawCaption(QPainter& p, const CChip& chip);
+
+private:
+    // Draws the chip itself and its bodies; returns whether the next chip gets a connector.
+    bool DrawOne(QPainter& p, const CChip& chip, int z);
+    void DrawIf(QPainter& p, const CIfChip& chip, int z);
+    void Picture(QPainter& p, int id, const QRect& r);
+    void Connector(QPainter& p, const CChip& chip, int x, int y, int z);
+    void ExpandIcon(QPainter& p, const CChip& chip, int x, int y, int z);
+
+    CArtwork& m_art;
+    QRect m_cull;
+    const CChip* m_stopAt = nullptr;
+};
+
+} // namespace tovik

@@ -1,0 +1,47 @@
+#include "framecomposer.h"
+
+#include <QPainter>
+
+#include "artwork.h"
+#include "core/program.h"
+#include "viewart.h"
+
+namespace tovik {
+
+CFrameComposer::CFrameComposer(CArtwork& art) : m_art(art), m_renderer(art) {}
+
+void CFrameComposer::SetLayer(Layer layer, LayerPainter paint)
+{
+    m_layers[static_cast<int>(layer)] = std::move(paint);
+}
+
+void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* carried, int zoom)
+{
+    m_art.Draw(p, ViewBmp::Background, QRect(0, 0, kWidth, kHeight));
+
+    p.save();
+    p.setClipRect(kCanvas, Qt::IntersectClip);
+    m_renderer.SetCull(m_culling ? kCanvas : QRect());
+    m_renderer.SetStopAt(carried);
+    for (const CChip* head : program.ChainHeads())
+        m_renderer.DrawChain(p, head, zoom);
+    p.restore();
+    m_renderer.SetCull(QRect());
+    m_renderer.SetStopAt(nullptr);
+
+    auto layer = [&](Layer l) {
+        const LayerPainter& paint = m_layers[static_cast<int>(l)];
+        if (paint) {
+            p.save();
+            paint(p);
+            p.restore();
+        }
+    };
+    layer(Layer::Palette);
+    if (carried != nullptr)
+        m_renderer.DrawChain(p, carried, 1);
+    layer(Layer::ScrollBars);
+    layer(Layer::ZoomSwitch);
+}
+
+} // namespace tovik

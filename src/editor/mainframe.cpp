@@ -1,0 +1,35 @@
+#include "mainframe.h"
+
+#include <QCloseEvent>
+
+#include "vkeview.h"
+
+namespace tovik {
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QString::fromLatin1(kTitle));
+    m_view = new CVKEView(this);
+    setCentralWidget(m_view);
+    setMinimumSize(1024, 768);
+    m_view->FilterKeysOf(this);
+    connect(m_view, &CVKEView::closeRequested, this, [this] { close(); });
+}
+
+void CMainFrame::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (m_view->Initialised())
+        m_view->RecomputeLayout();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    if (!m_closing) {
+        m_closing = true;
+        m_view->Shutdown();
+    }
+    e->accept();
+}
+
+} // namespace tovik

@@ -1,0 +1,25 @@
+#include "settings.h"
+
+namespace tovik {
+
+CSettings::CSettings(std::string path) : m_path(std::move(path)) {}
+
+int CSettings::Startup()
+{
+    m_file.Load(m_path);
+    int port = m_file.GetInt("COMM", "PORT", 1);
+    // Port numbers name COM1 upwards; anything else is a damaged entry.
+    m_comPort = port >= 1 && port <= 255 ? port : 1;
+    m_file.Set("VERSION", "VER", kVersion);
+    m_file.Save(m_path);
+    return m_comPort;
+}
+
+bool CSettings::SetComPort(int port)
+{
+    m_comPort = port;
+    m_file.Set("COMM", "PORT", std::to_string(port));
+    return Save();
+}
+
+} // namespace tovik

@@ -1,0 +1,45 @@
+#pragma once
+// CViewArt: paints the pictures of the window itself: the background 130 with the canvas
+// panel and the menu words, the top-bar button faces, the link-status pictures, the zoom
+// switch faces and the two cursors. Numbers and sizes are in ViewBmp.
+
+class QPainter;
+
+namespace tovik {
+
+namespace ViewBmp {
+constexpr int Background = 130; // 1024 x 768
+constexpr int BackgroundWidth = 1024, BackgroundHeight = 768;
+// Top-bar buttons, 60 x 60: up (odd) and pressed (even) faces.
+constexpr int BlankUp = 367, BlankDown = 366;
+constexpr int DownUp = 369, DownDown = 368;
+constexpr int RunUp = 373, RunDown = 372;
+constexpr int StopUp = 377, StopDown = 376;
+constexpr int WwwUp = 375, WwwDown = 374;
+constexpr int ExitUp = 371, ExitDown = 370;
+constexpr int ButtonSize = 60;
+// Link status, 37 x 16.
+constexpr int LinkUp = 188, LinkDown = 187;
+constexpr int StatusWidth = 37, StatusHeight = 16;
+// Zoom switch, 31 x 31.
+constexpr int Zoom100On = 379, Zoom100Off = 380, Zoom50On = 381, Zoom50Off = 382;
+constexpr int ZoomSize = 31;
+// Cursors, 32 x 32: carrying a chip, and over a property box.
+constexpr int DragCursor = 175, BoxCursor = 176;
+constexpr int CursorSize = 32;
+} // namespace ViewBmp
+
+class CViewArt {
+public:
+    static void RegisterAll();
+
+    static void PaintBackground(QPainter& p);
+    // The face of a top-bar button: `role` is the up id; pressed draws the darker face.
+    static void PaintButton(QPainter& p, int role, bool pressed);
+    static void PaintLinkStatus(QPainter& p, bool up);
+    static void PaintZoom(QPainter& p, bool fifty, bool selected);
+    static void PaintDragCursor(QPainter& p);
+    static void PaintBoxCursor(QPainter& p);
+};
+
+} // namespace tovik

@@ -1,0 +1,392 @@
+#include "vkeview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <chrono>
+
+#include "apppaths.h"
+#include "artwork.h"
+#include "core/chipkind.h"
+#include "imagebutton.h"
+#include "keyfilter.h"
+#include "messagebox.h"
+#include "picturewidget.h"
+#include "settings.h"
+#include "viewart.h"
+
+namespace tovik {
+
+namespace {
+
+struct CButtonSpec {
+    CViewLayout::Button button;
+    int id;
+    int up;
+    int down;
+    const char* caption;
+};
+
+const CButtonSpec kButtons[] = {
+    {CViewLayout::Blank, CVKEView::IdBlank, ViewBmp::BlankUp, ViewBmp::BlankDown, "BLANK"},
+    {CViewLayout::Down, CVKEView::IdDown, ViewBmp::DownUp, ViewBmp::DownDown, "DOWN"},
+    {CViewLayout::Run, CVKEView::IdRun, ViewBmp::RunUp, ViewBmp::RunDown, "RUN"},
+    {CViewLayout::Stop, CVKEView::IdStop, ViewBmp::StopUp, ViewBmp::StopDown, "STOP"},
+    {CViewLayout::Www, CVKEView::IdWww, ViewBmp::WwwUp, ViewBmp::WwwDown, "WWW"},
+    {CViewLayout::Exit, CVKEView::IdExit, ViewBmp::ExitUp, ViewBmp::ExitDown, "EXIT"},
+};
+
+} // namespace
+
+CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Instance())
+{
+    // The design surface covers every pixel; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(CViewLayout::kWidth, CViewLayout::kHeight);
+    m_keyFilter = new CKeyFilter([this] { ExitCommand(); }, this);
+    CreateControls();
+    CreateShortcuts();
+
+    m_arrowDelayTimer.setSingleShot(true);
+    m_arrowDelayTimer.setInterval(200);
+    m_arrowRepeatTimer.setInterval(70);
+    m_linkTimer.setInterval(200);
+    connect(&m_arrowDelayTimer, &QTimer::timeout, this, [this] { OnArrowDelayTimer(); });
+    connect(&m_arrowRepeatTimer, &QTimer::timeout, this, [this] { OnArrowRepeatTimer(); });
+    connect(&m_linkTimer, &QTimer::timeout, this, [this] { OnLinkTimer(); });
+    m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
+}
+
+CVKEView::~CVKEView() = default;
+
+void CVKEView::CreateControls()
+{
+    for (const CButtonSpec& spec : kButtons) {
+        auto* b = new CImageButton(this);
+        b->setObjectName(QString::fromLatin1(spec.caption));
+        b->setText(QString::fromLatin1(spec.caption));
+        b->m_stretch = 1;
+        b->m_upBitmap = spec.up;
+        b->m_downBitmap = spec.down;
+        b->m_disabledBitmap = spec.up;
+        // The round faces look best without a focus frame; Tab still reaches them.
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(CViewLayout::ButtonRect(spec.button));
+        b->setProperty("controlId", spec.id);
+        b->installEventFilter(m_keyFilter);
+        m_buttons[spec.button] = b;
+    }
+    connect(m_buttons[CViewLayout::Blank], &QAbstractButton::clicked, this, [this] { OnBlank(); });
+    connect(m_buttons[CViewLayout::Down], &QAbstractButton::clicked, this, [this] { OnDown(); });
+    connect(m_buttons[CViewLayout::Run], &QAbstractButton::clicked, this, [this] { OnRun(); });
+    connect(m_buttons[CViewLayout::Stop], &QAbstractButton::clicked, this, [this] { OnStop(); });
+    connect(m_buttons[CViewLayout::Www], &QAbstractButton::clicked, this, [this] { OnWww(); });
+    connect(m_buttons[CViewLayout::Exit], &QAbstractButton::clicked, this, [this] { OnExit(); });
+
+    static const char* const words[] = {"File", "RS232", "Mode", "Help"};
+    for (int w = 0; w < CViewLayout::WordCount; ++w) {
+        // The words are part of the background; these only catch the clicks on them.
+        auto* word = new CPictureWidget(0, this);
+        word->setObjectName(QString::fromLatin1(words[w]));
+        word->setProperty("controlId", IdFile + w);
+        word->setCursor(Qt::PointingHandCursor);
+        word->setGeometry(CViewLayout::WordRect(CViewLayout::Word(w)));
+        word->installEventFilter(m_keyFilter);
+        m_words[w] = word;
+    }
+    connect(m_words[CViewLayout::File], &CPictureWidget::clicked, this, [this] { OnFilePopup(); });
+    connect(m_words[CViewLayout::Rs232], &CPictureWidget::clicked, this, [this] { OnRs232Popup(); });
+    connect(m_words[CViewLayout::Mode], &CPictureWidget::clicked, this, [this] { OnModePopup(); });
+    connect(m_words[CViewLayout::Help], &CPictureWidget::clicked, this, [this] { OnHelpPopup(); });
+
+    m_linkUp = new CPictureWidget(ViewBmp::LinkUp, this);
+    m_linkUp->setObjectName(QStringLiteral("LinkUp"));
+    m_linkUp->setProperty("controlId", IdLinkUp);
+    m_linkDown = new CPictureWidget(ViewBmp::LinkDown, this);
+    m_linkDown->setObjectName(QStringLiteral("LinkDown"));
+    m_linkDown->setProperty("controlId", IdLinkDown);
+    for (CPictureWidget* pic : {m_linkUp, m_linkDown}) {
+        pic->hide();
+        pic->setGeometry(QRect());
+        connect(pic, &CPictureWidget::clicked, this, [this] { OnLinkPicture(); });
+    }
+    installEventFilter(m_keyFilter);
+}
+
+void CVKEView::CreateShortcuts()
+{
+    auto add = [this](const QKeySequence& keys, std::function<void()> action) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, std::move(action));
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        if (m_carryState == 0)
+            OnDown();
+    });
+    add(QKeySequence(Qt::Key_F1), [this] { OnHelpKey(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnCopy(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        if (m_carryState == 0)
+            OnOpen();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (m_carryState == 0)
+            OnSave();
+    });
+    add(QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnPaste(); });
+}
+
+void CVKEView::FilterKeysOf(QWidget* w) { w->installEventFilter(m_keyFilter); }
+
+QTimer& CVKEView::TimerOf(Timer t)
+{
+    switch (t) {
+    case TimerArrowDelay: return m_arrowDelayTimer;
+    case TimerArrowRepeat: return m_arrowRepeatTimer;
+    case TimerLink: break;
+    }
+    return m_linkTimer;
+}
+
+QCursor CVKEView::MakeCursor(int id, QPoint hotSpot)
+{
+    QPixmap pm = CArtwork::Instance().pixmap(id);
+    return pm.isNull() ? QCursor() : QCursor(pm, hotSpot.x(), hotSpot.y());
+}
+
+int64_t CVKEView::SteadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CVKEView::InitialUpdate()
+{
+    if (m_initialised)
+        return;
+    // This system is always of the "NT" family; nothing to refuse.
+    m_systemFamily = QStringLiteral("NT");
+
+    CAppPaths::Fix();
+    CAppPaths::CreateFolders();
+    m_settings = std::make_unique<CSettings>(CAppPaths::SettingsFile());
+    m_comPort = m_settings->Startup();
+
+    // The START chip stands at its start position with its pictures (made by the program).
+    m_program.RelayoutAll();
+
+    m_linkUp->hide();
+    m_linkDown->hide();
+    m_portOpen = OpenConfiguredPort();
+    UpdateLinkStatus();
+    m_linkTimer.start();
+
+    m_projectFolder = QDir::currentPath();
+    m_projectName.clear();
+
+    m_dragCursor = MakeCursor(ViewBmp::DragCursor, QPoint(16, 16));
+    m_boxCursor = MakeCursor(ViewBmp::BoxCursor, QPoint(2, 30));
+
+    m_zoom = 1;
+    m_initialised = true;
+    RecomputeLayout();
+}
+
+bool CVKEView::OpenConfiguredPort() { return false; }
+
+void CVKEView::OnLinkPicture()
+{
+    if (!m_portOpen)
+        m_portOpen = OpenConfiguredPort();
+    UpdateLinkStatus();
+}
+
+bool CVKEView::OpenProjectFile(const QString& path)
+{
+    bool ok = m_projectLoader && m_projectLoader(m_program, path);
+    if (!ok) {
+        m_program.Reset();
+        m_projectName.clear();
+        CMessageBox::Info(this, QStringLiteral("File Loading Error !!!"));
+    }
+    m_program.RelayoutAll();
+    update();
+    return ok;
+}
+
+void CVKEView::UpdateLinkStatus()
+{
+    const bool up = m_portOpen && m_robotHeard;
+    for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
+        m_buttons[b]->setEnabled(up);
+    CPictureWidget* shown = up ? m_linkUp : m_linkDown;
+    CPictureWidget* hidden = up ? m_linkDown : m_linkUp;
+    hidden->hide();
+    hidden->setGeometry(QRect());
+    shown->setGeometry(m_layout.ControlRect(CViewLayout::kLinkStatus));
+    shown->show();
+}
+
+void CVKEView::OnLinkTimer()
+{
+    if (!m_portOpen || m_downloadThreadRunning)
+        return;
+    UpdateLinkStatus();
+    if (SteadyMs() - m_lastRxTime > 500)
+        m_robotHeard = false;
+}
+
+void CVKEView::RecomputeLayout()
+{
+    m_layout.SetClient(size());
+    m_laidOutFor = size();
+    for (const CButtonSpec& spec : kButtons)
+        m_buttons[spec.button]->setGeometry(m_layout.ControlRect(CViewLayout::ButtonRect(spec.button)));
+    for (int w = 0; w < CViewLayout::WordCount; ++w) {
+        QRect r = m_layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)));
+        m_words[w]->setGeometry(r);
+        m_wordScreenRects[w] = QRect(mapToGlobal(r.topLeft()), r.size());
+    }
+    if (m_scaleListener)
+        m_scaleListener(m_layout.ScaleX(), m_layout.ScaleY());
+    UpdateLinkStatus();
+}
+
+void CVKEView::RepaintArea(const QRect& design) { update(m_layout.AreaRect(design)); }
+
+void CVKEView::RepaintScrollBars()
+{
+    RepaintArea(CViewLayout::kVScrollArea);
+    RepaintArea(CViewLayout::kHScrollArea);
+}
+
+void CVKEView::PaintDesign(QPainter& p)
+{
+    m_composer.Compose(p, m_program, m_carried, m_zoom);
+}
+
+void CVKEView::PaintControls(QPainter& p)
+{
+    CArtwork& art = CArtwork::Instance();
+    for (const CButtonSpec& spec : kButtons) {
+        int id = m_buttons[spec.button]->CurrentBitmap();
+        art.Draw(p, id, CViewLayout::ButtonRect(spec.button));
+    }
+    for (CPictureWidget* pic : {m_linkUp, m_linkDown})
+        if (!pic->isHidden())
+            art.Draw(p, pic->Picture(), CViewLayout::kLinkStatus);
+}
+
+QImage CVKEView::RenderDesignFrame()
+{
+    QImage img(CViewLayout::kWidth, CViewLayout::kHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    PaintDesign(p);
+    PaintControls(p);
+    p.end();
+    if (!m_firstPaintDone && m_program.m_startChip != nullptr) {
+        m_firstPaintDone = true;
+        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
+    }
+    return img;
+}
+
+void CVKEView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.scale(qreal(width()) / CViewLayout::kWidth, qreal(height()) / CViewLayout::kHeight);
+    PaintDesign(p);
+    p.end();
+    if (!m_firstPaintDone && m_program.m_startChip != nullptr) {
+        m_firstPaintDone = true;
+        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
+    }
+    if (m_initialised && size() != m_laidOutFor)
+        RecomputeLayout();
+}
+
+void CVKEView::resizeEvent(QResizeEvent*)
+{
+    if (m_initialised)
+        RecomputeLayout();
+}
+
+void CVKEView::moveEvent(QMoveEvent*)
+{
+    if (m_initialised)
+        RecomputeLayout();
+}
+
+void CVKEView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        e->ignore(); // the right button does nothing here
+        return;
+    }
+    MouseLeftDown(ToDesign(e->position().toPoint()), e->modifiers());
+}
+
+void CVKEView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    MouseLeftUp(ToDesign(e->position().toPoint()));
+}
+
+void CVKEView::mouseMoveEvent(QMouseEvent* e) { MouseMove(ToDesign(e->position().toPoint()), e->buttons()); }
+
+void CVKEView::wheelEvent(QWheelEvent* e)
+{
+    MouseWheel(ToDesign(e->position().toPoint()), e->angleDelta().y(), e->modifiers());
+    e->accept();
+}
+
+void CVKEView::QuerySave(const QString& question)
+{
+    // Without a way to save there is nothing to offer; the question would only mislead.
+    if (!m_projectSaver)
+        return;
+    if (m_program.ChipCount() > 1 && m_program.m_modified && CMessageBox::Ask(this, question))
+        m_projectSaver();
+}
+
+void CVKEView::ExitCommand()
+{
+    if (m_downloading)
+        return;
+    QuerySave(QStringLiteral("Save changes to program before closing ?"));
+    m_exitAsked = true;
+    if (CMessageBox::Ask(this, QStringLiteral("Exit program ?")) && !m_downloading)
+        emit closeRequested();
+}
+
+void CVKEView::Shutdown()
+{
+    m_linkTimer.stop();
+    // A download in progress finishes first; the window keeps answering meanwhile.
+    while (m_downloading) {
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+        QThread::msleep(100);
+    }
+    if (!m_exitAsked) {
+        m_exitAsked = true;
+        QuerySave(QStringLiteral("Save changes to program before closing ?"));
+    }
+}
+
+} // namespace tovik

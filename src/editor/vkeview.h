@@ -1,0 +1,212 @@
+#pragma once
+// CVKEView: the whole working surface of the editor: the 1024 x 768 design surface
+// (background, canvas with the program's chips, palette, carried chip, scroll bars, zoom
+// switch) stretched over the window, the six top-bar buttons and four popup words placed by
+// the window layout formula, the two link-status pictures, the timers and the keyboard
+// filter. It owns the program (CProgram) and every chip in it.
+//
+// Seams for what other parts of the editor add: the palette, scroll-bar and zoom-switch
+// layers of the frame composer; the mouse handlers (called with design points); the
+// command handlers of the buttons, words and keys; the serial link (OpenConfiguredPort and
+// the link flags); the project reader (SetProjectLoader).
+
+#include <QCursor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/program.h"
+#include "framecomposer.h"
+#include "viewlayout.h"
+
+namespace tovik {
+
+class CImageButton;
+class CKeyFilter;
+class CPictureWidget;
+class CSettings;
+
+class CVKEView : public QWidget {
+    Q_OBJECT
+public:
+    // Control ids of the view's buttons, words and pictures.
+    enum Id {
+        IdDown = 1001, IdWww = 1002, IdExit = 1003,
+        IdFile = 1004, IdRs232 = 1005, IdMode = 1006, IdHelp = 1007,
+        IdLinkUp = 1008, IdLinkDown = 1009,
+        IdRun = 1118, IdStop = 1119, IdBlank = 1120,
+    };
+    // Timer ids: the arrow-repeat delay and repeat of the scroll bars, and the link timer.
+    enum Timer { TimerArrowDelay = 100, TimerArrowRepeat = 101, TimerLink = 232 };
+
+    explicit CVKEView(QWidget* parent = nullptr);
+    ~CVKEView() override;
+
+    // The view's start-up sequence: settings, START chip, link status, serial port, link
+    // timer, project folder, Save folder, cursors, zoom. Runs once, after construction.
+    void InitialUpdate();
+    bool Initialised() const { return m_initialised; }
+
+    // Opens a project file through the installed loader; shows "File Loading Error !!!"
+    // and leaves a new program when that fails (or when no loader is installed).
+    using ProjectLoader = std::function<bool(CProgram& program, const QString& path)>;
+    void SetProjectLoader(ProjectLoader loader) { m_projectLoader = std::move(loader); }
+    bool OpenProjectFile(const QString& path);
+
+    // One frame of the design surface as the window shows it, at 1024 x 768 (the top-bar
+    // controls included), for documentation and checks.
+    QImage RenderDesignFrame();
+    // Paints the design surface (no child controls) onto a painter in design coordinates.
+    void PaintDesign(QPainter& p);
+    // Paints the top-bar buttons and the shown link picture at their design places.
+    void PaintControls(QPainter& p);
+
+    // Window layout: scale factors, controls placed, word rectangles stored, layers told.
+    void RecomputeLayout();
+    const CViewLayout& Layout() const { return m_layout; }
+    QPoint ToDesign(QPoint window) const { return m_layout.ToDesign(window); }
+
+    // Repaint of a design area only, scaled to the window, background not erased.
+    void RepaintArea(const QRect& design);
+    void RepaintCanvas() { RepaintArea(CViewLayout::kCanvas); }
+    void RepaintScrollBars();
+    void RepaintZoomSwitch() { RepaintArea(CViewLayout::kZoomArea); }
+
+    // Link status: DOWN, RUN and STOP and the status pictures follow the link flags.
+    void UpdateLinkStatus();
+    // The serial link's entry: opens the configured port; false while there is no link.
+    virtual bool OpenConfiguredPort();
+
+    // The EXIT command: asks (unless downloading) and closes the frame on Yes.
+    void ExitCommand();
+    // Asks `question` when the program has more than one chip and is modified; Yes saves
+    // through the installed saver. False when the user chose not to go on.
+    using ProjectSaver = std::function<bool()>;
+    void SetProjectSaver(ProjectSaver saver) { m_projectSaver = std::move(saver); }
+    void QuerySave(const QString& question);
+
+    CProgram& Program() { return m_program; }
+    // The settings file (null before InitialUpdate).
+    CSettings* Settings() const { return m_settings.get(); }
+    // Told the new scale factors by every window layout (the palette and scroll bars).
+    using ScaleListener = std::function<void(float scaleX, float scaleY)>;
+    void SetScaleListener(ScaleListener l) { m_scaleListener = std::move(l); }
+    // The frame is closing: waits for a running download, then asks the save question
+    // unless the EXIT command already did.
+    void Shutdown();
+    CFrameComposer& Composer() { return m_composer; }
+    CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
+    CPictureWidget* Word(CViewLayout::Word w) const { return m_words[w]; }
+    CPictureWidget* LinkPicture(bool up) const { return up ? m_linkUp : m_linkDown; }
+    QRect WordScreenRect(CViewLayout::Word w) const { return m_wordScreenRects[w]; }
+    QTimer& TimerOf(Timer t);
+    CKeyFilter* KeyFilter() const { return m_keyFilter; }
+    // Installs the keyboard filter on a widget (the frame does this for itself).
+    void FilterKeysOf(QWidget* w);
+
+    // The chip following the mouse (drawn above the palette at 100 %); null when none.
+    void SetCarried(const CChip* chip) { m_carried = chip; }
+    const CChip* Carried() const { return m_carried; }
+
+    // --- state shared with the link, the project files and the editing parts ---
+    int m_comPort = 1;
+    std::atomic<bool> m_portOpen{false};
+    std::atomic<bool> m_robotHeard{false};
+    // Milliseconds of a steady clock (SteadyMs) when bytes last came from the robot.
+    std::atomic<int64_t> m_lastRxTime{0};
+    std::atomic<bool> m_downloading{false};
+    bool m_downloadThreadRunning = false;
+    bool m_exitAsked = false;
+    QString m_projectName;
+    QString m_projectFolder;
+    QString m_systemFamily = QStringLiteral("NT");
+    static constexpr const char* kEditorVersion = "3.0.0";
+    static constexpr const char* kFirmwareVersion = "F";
+    static constexpr const char* kProjectVersion = "004";
+    int m_carryState = 0;
+    int m_paletteCode = 0;
+    int m_zoom = 1;
+    CPoint m_copyPoint;
+    QCursor m_dragCursor;
+    QCursor m_boxCursor;
+
+    static int64_t SteadyMs();
+
+signals:
+    // The frame closes when this is emitted (the EXIT command said Yes).
+    void closeRequested();
+
+public slots:
+    // Commands of the top bar, the words, the status pictures and the keys. Those whose
+    // actions belong to later parts do nothing yet.
+    virtual void OnDown() {}
+    virtual void OnRun() {}
+    virtual void OnStop() {}
+    virtual void OnBlank() {}
+    virtual void OnWww() {}
+    virtual void OnExit() { ExitCommand(); }
+    virtual void OnFilePopup() {}
+    virtual void OnRs232Popup() {}
+    virtual void OnModePopup() {}
+    virtual void OnHelpPopup() {}
+    virtual void OnLinkPicture();
+    virtual void OnHelpKey() {}
+    virtual void OnCopy() {}
+    virtual void OnPaste() {}
+    virtual void OnOpen() {}
+    virtual void OnSave() {}
+
+protected:
+    // Mouse work in design coordinates (the window point already divided by 1 + scale).
+    virtual void MouseLeftDown(QPoint /*design*/, Qt::KeyboardModifiers) {}
+    virtual void MouseLeftUp(QPoint /*design*/) {}
+    virtual void MouseMove(QPoint /*design*/, Qt::MouseButtons) {}
+    virtual void MouseWheel(QPoint /*design*/, int /*delta*/, Qt::KeyboardModifiers) {}
+    virtual void OnArrowDelayTimer() {}
+    virtual void OnArrowRepeatTimer() {}
+    void OnLinkTimer();
+
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void CreateControls();
+    void CreateShortcuts();
+    static QCursor MakeCursor(int id, QPoint hotSpot);
+
+    CProgram m_program;
+    CFrameComposer m_composer;
+    CViewLayout m_layout;
+    std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
+    std::array<CPictureWidget*, CViewLayout::WordCount> m_words{};
+    std::array<QRect, CViewLayout::WordCount> m_wordScreenRects{};
+    CPictureWidget* m_linkUp = nullptr;
+    CPictureWidget* m_linkDown = nullptr;
+    CKeyFilter* m_keyFilter = nullptr;
+    QTimer m_arrowDelayTimer;
+    QTimer m_arrowRepeatTimer;
+    QTimer m_linkTimer;
+    std::unique_ptr<CSettings> m_settings;
+    ProjectLoader m_projectLoader;
+    ProjectSaver m_projectSaver;
+    ScaleListener m_scaleListener;
+    const CChip* m_carried = nullptr;
+    bool m_initialised = false;
+    bool m_firstPaintDone = false;
+    QSize m_laidOutFor;
+};
+
+} // namespace tovik
