@@ -15,4 +15,20 @@ constexpr const char* VariableDefine = "Variable Define Error !!!";
 constexpr const char* UndefinedVariable = "Undefined Variable Error !!!";
 constexpr const char* EepromOverflow = "EEPROM OverFlow !";
 
+// Project files: loading, opening and saving.
+constexpr const char* TooBigFile = "Too Big File size!!!";
+constexpr const char* FileVersion = "file Version Error!!!";
+constexpr const char* LoadingVerify = "Loading data Verify Fail !!!";
+constexpr const char* FileLoading = "File Loading Error !!!";
+constexpr const char* FileNotExisted = "File  %s\r\n\r\nis not existed.";
+// Our own texts for what the file system refuses; %s are the file and the reason.
+constexpr const char* FileReading = "File Reading Error !!!\r\n\r\n%s\r\n\r\n%s";
+constexpr const char* FileSaving = "File Saving Error !!!\r\n\r\n%s\r\n\r\n%s";
+// A name in a project file that could put more than a name into the exported C text.
+constexpr const char* InvalidName =
+    "Invalid Name Error !!!\r\n\r\n%s\r\n\r\nNames may hold only letters and digits.";
+// A project name that cannot be a file name, or cannot go into the makefile.
+constexpr const char* InvalidProjectName =
+    "Invalid Project Name !!!\r\n\r\n%s\r\n\r\nUse letters, digits, '_', '-' and '.' only.";
+
 } // namespace tovik::Msg

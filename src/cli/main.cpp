@@ -1,0 +1,77 @@
+// tovik-cli: the command-line front end of Tovik. The table below is the whole list of
+// commands; each command group lives in its own file pair. To add a command, write its
+// function (int (const CommandArgs&, CCommandIo&)) in your group's file pair, include the
+// header here and add one line to the table: name, arguments, summary, the least and the
+// most number of arguments, the function.
+
+#include <cstring>
+#include <iostream>
+
+#include "cli/command.h"
+#include "cli/projectcommands.h"
+
+namespace tovik::cli {
+
+namespace {
+
+const CCommand kCommands[] = {
+    {"roundtrip", "FILE.rpj", "load, then print the bytes a save would write to the .rpj", 1, 1, &CProjectCommands::Roundtrip},
+    {"export", "FILE.rpj DIR", "load, then save as DIR/NAME/ with NAME.rpj, NAME.c, main.h, makefile", 2, 2, &CProjectCommands::Export},
+    {"layout", "FILE.rpj", "load, then print KIND LEFT TOP RIGHT BOTTOM of every chip", 1, 1, &CProjectCommands::Layout},
+};
+
+void PrintHelp(std::ostream& to)
+{
+    to << "usage: tovik-cli COMMAND [ARGUMENTS]\n"
+          "       tovik-cli --help | --version\n\n"
+          "commands:\n";
+    for (const CCommand& c : kCommands) {
+        std::string head = std::string(c.name) + " " + c.arguments;
+        to << "  " << head;
+        for (size_t n = head.size(); n < 24; ++n)
+            to << ' ';
+        to << "  " << c.summary << '\n';
+    }
+    to << "\nexit status: 0 done, 1 failed (messages on standard error), 2 wrong command line\n";
+}
+
+} // namespace
+
+} // namespace tovik::cli
+
+int main(int argc, char** argv)
+{
+    using namespace tovik::cli;
+    std::ios::sync_with_stdio(false);
+    CCommandIo io{std::cout, std::cerr};
+    if (argc < 2) {
+        PrintHelp(std::cerr);
+        return kExitUsage;
+    }
+    const char* name = argv[1];
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
+        PrintHelp(std::cout);
+        return kExitOk;
+    }
+    if (std::strcmp(name, "--version") == 0) {
+        std::cout << "tovik-cli " << TOVIK_VERSION << '\n';
+        return kExitOk;
+    }
+    for (const CCommand& c : kCommands) {
+        if (std::strcmp(c.name, name) != 0)
+            continue;
+        CommandArgs args(argv + 2, argv + argc);
+        if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << "usage: tovik-cli " << c.name << ' ' << c.arguments << "\n  " << c.summary << '\n';
+            return kExitOk;
+        }
+        if (static_cast<int>(args.size()) < c.minArgs || static_cast<int>(args.size()) > c.maxArgs) {
+            std::cerr << "usage: tovik-cli " << c.name << ' ' << c.arguments << '\n';
+            return kExitUsage;
+        }
+        return c.run(args, io);
+    }
+    std::cerr << "tovik-cli: unknown command '" << name << "'\n\n";
+    PrintHelp(std::cerr);
+    return kExitUsage;
+}

@@ -1,0 +1,375 @@
+#include "cexport.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "calculatechip.h"
+#include "chipkind.h"
+#include "cidentifier.h"
+#include "contactswchip.h"
+#include "delaychip.h"
+#include "ifchip.h"
+#include "irsensorchip.h"
+#include "loopchip.h"
+#include "motorchip.h"
+#include "portchip.h"
+#include "randchip.h"
+#include "remoconchip.h"
+#include "servochip.h"
+#include "variablechip.h"
+#include "voicechip.h"
+#include "whilechip.h"
+
+namespace tovik {
+
+namespace {
+
+const char* const kWhileOps[] = {"1", "%s == ", "%s != ", "%s < ", "%s <= ", "%s > ", "%s >= "};
+const char* const kIfOps[] = {" == ", " != ", " < ", " <= ", " > ", " >= "};
+const char* const kCalcOps[] = {" +", " -", " *", " /"};
+
+std::string Indent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
+
+// A variable operand without a name cannot be written as one; its value stands in.
+bool IsVariable(int kind, const std::string& name) { return kind == 2 && !name.empty(); }
+
+bool WhileTests(const CWhileChip& w)
+{
+    return !w.m_var.empty() && w.m_rightKind != 0 && w.m_compare >= 1 && w.m_compare <= 6;
+}
+
+bool IfTestsVariable(const CIfChip& c)
+{
+    return c.m_useVariable != 0 && !c.m_var.empty() && c.m_rightKind != 0;
+}
+
+bool CalculateWrites(const CCalculateChip& c)
+{
+    return !c.m_resultVar.empty() && c.m_operand1Kind != 0 && c.m_operand2Kind != 0;
+}
+
+// The variables whose names the chip's C text holds, in text order.
+std::vector<std::string> NamesIn(const CChip& chip)
+{
+    std::vector<std::string> names;
+    switch (chip.m_kind) {
+    case Kind::Var: {
+        const auto& v = static_cast<const CVariableChip&>(chip);
+        if (!v.m_name.empty())
+            names.push_back(v.m_name);
+        break;
+    }
+    case Kind::Calculate: {
+        const auto& c = static_cast<const CCalculateChip&>(chip);
+        if (!CalculateWrites(c))
+            break;
+        names.push_back(c.m_resultVar);
+        if (IsVariable(c.m_operand1Kind, c.m_operand1Var))
+            names.push_back(c.m_operand1Var);
+        if (IsVariable(c.m_operand2Kind, c.m_operand2Var))
+            names.push_back(c.m_operand2Var);
+        break;
+    }
+    case Kind::While: {
+        const auto& w = static_cast<const CWhileChip&>(chip);
+        if (!WhileTests(w))
+            break;
+        names.push_back(w.m_var);
+        if (IsVariable(w.m_rightKind, w.m_rightVar))
+            names.push_back(w.m_rightVar);
+        break;
+    }
+    case Kind::If: {
+        const auto& c = static_cast<const CIfChip&>(chip);
+        if (!IfTestsVariable(c))
+            break;
+        names.push_back(c.m_var);
+        if (IsVariable(c.m_rightKind, c.m_rightVar))
+            names.push_back(c.m_rightVar);
+        break;
+    }
+    default: break;
+    }
+    return names;
+}
+
+// Every chip of the chains in walk order with its depth, bodies before what follows them.
+// Iterative, so that deeply nested functions cannot exhaust the stack.
+template <typename Visit>
+void ForEachInWalk(const CChip* first, int depth, Visit visit)
+{
+    std::vector<std::pair<const CChip*, int>> todo{{first, depth}};
+    while (!todo.empty()) {
+        auto [chip, d] = todo.back();
+        todo.pop_back();
+        if (chip == nullptr)
+            continue;
+        visit(*chip, d);
+        int after = chip->m_kind == Kind::Start ? d + 1 : d;
+        todo.push_back({chip->m_next, after});
+        if (chip->m_kind == Kind::Call)
+            continue; // a CALL's body copy is never written
+        if (const CChip* other = chip->ElseBody())
+            todo.push_back({other->m_next, d + 1});
+        if (const CChip* body = chip->Body())
+            todo.push_back({body->m_next, d + 1});
+    }
+}
+
+std::string PortTest(int port)
+{
+    if (port >= 1 && port <= 7)
+        return "IN" + std::to_string(port);
+    unsigned mask = port == 8 ? 0x80u : 0u;
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "(INPUT&0x%02X)", mask);
+    return buf;
+}
+
+} // namespace
+
+void CCExport::Begin(const std::vector<const CChip*>& functions, const CChip* start)
+{
+    m_cLines.clear();
+    m_loopCounter = 0;
+    m_declarer.clear();
+    m_identifiers.clear();
+
+    struct Use {
+        bool declaredHere = false; // first use is a VAR chip at the top level of main
+        const CChip* chip = nullptr;
+    };
+    std::vector<std::string> order;
+    std::unordered_map<std::string, Use> uses;
+    auto note = [&](const CChip& chip, int depth, bool inFunction) {
+        for (const std::string& name : NamesIn(chip)) {
+            if (uses.contains(name))
+                continue;
+            order.push_back(name);
+            Use& use = uses[name];
+            use.declaredHere = !inFunction && depth == 1 && chip.m_kind == Kind::Var;
+            use.chip = &chip;
+        }
+    };
+    for (const CChip* first : functions)
+        ForEachInWalk(first, 1, [&](const CChip& c, int d) { note(c, d, true); });
+    if (start != nullptr)
+        ForEachInWalk(start, 0, [&](const CChip& c, int d) { note(c, d, false); });
+
+    m_cLines.push_back("#include \"main.h\"");
+    m_cLines.push_back("");
+    bool any = false;
+    for (const std::string& name : order) {
+        const Use& use = uses[name];
+        if (use.declaredHere) {
+            m_declarer[name] = use.chip;
+        } else {
+            m_cLines.push_back("int " + Name(name) + " = 0;");
+            any = true;
+        }
+    }
+    if (any)
+        m_cLines.push_back("");
+}
+
+std::string CCExport::Name(const std::string& variable) const
+{
+    auto it = m_identifiers.find(variable);
+    if (it == m_identifiers.end())
+        it = m_identifiers.emplace(variable, CCIdentifier::For(variable)).first;
+    return it->second;
+}
+
+void CCExport::Add(int depth, const std::string& text) { m_cLines.push_back(Indent(depth) + text); }
+
+void CCExport::FunctionHead(const std::string& name)
+{
+    m_cLines.push_back("void " + Name(name) + "() ");
+    m_cLines.push_back("{");
+}
+
+void CCExport::FunctionTail()
+{
+    m_cLines.push_back("}");
+    m_cLines.push_back("");
+}
+
+void CCExport::MainHead()
+{
+    m_cLines.push_back("int main(void)");
+    m_cLines.push_back("{");
+    m_cLines.push_back("    start();");
+}
+
+void CCExport::MainTail()
+{
+    m_cLines.push_back("    return 0;");
+    m_cLines.push_back("}");
+    m_cLines.push_back("");
+}
+
+void CCExport::SimpleChip(const CChip& chip, int depth)
+{
+    switch (chip.m_kind) {
+    case Kind::Direction: {
+        const auto& m = static_cast<const CMotorChip&>(chip);
+        for (int n = 0; n < 4; ++n)
+            if (m.m_motorMask & (1u << n))
+                Add(depth, "motor" + std::to_string(n + 1) + "(" +
+                               ((m.m_reverseMask & (1u << n)) ? "-" : "") +
+                               std::to_string(m.m_speed[static_cast<size_t>(n)]) + ");");
+        break;
+    }
+    case Kind::Servo: {
+        const auto& s = static_cast<const CServoChip&>(chip);
+        for (size_t n = 0; n < 8; ++n)
+            if (s.m_position[n] != 0)
+                Add(depth, "servo" + std::to_string(n + 1) + "(" + std::to_string(s.m_position[n]) + ");");
+        break;
+    }
+    case Kind::Voice: {
+        int port = static_cast<const CVoiceChip&>(chip).m_voicePort;
+        if (port >= 1 && port <= 8)
+            Add(depth, "on(OUT" + std::to_string(port) + ");");
+        break;
+    }
+    case Kind::PortOn:
+    case Kind::PortOff: {
+        unsigned mask = static_cast<const CPortChip&>(chip).m_portMask;
+        const char* verb = chip.m_kind == Kind::PortOn ? "on(OUT" : "off(OUT";
+        for (int n = 0; n < 8; ++n)
+            if (mask & (1u << n))
+                Add(depth, verb + std::to_string(n + 1) + ");");
+        break;
+    }
+    case Kind::Var: {
+        const auto& v = static_cast<const CVariableChip&>(chip);
+        if (v.m_name.empty())
+            break;
+        auto it = m_declarer.find(v.m_name);
+        bool declares = it != m_declarer.end() && it->second == &chip;
+        Add(depth, (declares ? "int " : "") + Name(v.m_name) + " = " + std::to_string(v.m_value) + ";");
+        break;
+    }
+    case Kind::Calculate: {
+        const auto& c = static_cast<const CCalculateChip&>(chip);
+        if (!CalculateWrites(c)) {
+            Add(depth, "");
+            break;
+        }
+        std::string line = Name(c.m_resultVar) + " = ";
+        line += IsVariable(c.m_operand1Kind, c.m_operand1Var) ? Name(c.m_operand1Var)
+                                                                : std::to_string(c.m_operand1Value);
+        line += c.m_operator >= 0 && c.m_operator <= 3 ? kCalcOps[c.m_operator] : kCalcOps[0];
+        line += " ";
+        line += IsVariable(c.m_operand2Kind, c.m_operand2Var) ? Name(c.m_operand2Var)
+                                                                : std::to_string(c.m_operand2Value);
+        Add(depth, line + ";");
+        break;
+    }
+    case Kind::Delay:
+        Add(depth, "delay_ms(" + std::to_string(static_cast<const CDelayChip&>(chip).m_tenths * 100) + ");");
+        break;
+    case Kind::Break: Add(depth, "break;"); break;
+    default: break;
+    }
+}
+
+void CCExport::Call(const std::string& function, int depth) { Add(depth, Name(function) + "();"); }
+
+std::string CCExport::Condition(const CChip& chip) const
+{
+    char buf[64];
+    switch (chip.m_kind) {
+    case Kind::While: {
+        const auto& w = static_cast<const CWhileChip&>(chip);
+        if (!WhileTests(w))
+            return "1";
+        std::string text = kWhileOps[w.m_compare];
+        text.replace(text.find("%s"), 2, Name(w.m_var));
+        return text + (IsVariable(w.m_rightKind, w.m_rightVar) ? Name(w.m_rightVar)
+                                                               : std::to_string(w.m_rightValue));
+    }
+    case Kind::If: {
+        const auto& c = static_cast<const CIfChip&>(chip);
+        if (c.m_useVariable == 0) {
+            for (int n = 1; n <= 7; ++n)
+                if (c.m_portMask == (1u << (n - 1)))
+                    return " (INPUT&IN" + std::to_string(n) + ")";
+            std::snprintf(buf, sizeof buf, " (INPUT&0x%02X)", static_cast<unsigned>(c.m_portMask));
+            return buf;
+        }
+        if (!IfTestsVariable(c))
+            return "(0)"; // no test chosen: the robot leaves out the test bytes
+        std::string text = "(" + Name(c.m_var);
+        text += c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5];
+        if (IsVariable(c.m_rightKind, c.m_rightVar))
+            return text + Name(c.m_rightVar) + ")";
+        return text + " " + std::to_string(c.m_rightValue) + ")";
+    }
+    default: return {};
+    }
+}
+
+void CCExport::BlockHead(const CChip& chip, int depth)
+{
+    switch (chip.m_kind) {
+    case Kind::Loop: {
+        std::string n = std::to_string(m_loopCounter++);
+        int count = static_cast<const CLoopChip&>(chip).m_count;
+        Add(depth, "for (int lcv" + n + "=0; lcv" + n + "<" + std::to_string(count) + "; lcv" + n + "++)");
+        break;
+    }
+    case Kind::While: Add(depth, "while(" + Condition(chip) + ")"); break;
+    case Kind::If: Add(depth, "if" + Condition(chip)); break;
+    case Kind::IrSensor:
+    case Kind::ContactSw: {
+        int port = chip.m_kind == Kind::IrSensor ? static_cast<const CIrSensorChip&>(chip).m_port
+                                                 : static_cast<const CContactSwChip&>(chip).m_port;
+        bool on = chip.m_kind == Kind::IrSensor ? static_cast<const CIrSensorChip&>(chip).m_on != 0
+                                                : static_cast<const CContactSwChip&>(chip).m_on != 0;
+        Add(depth, "if(" + PortTest(port) + (on ? ")" : " == 0)"));
+        break;
+    }
+    case Kind::Rand:
+        Add(depth, std::string("if((rand() & 1)") +
+                       (static_cast<const CRandChip&>(chip).m_on != 0 ? " == 1)" : " == 0)"));
+        break;
+    case Kind::Remocon: {
+        unsigned keys = static_cast<const CRemoconChip&>(chip).m_keyMask;
+        std::string test;
+        for (int k = 1; k <= 5; ++k)
+            if (keys & (1u << (k - 1)))
+                test += (test.empty() ? "((REMOCON" : "&&(REMOCON") + std::to_string(k) + ")";
+        Add(depth, test.empty() ? "if(0)" : "if" + test + ")");
+        break;
+    }
+    default: break;
+    }
+    Add(depth, "{");
+}
+
+void CCExport::ElseLines(int depth)
+{
+    Add(depth, "}");
+    Add(depth, "else");
+    Add(depth, "{");
+}
+
+void CCExport::BlockTail(int depth) { Add(depth, "}"); }
+
+std::string CCExport::Text() const
+{
+    size_t size = 0;
+    for (const std::string& line : m_cLines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : m_cLines) {
+        text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+} // namespace tovik

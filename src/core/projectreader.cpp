@@ -1,0 +1,762 @@
+#include "projectreader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "calculatechip.h"
+#include "callchip.h"
+#include "chipfactory.h"
+#include "chipkind.h"
+#include "cidentifier.h"
+#include "contactswchip.h"
+#include "delaychip.h"
+#include "dotmatrixchip.h"
+#include "ifchip.h"
+#include "irsensorchip.h"
+#include "loopchip.h"
+#include "messages.h"
+#include "motorchip.h"
+#include "portchip.h"
+#include "randchip.h"
+#include "remoconchip.h"
+#include "servochip.h"
+#include "variablechip.h"
+#include "voicechip.h"
+#include "whilechip.h"
+
+namespace tovik {
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+std::string_view Rest(std::string_view line)
+{
+    size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    line.remove_prefix(space);
+    while (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
+    return line;
+}
+
+// The pieces between single spaces; two spaces in a row make an empty piece.
+Words Split(std::string_view text)
+{
+    Words words;
+    size_t from = 0;
+    while (true) {
+        size_t space = text.find(' ', from);
+        words.push_back(text.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+        if (space == std::string_view::npos)
+            return words;
+        from = space + 1;
+    }
+}
+
+std::string_view Word(const Words& words, size_t i) { return i < words.size() ? words[i] : std::string_view{}; }
+std::string_view DropFirst(std::string_view s) { return s.empty() ? s : s.substr(1); }
+std::string_view DropLast(std::string_view s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
+
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsTrimmed(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsTrimmed(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> SplitAtCr(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t from = 0;
+    while (true) {
+        size_t cr = text.find('\r', from);
+        if (cr == std::string_view::npos) {
+            pieces.push_back(text.substr(from));
+            return pieces;
+        }
+        pieces.push_back(text.substr(from, cr - from));
+        from = cr + 1;
+    }
+}
+
+// ASCII letters go to upper case; a double-byte character of the Korean code page (a lead
+// byte 81..FE and the byte after it) stays as it is, even when its second byte is a letter.
+void UpperCase(std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x81 && c <= 0xFE) {
+            ++i;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z')
+            text[i] = static_cast<char>(c - 'a' + 'A');
+    }
+}
+
+// The C library's string-to-double on the leading part, without its locale.
+double ToFraction(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')))
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (ec != std::errc{} || std::isnan(value))
+        return 0;
+    return value;
+}
+
+int KindOfKeyword(std::string_view word)
+{
+    static const std::pair<std::string_view, int> kKeywords[] = {
+        {"WHILE", Kind::While},         {"LOOP", Kind::Loop},           {"IF", Kind::If},
+        {"REMOCON", Kind::Remocon},     {"IR_SENSOR", Kind::IrSensor},  {"RAND", Kind::Rand},
+        {"CONTACT_SW", Kind::ContactSw}, {"DIRECTION", Kind::Direction}, {"PORT_ON", Kind::PortOn},
+        {"PORT_OFF", Kind::PortOff},    {"DELAY", Kind::Delay},         {"SERVO", Kind::Servo},
+        {"BREAK", Kind::Break},         {"VAR", Kind::Var},             {"CALCULATE", Kind::Calculate},
+        {"LED_MATRIX", Kind::LedMatrix}, {"VOICE", Kind::Voice},
+    };
+    for (const auto& [keyword, kind] : kKeywords)
+        if (word == keyword)
+            return kind;
+    return -1;
+}
+
+// WHILE numbers its operators from 1 (0 is "forever"), IF from 0.
+int OperatorIndex(std::string_view word)
+{
+    static const std::string_view kOps[] = {"==", "<>", "<", "<=", ">", ">="};
+    for (int i = 0; i < 6; ++i)
+        if (word == kOps[i])
+            return i;
+    return -1;
+}
+
+// A printable form of a refused name for the message.
+std::string Printable(std::string_view name)
+{
+    std::string out;
+    for (char c : name)
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return out;
+}
+
+} // namespace
+
+int32_t CProjectReader::ToInt(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    uint32_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    if (negative)
+        value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+void CProjectReader::Clear()
+{
+    m_lines.clear();
+    m_consumed.clear();
+    m_pos = 0;
+    m_stack.clear();
+    m_insert = nullptr;
+    m_fileVariables.clear();
+    m_pendingMarkers.clear();
+    m_function.reset();
+    m_functionHead.reset();
+    m_floatingMarker.reset();
+}
+
+CProjectResult CProjectReader::Load(std::string_view bytes, CProgram& program)
+{
+    Clear();
+    m_badName.clear();
+    m_program = &program;
+    program.Reset();
+    CProjectResult result;
+    bool ok = Prepare(bytes, result) && PassOne() && PassTwo(result);
+    if (ok) {
+        FinishProgram();
+    } else {
+        program.Reset();
+        if (!m_badName.empty()) {
+            char text[512];
+            std::snprintf(text, sizeof text, Msg::InvalidName, Printable(m_badName.substr(0, 200)).c_str());
+            result.messages.push_back(text);
+        }
+        result.outcome = CProjectResult::Failed;
+    }
+    Clear();
+    m_program = nullptr;
+    return result;
+}
+
+bool CProjectReader::Prepare(std::string_view bytes, CProjectResult& result)
+{
+    if (bytes.size() > kMaxFileSize) {
+        result.messages.push_back(Msg::TooBigFile);
+        return false;
+    }
+    std::vector<std::string_view> pieces = SplitAtCr(bytes);
+    if (pieces[0] != "TovikCode")
+        return false;
+    std::string_view version = pieces.size() > 1 ? DropFirst(pieces[1]) : std::string_view{};
+    if (ToInt(version) > kFileVersion) {
+        result.messages.push_back(Msg::FileVersion);
+        return false;
+    }
+
+    std::string upper(bytes);
+    UpperCase(upper);
+    pieces = SplitAtCr(upper);
+    int open = 0;
+    int close = 0;
+    for (size_t i = 2; i < pieces.size(); ++i) {
+        std::string_view line = Trim(pieces[i]);
+        if (line.empty())
+            continue;
+        open += line == "{";
+        close += line == "}";
+        m_lines.emplace_back(line);
+    }
+    if (open != close) {
+        result.messages.push_back(Msg::LoadingVerify);
+        return false;
+    }
+    m_consumed.assign(m_lines.size(), 0);
+    for (const std::string& line : m_lines)
+        if (FirstWord(line) == "VAR") {
+            std::string_view name = Word(Split(Rest(line)), 0);
+            if (CCIdentifier::IsPlainName(name))
+                m_fileVariables.emplace(name);
+        }
+    return true;
+}
+
+bool CProjectReader::IsKnown(std::string_view name) const
+{
+    return !name.empty() && m_fileVariables.contains(std::string(name));
+}
+
+std::string_view CProjectReader::NextLine()
+{
+    ++m_pos;
+    return m_pos < m_lines.size() ? std::string_view(m_lines[m_pos]) : std::string_view{};
+}
+
+std::string_view CProjectReader::PeekLine() const
+{
+    return m_pos + 1 < m_lines.size() ? std::string_view(m_lines[m_pos + 1]) : std::string_view{};
+}
+
+// ---- pass 1: function sections ----
+
+void CProjectReader::StartFunction(std::string name)
+{
+    m_function = std::make_unique<CFunctionRecord>(std::move(name));
+    if (!m_functionHead)
+        m_functionHead = std::make_unique<CChip>();
+    m_functionHead->m_next = nullptr;
+    // A block left open by the previous section does not reach into this one.
+    m_stack.clear();
+    m_insert = m_functionHead.get();
+}
+
+void CProjectReader::FinishFunction()
+{
+    if (!m_function)
+        return;
+    if (CChip* first = m_functionHead->m_next) {
+        first->m_prev = nullptr;
+        m_functionHead->m_next = nullptr;
+    }
+    // Markers whose "}" never came still belong to the function.
+    for (auto& marker : m_pendingMarkers)
+        m_function->m_template.push_back(std::move(marker));
+    m_pendingMarkers.clear();
+    m_stack.clear();
+    m_insert = nullptr;
+    if (!m_function->m_name.empty())
+        m_program->m_functions.push_back(std::move(m_function));
+    m_function.reset();
+}
+
+bool CProjectReader::PassOne()
+{
+    m_passOne = true;
+    StartFunction({});
+    for (m_pos = 0; m_pos < m_lines.size(); ++m_pos) {
+        std::string_view line = m_lines[m_pos];
+        std::string_view first = FirstWord(line);
+        if (first == "MAIN")
+            break;
+        if (first == "{")
+            continue;
+        if (first == "}") {
+            CloseBrace();
+        } else if (first == "FUNCTION") {
+            FinishFunction();
+            std::string_view name = Rest(line);
+            if (!name.empty() && !CCIdentifier::IsPlainName(name)) {
+                m_badName = name;
+                return false;
+            }
+            StartFunction(std::string(name));
+        } else if (first == "ELSE") {
+            ElseLine();
+            m_function->m_template.push_back(CChipFactory::Create(Kind::ElseMark));
+        } else if (!ReadChipLine(first, line)) {
+            return false;
+        }
+    }
+    FinishFunction();
+    return true;
+}
+
+// ---- pass 2: main section and floating chains ----
+
+bool CProjectReader::PassTwo(CProjectResult& result)
+{
+    m_passOne = false;
+    m_stack.clear();
+    m_insert = nullptr;
+    for (; m_pos < m_lines.size(); ++m_pos) {
+        if (m_consumed[m_pos])
+            continue;
+        std::string_view line = m_lines[m_pos];
+        std::string_view first = FirstWord(line);
+        if (first == "{") {
+        } else if (first == "}") {
+            CloseBrace();
+        } else if (first == "MAIN") {
+            m_insert = m_program->m_startChip;
+        } else if (first == "PARTS") {
+            PartsLine();
+        } else if (first == "CALL") {
+            if (!CallLine(line))
+                return false;
+        } else if (first == "ELSE") {
+            ElseLine();
+        } else if (!ReadChipLine(first, line)) {
+            return false;
+        }
+        if (m_program->ChipCount() > kMaxLoadedChips) {
+            char text[128];
+            std::snprintf(text, sizeof text, Msg::TooManyChips, m_program->ChipCount());
+            result.messages.push_back(text);
+            return false;
+        }
+    }
+    DropFloatingMarker();
+    return true;
+}
+
+void CProjectReader::PartsLine()
+{
+    DropFloatingMarker();
+    m_floatingMarker = std::make_unique<CChip>(Kind::Any);
+    m_stack.push_back(m_floatingMarker.get());
+    m_insert = m_floatingMarker.get();
+    // The line after the "{" is the chain's position and is used up here.
+    size_t at = m_pos + 2;
+    if (at >= m_lines.size())
+        return;
+    m_consumed[at] = 1;
+    Words words = Split(m_lines[at]);
+    if (Word(words, 0) == "POSITION") {
+        m_floatingMarker->m_rect.left = ToInt(Word(words, 1));
+        m_floatingMarker->m_rect.top = ToInt(Word(words, 2));
+    }
+}
+
+void CProjectReader::DropFloatingMarker()
+{
+    CChip* marker = m_floatingMarker.get();
+    if (marker == nullptr)
+        return;
+    if (marker->m_next != nullptr && marker->m_next->m_prev == marker)
+        marker->m_next->m_prev = nullptr;
+    std::erase(m_stack, marker);
+    if (m_insert == marker)
+        m_insert = nullptr;
+    m_floatingMarker.reset();
+}
+
+bool CProjectReader::CallLine(std::string_view line)
+{
+    std::string_view name = Rest(line);
+    int index = m_program->FunctionIndex(std::string(name));
+    if (index < 0)
+        return false;
+    auto pair = CChipFactory::CreateWithMarker(Kind::Call);
+    auto* call = static_cast<CCallChip*>(pair.chip.get());
+    LinkAfterInsertion(call);
+    m_program->Adopt(std::move(pair.chip));
+    m_insert = m_program->Adopt(std::move(pair.marker));
+    call->m_function = m_program->m_functions[static_cast<size_t>(index)].get();
+    call->m_functionCode = 1002 + index;
+    m_program->ExpandTemplate(call);
+    return true;
+}
+
+// ---- both passes ----
+
+void CProjectReader::LinkAfterInsertion(CChip* chip)
+{
+    chip->m_prev = m_insert;
+    if (m_insert != nullptr)
+        m_insert->m_next = chip;
+}
+
+CChip* CProjectReader::Make(int kind)
+{
+    auto pair = CChipFactory::CreateWithMarker(kind);
+    CChip* chip = pair.chip.get();
+    CChip* marker = pair.marker.get();
+    LinkAfterInsertion(chip);
+    if (m_passOne) {
+        m_function->m_template.push_back(std::move(pair.chip));
+        if (marker != nullptr)
+            m_pendingMarkers.push_back(std::move(pair.marker));
+    } else {
+        m_program->Adopt(std::move(pair.chip));
+        if (marker != nullptr)
+            m_program->Adopt(std::move(pair.marker));
+    }
+    if (marker == nullptr) {
+        m_insert = chip;
+        return chip;
+    }
+    m_stack.push_back(marker);
+    if (kind == Kind::If)
+        m_stack.push_back(chip);
+    m_insert = chip->Body();
+    return chip;
+}
+
+bool CProjectReader::ReadChipLine(std::string_view first, std::string_view line)
+{
+    int kind = KindOfKeyword(first);
+    if (kind < 0)
+        return false;
+    CChip* chip = Make(kind);
+    return ReadProperties(*chip, line);
+}
+
+void CProjectReader::CloseBrace()
+{
+    if (m_stack.empty())
+        return;
+    CChip* top = m_stack.back();
+    if (Kind::IsClosingMarker(top->m_kind) && top->m_kind != Kind::CallEnd) {
+        m_stack.pop_back();
+        m_insert = top;
+        if (m_passOne)
+            for (auto it = m_pendingMarkers.begin(); it != m_pendingMarkers.end(); ++it)
+                if (it->get() == top) {
+                    m_function->m_template.push_back(std::move(*it));
+                    m_pendingMarkers.erase(it);
+                    break;
+                }
+        return;
+    }
+    if (top == m_floatingMarker.get()) {
+        if (CChip* first = top->m_next) {
+            first->m_rect.left = top->m_rect.left;
+            first->m_rect.top = top->m_rect.top;
+        }
+        DropFloatingMarker();
+    }
+}
+
+void CProjectReader::ElseLine()
+{
+    if (m_stack.empty() || m_stack.back()->m_kind != Kind::If)
+        return;
+    m_insert = m_stack.back()->ElseBody();
+    m_stack.pop_back();
+}
+
+bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
+{
+    std::string_view rest = Rest(line);
+    Words w = Split(rest);
+    switch (chip.m_kind) {
+    case Kind::Direction: {
+        auto& m = static_cast<CMotorChip&>(chip);
+        for (unsigned n = 0; n < 4; ++n) {
+            Words p = Split(NextLine());
+            if (p[0] == "ON") {
+                m.m_motorMask |= static_cast<uint8_t>(1u << n);
+                if (Word(p, 2) == "B")
+                    m.m_reverseMask |= static_cast<uint8_t>(1u << n);
+                m.m_speed[n] = static_cast<uint8_t>(ToInt(Word(p, 3)));
+            } else if (p[0] != "OFF") {
+                return false;
+            }
+        }
+        return true;
+    }
+    case Kind::Servo: {
+        auto& s = static_cast<CServoChip&>(chip);
+        for (size_t n = 0; n < 8; ++n) {
+            Words p = Split(NextLine());
+            if (p[0] == "ON")
+                s.m_position[n] = static_cast<uint8_t>(ToInt(Word(p, 2)));
+            else if (p[0] != "OFF")
+                return false;
+        }
+        return true;
+    }
+    case Kind::Voice: static_cast<CVoiceChip&>(chip).m_voicePort = static_cast<uint8_t>(ToInt(rest)); return true;
+    case Kind::LedMatrix: {
+        auto& m = static_cast<CDotMatrixChip&>(chip);
+        m.m_port = static_cast<uint8_t>(ToInt(rest));
+        Words p = Split(NextLine());
+        if (p[0] != "DATA_TYPE")
+            return true; // that line is passed over
+        m.m_dataType = Word(p, 1) == "1" ? 1 : 0;
+        if (m.m_dataType == 1) {
+            static const std::string_view kNames[] = {"FONT_INDEX", "FONT_COLOR", "FONT_KIND", "FONT_ROTATE"};
+            uint8_t* fields[] = {&m.m_fontIndex, &m.m_fontColor, &m.m_fontKind, &m.m_fontRotate};
+            for (int i = 0; i < 4; ++i) {
+                Words f = Split(NextLine());
+                if (f[0] == kNames[i])
+                    *fields[i] = static_cast<uint8_t>(ToInt(Word(f, 1)));
+            }
+        } else {
+            for (size_t i = 0; i < m.m_fontData.size(); ++i) {
+                Words f = Split(PeekLine());
+                if (f[0] != "FONT_DATA" || Word(f, 1) != std::to_string(i))
+                    break;
+                NextLine();
+                m.m_fontData[i] = static_cast<uint8_t>(ToInt(Word(f, 2)));
+            }
+        }
+        Words r = Split(PeekLine());
+        if (r[0] == "ROTATE") {
+            NextLine();
+            m.m_rotate = static_cast<uint8_t>(ToInt(Word(r, 1)));
+        }
+        return true;
+    }
+    case Kind::PortOn:
+    case Kind::PortOff: {
+        auto& p = static_cast<CPortChip&>(chip);
+        for (size_t i = 0; i < w.size() && i < 8; ++i) {
+            int n = ToInt(w[i]);
+            if (n >= 1 && n <= 8)
+                p.m_portMask |= static_cast<uint8_t>(1u << (n - 1));
+        }
+        return true;
+    }
+    case Kind::Var: {
+        auto& v = static_cast<CVariableChip&>(chip);
+        std::string_view name = Word(w, 0);
+        if (!name.empty() && !CCIdentifier::IsPlainName(name)) {
+            m_badName = name;
+            return false;
+        }
+        v.m_name = name;
+        v.m_value = static_cast<int8_t>(ToInt(Word(w, 2)));
+        return true;
+    }
+    case Kind::Calculate: {
+        auto& c = static_cast<CCalculateChip&>(chip);
+        std::string_view result = Word(w, 0);
+        if (IsKnown(result))
+            c.m_resultVar = result;
+        if (result.empty())
+            return true;
+        std::string_view op1 = Word(w, 2);
+        if (op1.empty()) {
+            c.m_operand1Kind = 0;
+            return true;
+        }
+        if (IsKnown(op1)) {
+            c.m_operand1Kind = 2;
+            c.m_operand1Var = op1;
+        } else {
+            c.m_operand1Kind = 1;
+            c.m_operand1Value = static_cast<int8_t>(ToInt(op1));
+        }
+        static const std::string_view kCalcOps[] = {"+", "-", "*", "/"};
+        for (int i = 0; i < 4; ++i)
+            if (Word(w, 3) == kCalcOps[i])
+                c.m_operator = i;
+        std::string_view op2 = Word(w, 4);
+        if (op2.empty()) {
+            c.m_operand2Kind = 0;
+            return true;
+        }
+        c.m_operand2Var = op2;
+        if (IsKnown(op2)) {
+            c.m_operand2Kind = 2;
+        } else {
+            c.m_operand2Kind = 1;
+            c.m_operand2Value = static_cast<int8_t>(ToInt(op2));
+        }
+        return true;
+    }
+    case Kind::Delay: {
+        double tenths = ToFraction(rest) * 10.0;
+        tenths = std::fmax(-1e9, std::fmin(1e9, tenths));
+        static_cast<CDelayChip&>(chip).m_tenths = static_cast<uint8_t>(std::lround(tenths));
+        return true;
+    }
+    case Kind::Break: return true;
+    case Kind::Loop: static_cast<CLoopChip&>(chip).m_count = static_cast<uint8_t>(ToInt(rest)); return true;
+    case Kind::While:
+    case Kind::If: {
+        bool isIf = chip.m_kind == Kind::If;
+        std::string_view w0 = Word(w, 0);
+        if (isIf) {
+            auto& c = static_cast<CIfChip&>(chip);
+            if (w0 == "(INPUT_PORT") {
+                int n = ToInt(DropLast(Word(w, 1)));
+                if (n >= 1 && n <= 7) {
+                    c.m_portMask = static_cast<uint8_t>(1u << (n - 1));
+                    c.m_useVariable = 0;
+                }
+                return true;
+            }
+            if (!w0.empty())
+                c.m_useVariable = 1;
+        }
+        if (w0.empty())
+            return true;
+        std::string_view var = DropFirst(w0);
+        if (!IsKnown(var))
+            return true;
+        int op = OperatorIndex(Word(w, 1));
+        std::string_view right = DropLast(Word(w, 2));
+        bool rightIsVar = IsKnown(right);
+        auto set = [&](auto& c, int compare) {
+            c.m_var = var;
+            if (op >= 0)
+                c.m_compare = compare;
+            c.m_rightKind = rightIsVar ? 2 : 1;
+            c.m_rightVar = right;
+            if (!rightIsVar)
+                c.m_rightValue = static_cast<int8_t>(ToInt(right));
+        };
+        if (isIf)
+            set(static_cast<CIfChip&>(chip), op);
+        else
+            set(static_cast<CWhileChip&>(chip), op + 1);
+        return true;
+    }
+    case Kind::Remocon: {
+        auto& r = static_cast<CRemoconChip&>(chip);
+        int n = ToInt(DropLast(Word(w, 1)));
+        if (Word(w, 0) != "(INPUT_PORT" || n < 1 || n > 7)
+            return false;
+        r.m_port = static_cast<uint8_t>(n);
+        if (NextLine() != "{")
+            return false;
+        Words keys = Split(NextLine());
+        if (keys[0] != "KEY")
+            return false;
+        for (size_t i = 1; i < keys.size() && i <= 7; ++i) {
+            int k = ToInt(keys[i]);
+            if (k >= 1 && k <= 5)
+                r.m_keyMask |= static_cast<uint8_t>(1u << (k - 1));
+        }
+        return true;
+    }
+    case Kind::IrSensor:
+    case Kind::ContactSw:
+    case Kind::Rand: {
+        bool rand = chip.m_kind == Kind::Rand;
+        int n = ToInt(DropLast(Word(w, 1)));
+        int low = chip.m_kind == Kind::ContactSw ? 1 : 0;
+        int high = chip.m_kind == Kind::ContactSw ? 7 : 254;
+        if (Word(w, 0) != (rand ? "(INPUT_DELAY" : "(INPUT_PORT") || n < low || n > high)
+            return false;
+        uint8_t on = Word(w, 2) == "ON" ? 1 : 0;
+        if (chip.m_kind == Kind::IrSensor) {
+            static_cast<CIrSensorChip&>(chip).m_port = static_cast<uint8_t>(n);
+            static_cast<CIrSensorChip&>(chip).m_on = on;
+        } else if (chip.m_kind == Kind::ContactSw) {
+            static_cast<CContactSwChip&>(chip).m_port = static_cast<uint8_t>(n);
+            static_cast<CContactSwChip&>(chip).m_on = on;
+        } else {
+            static_cast<CRandChip&>(chip).m_time = static_cast<uint8_t>(n);
+            static_cast<CRandChip&>(chip).m_on = on;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// ---- after pass 2 ----
+
+void CProjectReader::FinishProgram()
+{
+    CProgram& program = *m_program;
+    for (const auto& chip : program.m_chips)
+        if (chip->m_kind == Kind::Call)
+            static_cast<CCallChip*>(chip.get())->m_expanded = 0;
+    program.m_startChip->Layout(CRect{}, true);
+    // A floating chain's head holds its POSITION in its left and top: its centre goes there.
+    for (const auto& chip : program.m_chips)
+        if (chip.get() != program.m_startChip && chip->m_prev == nullptr)
+            chip->PlaceAt(chip->m_rect.left, chip->m_rect.top);
+
+    program.RebuildVariables();
+    auto known = [&](const std::string& name) {
+        for (const CVariable& v : program.m_variables)
+            if (v.m_name == name)
+                return true;
+        return false;
+    };
+    auto fixCondition = [&](auto& c) {
+        if (c.m_var.empty())
+            return;
+        if (!known(c.m_var))
+            c.m_var.clear();
+        if (!known(c.m_rightVar)) {
+            c.m_rightKind = 1;
+            c.m_rightValue = static_cast<int8_t>(ToInt(c.m_rightVar));
+        }
+    };
+    for (const auto& chip : program.m_chips) {
+        if (chip->m_kind == Kind::If) {
+            fixCondition(static_cast<CIfChip&>(*chip));
+        } else if (chip->m_kind == Kind::While) {
+            fixCondition(static_cast<CWhileChip&>(*chip));
+        } else if (chip->m_kind == Kind::Calculate) {
+            auto& c = static_cast<CCalculateChip&>(*chip);
+            if (!c.m_operand1Var.empty() && !known(c.m_operand1Var)) {
+                c.m_operand1Kind = 1;
+                c.m_operand1Value = static_cast<int8_t>(ToInt(c.m_operand1Var));
+            }
+            if (!c.m_operand2Var.empty() && !known(c.m_operand2Var)) {
+                c.m_operand2Kind = 1;
+                c.m_operand2Value = static_cast<int8_t>(ToInt(c.m_operand2Var));
+            }
+        }
+    }
+    program.m_modified = false;
+}
+
+} // namespace tovik

@@ -1,0 +1,86 @@
+#pragma once
+// CProjectReader: rebuilds a program from the text of a project file. Two passes over the
+// upper-cased, trimmed lines: the function sections first (their chips become function
+// templates), then the main section and the floating chains (their chips enter the
+// program; CALL lines expand their function's template). An insertion point and a stack
+// of open blocks place every chip; each keyword reads its own property lines.
+//
+// A failed load leaves the program as after New. The reader owns nothing after Load
+// returns: template chips belong to their function records, the rest to the program.
+//
+// Variable names are resolved against every VAR chip of the file, not only the ones read
+// before them, so conditions and operands inside functions and before their VAR chip
+// survive a save and a load. Function and variable names must be letters and digits;
+// a file with any other name is refused, as it is outside input on its way to C.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "functionrecord.h"
+#include "program.h"
+#include "projectresult.h"
+
+namespace tovik {
+
+class CProjectReader {
+public:
+    static constexpr size_t kMaxFileSize = 512000;
+    static constexpr int kFileVersion = 4;
+    static constexpr int kMaxLoadedChips = 2499;
+
+    // Replaces the program by the one in `bytes`, the whole file. The messages are the
+    // reader's own; the caller adds "File Loading Error !!!" to a failure.
+    CProjectResult Load(std::string_view bytes, CProgram& program);
+
+    // The C library's string-to-integer rule (blanks, sign, leading digits; 0 when none),
+    // wrapping like a 32-bit int instead of overflowing.
+    static int32_t ToInt(std::string_view text);
+
+private:
+    bool Prepare(std::string_view bytes, CProjectResult& result);
+    bool PassOne();
+    bool PassTwo(CProjectResult& result);
+    void FinishProgram();
+
+    // One line of either pass; false fails the load.
+    bool ReadChipLine(std::string_view first, std::string_view line);
+    bool ReadProperties(CChip& chip, std::string_view line);
+    void CloseBrace();
+    void ElseLine();
+    bool CallLine(std::string_view line);
+    void PartsLine();
+
+    CChip* Make(int kind);
+    void LinkAfterInsertion(CChip* chip);
+    bool IsKnown(std::string_view name) const;
+    std::string_view NextLine();
+    std::string_view PeekLine() const;
+
+    void StartFunction(std::string name);
+    void FinishFunction();
+    void DropFloatingMarker();
+    void Clear();
+
+    CProgram* m_program = nullptr;
+    bool m_passOne = true;
+    std::vector<std::string> m_lines;
+    std::vector<char> m_consumed; // lines a PARTS line has taken over
+    size_t m_pos = 0;
+    std::vector<CChip*> m_stack;
+    CChip* m_insert = nullptr;
+    std::unordered_set<std::string> m_fileVariables;
+    std::string m_badName;
+
+    // Pass 1: the function being read, the head its first chip hangs from, and closing
+    // markers that their "}" has not reached yet.
+    std::unique_ptr<CFunctionRecord> m_function;
+    std::unique_ptr<CChip> m_functionHead;
+    std::vector<std::unique_ptr<CChip>> m_pendingMarkers;
+    // Pass 2: the start marker of the floating chain being read.
+    std::unique_ptr<CChip> m_floatingMarker;
+};
+
+} // namespace tovik

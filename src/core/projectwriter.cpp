@@ -1,0 +1,335 @@
+#include "projectwriter.h"
+
+#include <cstdio>
+
+#include "calculatechip.h"
+#include "callchip.h"
+#include "chipkind.h"
+#include "contactswchip.h"
+#include "delaychip.h"
+#include "dotmatrixchip.h"
+#include "ifchip.h"
+#include "irsensorchip.h"
+#include "loopchip.h"
+#include "motorchip.h"
+#include "portchip.h"
+#include "randchip.h"
+#include "remoconchip.h"
+#include "servochip.h"
+#include "variablechip.h"
+#include "voicechip.h"
+#include "whilechip.h"
+
+namespace tovik {
+
+namespace {
+
+// WHILE codes 0..6 and IF codes 0..5 as the project file spells them; " \xA1\xC4" is the
+// infinity sign of the Korean code page, kept byte for byte.
+const char* const kWhileOps[] = {" \xA1\xC4", " ==", " <>", " <", " <=", " >", " >="};
+const char* const kIfOps[] = {" ==", " <>", " <", " <=", " >", " >="};
+const char* const kCalcOps[] = {" +", " -", " *", " /"};
+
+std::string Indent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
+
+std::string Two(int value)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", value);
+    return buf;
+}
+
+std::string Num(int value) { return std::to_string(value); }
+
+// The right side of a WHILE or IF comparison: " %d)" for a constant, " %s)" otherwise.
+std::string RightSide(int kind, int8_t value, const std::string& var)
+{
+    return kind == 1 ? " " + Num(value) + ")" : " " + var + ")";
+}
+
+std::string OnOff(uint8_t on) { return on != 0 ? " ON" : " OFF"; }
+
+} // namespace
+
+void CProjectWriter::Line(int depth, const std::string& text) { m_projectLines.push_back(Indent(depth) + text); }
+
+bool CProjectWriter::IsSaved(const std::string& function) const
+{
+    for (const CFunctionRecord* f : m_savedFunctions)
+        if (f->m_name == function)
+            return true;
+    return false;
+}
+
+CProjectTexts CProjectWriter::Write(const CProgram& program)
+{
+    m_projectLines.clear();
+    m_savedFunctions.clear();
+    m_partsPass = 0;
+
+    // The functions this save writes: the first of every name.
+    std::vector<const CFunctionRecord*> toWrite;
+    for (const auto& f : program.m_functions) {
+        bool seen = false;
+        for (const CFunctionRecord* w : toWrite)
+            seen = seen || w->m_name == f->m_name;
+        if (!seen)
+            toWrite.push_back(f.get());
+    }
+    std::vector<const CChip*> firsts;
+    for (const CFunctionRecord* f : toWrite)
+        firsts.push_back(f->First());
+    m_c.Begin(firsts, program.m_startChip);
+
+    for (const CFunctionRecord* f : toWrite) {
+        m_savedFunctions.push_back(f);
+        m_projectLines.push_back("FUNCTION    " + f->m_name);
+        m_projectLines.push_back("{");
+        m_c.FunctionHead(f->m_name);
+        WalkChain(f->First(), 1);
+        m_projectLines.push_back("}");
+        m_c.FunctionTail();
+    }
+
+    WalkChain(program.m_startChip, 0);
+    m_projectLines.push_back("}");
+    m_c.MainTail();
+
+    m_partsPass = 1;
+    for (size_t i = 1; i < program.m_chips.size(); ++i) {
+        const CChip* head = program.m_chips[i].get();
+        if (head->m_prev != nullptr)
+            continue;
+        // Positions are canvas pixels at zoom 1, whatever the zoom in force.
+        const CRect& r = head->m_zoom == 1 ? head->m_rect : head->m_homeRect;
+        m_projectLines.push_back("PARTS");
+        m_projectLines.push_back("{");
+        m_projectLines.push_back("    POSITION " + Num(r.left + (r.right - r.left) / 2) + " " +
+                                 Num(r.top + (r.bottom - r.top) / 2));
+        WalkChain(head, 1);
+        m_projectLines.push_back("}");
+    }
+
+    CProjectTexts texts;
+    size_t size = 16;
+    for (const std::string& line : m_projectLines)
+        size += line.size() + 2;
+    texts.project.reserve(size);
+    texts.project = "TovikCode\r\n" + m_fileVersion;
+    for (const std::string& line : m_projectLines) {
+        texts.project += "\r\n";
+        texts.project += line;
+    }
+    texts.cSource = m_c.Text();
+    m_projectLines.clear();
+    m_savedFunctions.clear();
+    m_c.m_cLines.clear();
+    return texts;
+}
+
+void CProjectWriter::WalkChain(const CChip* first, int depth)
+{
+    // An explicit stack instead of recursion: a function read from a file may nest deeper
+    // than the call stack would like.
+    enum Step { Visit, ElsePart, Close };
+    struct Task {
+        Step step;
+        const CChip* chip;
+        int depth;
+    };
+    std::vector<Task> todo{{Visit, first, depth}};
+    bool c = m_partsPass == 0;
+    while (!todo.empty()) {
+        Task t = todo.back();
+        todo.pop_back();
+        if (t.chip == nullptr)
+            continue;
+        const CChip& chip = *t.chip;
+        if (t.step == ElsePart) {
+            Line(t.depth, "}");
+            Line(t.depth, "else");
+            Line(t.depth, "{");
+            if (c)
+                m_c.ElseLines(t.depth);
+            todo.push_back({Visit, chip.ElseBody()->m_next, t.depth + 1});
+            continue;
+        }
+        if (t.step == Close) {
+            Line(t.depth, "}");
+            if (c)
+                m_c.BlockTail(t.depth);
+            continue;
+        }
+        int kind = chip.m_kind;
+        if (kind == Kind::Start) {
+            m_projectLines.push_back("MAIN");
+            m_projectLines.push_back("{");
+            if (c)
+                m_c.MainHead();
+            todo.push_back({Visit, chip.m_next, t.depth + 1});
+            continue;
+        }
+        todo.push_back({Visit, chip.m_next, t.depth});
+        if (kind == Kind::Call) {
+            const auto& call = static_cast<const CCallChip&>(chip);
+            if (call.m_function != nullptr && IsSaved(call.m_function->m_name)) {
+                Line(t.depth, "CALL    " + call.m_function->m_name);
+                if (c)
+                    m_c.Call(call.m_function->m_name, t.depth);
+            }
+            continue;
+        }
+        if (Kind::IsSimple(kind)) {
+            WriteChip(chip, t.depth);
+            if (c)
+                m_c.SimpleChip(chip, t.depth);
+            continue;
+        }
+        if (!Kind::IsBlock(kind) && kind != Kind::If)
+            continue; // markers and heads write nothing
+        WriteChip(chip, t.depth);
+        if (c)
+            m_c.BlockHead(chip, t.depth);
+        todo.push_back({Close, &chip, t.depth});
+        if (kind == Kind::If)
+            todo.push_back({ElsePart, &chip, t.depth});
+        todo.push_back({Visit, chip.Body()->m_next, t.depth + 1});
+    }
+}
+
+void CProjectWriter::WriteChip(const CChip& chip, int d)
+{
+    switch (chip.m_kind) {
+    case Kind::Direction: {
+        const auto& m = static_cast<const CMotorChip&>(chip);
+        Line(d, "DIRECTION");
+        for (int n = 0; n < 4; ++n) {
+            if (m.m_motorMask & (1u << n))
+                Line(d, "    ON " + Num(n + 1) + ((m.m_reverseMask & (1u << n)) ? " B " : " F ") +
+                            Two(m.m_speed[static_cast<size_t>(n)]));
+            else
+                Line(d, "    OFF");
+        }
+        break;
+    }
+    case Kind::Servo: {
+        const auto& s = static_cast<const CServoChip&>(chip);
+        Line(d, "SERVO");
+        for (size_t n = 0; n < 8; ++n)
+            Line(d, s.m_position[n] != 0 ? "    ON " + Num(static_cast<int>(n) + 1) + " " + Two(s.m_position[n])
+                                         : std::string("    OFF"));
+        break;
+    }
+    case Kind::Voice: Line(d, "VOICE    " + Num(static_cast<const CVoiceChip&>(chip).m_voicePort)); break;
+    case Kind::LedMatrix: {
+        const auto& m = static_cast<const CDotMatrixChip&>(chip);
+        Line(d, "LED_MATRIX    " + Num(m.m_port));
+        Line(d, "    DATA_TYPE " + Num(m.m_dataType));
+        if (m.m_dataType != 0) {
+            Line(d, "    FONT_INDEX " + Num(m.m_fontIndex));
+            Line(d, "    FONT_COLOR " + Num(m.m_fontColor));
+            Line(d, "    FONT_KIND " + Num(m.m_fontKind));
+            Line(d, "    FONT_ROTATE " + Num(m.m_fontRotate));
+        } else {
+            for (size_t i = 0; i < m.m_fontData.size(); ++i)
+                Line(d, "    FONT_DATA " + Num(static_cast<int>(i)) + " " + Num(m.m_fontData[i]));
+        }
+        Line(d, "    ROTATE " + Num(m.m_rotate));
+        break;
+    }
+    case Kind::PortOn:
+    case Kind::PortOff: {
+        std::string text = chip.m_kind == Kind::PortOn ? "PORT_ON     " : "PORT_OFF    ";
+        unsigned mask = static_cast<const CPortChip&>(chip).m_portMask;
+        for (int n = 1; n <= 8; ++n)
+            if (mask & (1u << (n - 1)))
+                text += Num(n) + " ";
+        Line(d, text);
+        break;
+    }
+    case Kind::Var: {
+        const auto& v = static_cast<const CVariableChip&>(chip);
+        Line(d, v.m_name.empty() ? std::string("VAR") : "VAR    " + v.m_name + " = " + Num(v.m_value));
+        break;
+    }
+    case Kind::Calculate: {
+        const auto& c = static_cast<const CCalculateChip&>(chip);
+        std::string text = "CALCULATE";
+        if (!c.m_resultVar.empty() && c.m_operand1Kind != 0 && c.m_operand2Kind != 0) {
+            text += "    " + c.m_resultVar + " =";
+            text += c.m_operand1Kind == 2 ? " " + c.m_operand1Var : " " + Num(c.m_operand1Value);
+            text += c.m_operator >= 0 && c.m_operator <= 3 ? kCalcOps[c.m_operator] : kCalcOps[0];
+            text += c.m_operand2Kind == 2 ? " " + c.m_operand2Var : " " + Num(c.m_operand2Value);
+        }
+        Line(d, text);
+        break;
+    }
+    case Kind::Delay: {
+        int tenths = static_cast<const CDelayChip&>(chip).m_tenths;
+        Line(d, "DELAY       " + Num(tenths / 10) + "." + Num(tenths % 10));
+        break;
+    }
+    case Kind::Break: Line(d, "BREAK"); break;
+    case Kind::While: {
+        const auto& w = static_cast<const CWhileChip&>(chip);
+        std::string text = "WHILE";
+        if (!w.m_var.empty() && w.m_rightKind != 0)
+            text += "    (" + w.m_var + (w.m_compare >= 0 && w.m_compare <= 6 ? kWhileOps[w.m_compare] : kWhileOps[0]) +
+                    RightSide(w.m_rightKind, w.m_rightValue, w.m_rightVar);
+        Line(d, text);
+        Line(d, "{");
+        break;
+    }
+    case Kind::Loop:
+        Line(d, "LOOP    " + Num(static_cast<const CLoopChip&>(chip).m_count));
+        Line(d, "{");
+        break;
+    case Kind::If: {
+        const auto& c = static_cast<const CIfChip&>(chip);
+        std::string text = "IF";
+        if (c.m_useVariable == 0) {
+            for (int n = 1; n <= 7; ++n)
+                if (c.m_portMask == (1u << (n - 1)))
+                    text += " (INPUT_PORT " + Two(n) + ")";
+        } else if (!c.m_var.empty() && c.m_rightKind != 0) {
+            text += "    (" + c.m_var + (c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5]) +
+                    RightSide(c.m_rightKind, c.m_rightValue, c.m_rightVar);
+        }
+        Line(d, text);
+        Line(d, "{");
+        break;
+    }
+    case Kind::Remocon: {
+        const auto& r = static_cast<const CRemoconChip&>(chip);
+        Line(d, "REMOCON (INPUT_PORT " + Two(r.m_port) + ")");
+        Line(d, "{");
+        std::string keys = "    KEY";
+        for (int k = 1; k <= 5; ++k)
+            if (r.m_keyMask & (1u << (k - 1)))
+                keys += " " + Num(k);
+        Line(d, keys);
+        break;
+    }
+    case Kind::IrSensor: {
+        const auto& s = static_cast<const CIrSensorChip&>(chip);
+        Line(d, "IR_SENSOR (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
+        Line(d, "{");
+        break;
+    }
+    case Kind::ContactSw: {
+        const auto& s = static_cast<const CContactSwChip&>(chip);
+        Line(d, "CONTACT_SW (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
+        Line(d, "{");
+        break;
+    }
+    case Kind::Rand: {
+        const auto& s = static_cast<const CRandChip&>(chip);
+        Line(d, "RAND (INPUT_DELAY " + Two(s.m_time) + ")" + OnOff(s.m_on));
+        Line(d, "{");
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace tovik
