@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QStringList>
 
 #include <cstdio>
@@ -44,6 +45,14 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
         CSamplePrograms::Large(view->Program(), 2500);
     else
         return Usage();
+    if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2) {
+        // As the zoom switch does: map every chip, then move every chain by nothing, which
+        // lays the IF branches out again at the new zoom.
+        view->Program().SetZoom(2);
+        for (CChip* head : view->Program().ChainHeads())
+            head->MoveBy(0, 0);
+        view->m_zoom = 2;
+    }
     QImage img;
     if (size.isEmpty()) {
         img = view->RenderDesignFrame();
@@ -51,7 +60,8 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
         QStringList wh = size.split(QLatin1Char('x'));
         if (wh.size() != 2)
             return Usage();
-        view->resize(wh[0].toInt(), wh[1].toInt());
+        frame.resize(wh[0].toInt(), wh[1].toInt());
+        frame.layout()->activate();
         view->RecomputeLayout();
         img = view->grab().toImage();
     }

@@ -135,7 +135,11 @@ void CArtwork::Draw(QPainter& p, int id, const QRect& target)
 {
     if (target.isEmpty())
         return;
-    const QTransform dt = p.deviceTransform();
+    // Device pixels relative to the painter's origin: the world transform and the device's
+    // pixel ratio (a widget's offset inside its window is whole pixels and changes nothing).
+    const qreal dpr = p.device()->devicePixelRatio();
+    const QTransform world = p.worldTransform();
+    const QTransform dt = dpr == 1.0 ? world : world * QTransform::fromScale(dpr, dpr);
     if (dt.isIdentity()) {
         p.drawPixmap(target.topLeft(), PixmapFor(id, target.size()));
         return;
@@ -151,8 +155,6 @@ void CArtwork::Draw(QPainter& p, int id, const QRect& target)
     if (size.isEmpty())
         return;
     QPixmap pm = PixmapFor(id, size);
-    const qreal dpr = p.device()->devicePixelRatio();
-    const QTransform world = p.worldTransform();
     p.setWorldTransform(QTransform());
     if (dpr != 1.0) {
         pm.setDevicePixelRatio(dpr);

@@ -175,7 +175,8 @@ void CChipArt::PaintConnector(QPainter& p)
     p.fillRect(QRectF(0, 0, 41, 6), CArtStyle::Canvas());
     p.setPen(Qt::NoPen);
     p.setBrush(CArtStyle::Connector());
-    p.drawRoundedRect(QRectF(0.5, 0.5, 40, 5), 2.5, 2.5);
+    // A short neck in the middle: between chips it joins them, stacked it makes a dotted line.
+    p.drawRoundedRect(QRectF(14.5, 0, 12, 6), 3, 3);
 }
 
 void CChipArt::PaintExpandIcon(QPainter& p, int family, bool expanded, int w, int h)

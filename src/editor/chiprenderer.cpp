@@ -62,7 +62,11 @@ CChipRenderer::CChipRenderer(CArtwork& art) : m_art(art) {}
 
 void CChipRenderer::Picture(QPainter& p, int id, const QRect& r)
 {
-    if (id == 0 || (!m_cull.isEmpty() && !m_cull.intersects(r)))
+    if (id == 0)
+        return;
+    if (m_recorder)
+        m_recorder(id, r);
+    if (!m_cull.isEmpty() && !m_cull.intersects(r))
         return;
     m_art.Draw(p, id, r);
 }

@@ -6,6 +6,8 @@
 
 #include <QRect>
 
+#include <functional>
+
 class QPainter;
 
 namespace tovik {
@@ -26,6 +28,11 @@ public:
     // empty rectangle (the default) paints everything.
     void SetCull(const QRect& r) { m_cull = r; }
 
+    // Called with every picture drawn (its number and design rectangle), before culling;
+    // lets the geometry be checked without looking at pixels.
+    using Recorder = std::function<void(int id, const QRect& r)>;
+    void SetRecorder(Recorder r) { m_recorder = std::move(r); }
+
     // A chain that meets this chip stops before it: the carried chip is drawn on its own
     // above the palette, and drawing it a second time in its old flow would show twice.
     void SetStopAt(const CChip* chip) { m_stopAt = chip; }
@@ -44,6 +51,7 @@ private:
     CArtwork& m_art;
     QRect m_cull;
     const CChip* m_stopAt = nullptr;
+    Recorder m_recorder;
 };
 
 } // namespace tovik

@@ -206,7 +206,7 @@ void CSamplePrograms::EveryKind(CProgram& program)
     program.SyncFunction(call);
 
     auto* outer = b.New<CIfChip>(Kind::If);
-    outer->PlaceAt(538, 520);
+    outer->PlaceAt(787, 322);
     outer->m_portMask = 4;
     auto* inner = b.New<CIfChip>(Kind::If);
     inner->m_portMask = 6;

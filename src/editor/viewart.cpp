@@ -135,14 +135,14 @@ void CViewArt::PaintBackground(QPainter& p)
     bar.setColorAt(1, CArtStyle::TopBar());
     p.fillRect(QRectF(0, 0, w, 69), bar);
     p.fillRect(QRectF(0, 69, w, 1), QColor(0, 0, 0, 40));
-    p.setPen(Qt::NoPen);
     for (const CWord& word : kWords) {
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 30));
         p.drawRoundedRect(word.rect.adjusted(-9, -6, 9, 6), 13.5, 13.5);
         CArtStyle::FittedText(p, word.rect.adjusted(-8, -4, 8, 4), QString::fromLatin1(word.text), 13, 9,
                               Qt::AlignCenter, Qt::white);
     }
-    CArtStyle::FittedText(p, QRectF(434, 22, 64, 30), QStringLiteral("Tovik"), 21, 12, Qt::AlignCenter,
+    CArtStyle::FittedText(p, QRectF(594, 20, 72, 34), QStringLiteral("Tovik"), 22, 12, Qt::AlignCenter,
                           QColor(0xFF, 0xD1, 0x66));
     // A soft well behind the zoom switch.
     p.setPen(Qt::NoPen);

@@ -65,6 +65,13 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     connect(&m_arrowRepeatTimer, &QTimer::timeout, this, [this] { OnArrowRepeatTimer(); });
     connect(&m_linkTimer, &QTimer::timeout, this, [this] { OnLinkTimer(); });
     m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
+
+    // The zoom switch shows the zoom in force until its owner plugs in the full switch.
+    m_composer.SetLayer(CFrameComposer::Layer::ZoomSwitch, [this](QPainter& p) {
+        CArtwork& art = CArtwork::Instance();
+        art.Draw(p, m_zoom == 1 ? ViewBmp::Zoom100On : ViewBmp::Zoom100Off, QRect(511, 25, 31, 31));
+        art.Draw(p, m_zoom == 2 ? ViewBmp::Zoom50On : ViewBmp::Zoom50Off, QRect(552, 25, 31, 31));
+    });
 }
 
 CVKEView::~CVKEView() = default;
@@ -256,11 +263,17 @@ void CVKEView::RecomputeLayout()
     for (int w = 0; w < CViewLayout::WordCount; ++w) {
         QRect r = m_layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)));
         m_words[w]->setGeometry(r);
-        m_wordScreenRects[w] = QRect(mapToGlobal(r.topLeft()), r.size());
     }
     if (m_scaleListener)
         m_scaleListener(m_layout.ScaleX(), m_layout.ScaleY());
     UpdateLinkStatus();
+}
+
+QRect CVKEView::WordScreenRect(CViewLayout::Word w) const
+{
+    // Taken when asked, so a frame moved by the window manager is always accounted for.
+    const QRect r = m_words[w]->geometry();
+    return QRect(mapToGlobal(r.topLeft()), r.size());
 }
 
 void CVKEView::RepaintArea(const QRect& design) { update(m_layout.AreaRect(design)); }

@@ -106,7 +106,8 @@ public:
     CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
     CPictureWidget* Word(CViewLayout::Word w) const { return m_words[w]; }
     CPictureWidget* LinkPicture(bool up) const { return up ? m_linkUp : m_linkDown; }
-    QRect WordScreenRect(CViewLayout::Word w) const { return m_wordScreenRects[w]; }
+    // Where a word's control lies on the screen: the popups open there.
+    QRect WordScreenRect(CViewLayout::Word w) const;
     QTimer& TimerOf(Timer t);
     CKeyFilter* KeyFilter() const { return m_keyFilter; }
     // Installs the keyboard filter on a widget (the frame does this for itself).
@@ -192,7 +193,6 @@ private:
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
     std::array<CPictureWidget*, CViewLayout::WordCount> m_words{};
-    std::array<QRect, CViewLayout::WordCount> m_wordScreenRects{};
     CPictureWidget* m_linkUp = nullptr;
     CPictureWidget* m_linkDown = nullptr;
     CKeyFilter* m_keyFilter = nullptr;

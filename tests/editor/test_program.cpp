@@ -1,0 +1,92 @@
+// The program `tovik` itself: one instance per user, and the frame rendered to a PNG.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(m_runtime.isValid());
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_env.insert("TOVIK_HOME", m_home.path());
+        m_env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        QFile::setPermissions(m_runtime.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    void Start(QProcess& p, const QStringList& args)
+    {
+        p.setProcessEnvironment(m_env);
+        p.start(QStringLiteral(TOVIK_PROGRAM), args);
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_env;
+};
+
+TEST_F(ProgramTest, SecondInstanceExitsAtOnce)
+{
+    QProcess first;
+    Start(first, {});
+    // The first one holds the lock once its settings file exists.
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(m_home.path() + "/Tovik.ini") && t.elapsed() < 10000)
+        first.waitForFinished(50);
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    Start(second, {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    if (!first.waitForFinished(5000)) {
+        first.kill();
+        first.waitForFinished(5000);
+    }
+    // With the first one gone (even killed), a new start gets the lock again.
+    QProcess third;
+    Start(third, {});
+    EXPECT_FALSE(third.waitForFinished(1500));
+    third.kill();
+    third.waitForFinished(5000);
+}
+
+TEST_F(ProgramTest, RenderToWritesTheFirstFrame)
+{
+    const QString png = m_home.path() + "/frame.png";
+    QProcess p;
+    Start(p, {"--render-to", png});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(1024, 768));
+
+    // A project that cannot be opened is reported, and the frame is still written.
+    QProcess bad;
+    Start(bad, {"--render-to", png, m_home.path() + "/missing.rpj"});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_EQ(bad.exitCode(), 0);
+    EXPECT_TRUE(bad.readAllStandardError().contains("File Loading Error !!!"));
+
+    QProcess usage;
+    Start(usage, {"--render-to"});
+    ASSERT_TRUE(usage.waitForFinished(10000));
+    EXPECT_EQ(usage.exitCode(), 2);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The canvas view in a real (offscreen) main window: start-up sequence, settings file,
+// link status, control placement after a resize, keyboard filter, and that the window
+// paints exactly what a rendered frame shows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/bitmapid.h"
+#include "editor/apppaths.h"
+#include "editor/imagebutton.h"
+#include "editor/keyfilter.h"
+#include "editor/mainframe.h"
+#include "editor/messagebox.h"
+#include "editor/picturewidget.h"
+#include "editor/settings.h"
+#include "editor/viewart.h"
+#include "editor/vkeview.h"
+
+namespace tovik {
+namespace {
+
+// Each test gets its own per-user folder and answers message boxes by script.
+class ViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        qputenv("TOVIK_HOME", m_home.path().toUtf8());
+        CMessageBox::SetResponder([this](const QString& text, bool question) {
+            m_asked.push_back(text);
+            return question && m_answerYes;
+        });
+    }
+    void TearDown() override { CMessageBox::SetResponder({}); }
+
+    QString IniPath() const { return m_home.path() + "/Tovik.ini"; }
+    void WriteIni(const QByteArray& bytes)
+    {
+        QFile f(IniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray ReadIni()
+    {
+        QFile f(IniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_home;
+    std::vector<QString> m_asked;
+    bool m_answerYes = false;
+};
+
+TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    EXPECT_TRUE(view->Initialised());
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
+    EXPECT_EQ(frame.minimumSize(), QSize(1024, 768));
+    EXPECT_EQ(view->m_comPort, 1);
+    EXPECT_EQ(view->m_systemFamily, QStringLiteral("NT"));
+    EXPECT_EQ(ReadIni(), QByteArray("[VERSION]\r\nVER=3.0.0\r\n"));
+    EXPECT_TRUE(QDir(m_home.path() + "/Save").exists());
+    ASSERT_EQ(view->Program().ChipCount(), 1);
+    const CChip* start = view->Program().m_startChip;
+    EXPECT_EQ(start->m_rect, (CRect{200, 100, 282, 156}));
+    EXPECT_EQ(start->m_picture, Bmp::Start);
+    EXPECT_TRUE(view->TimerOf(CVKEView::TimerLink).isActive());
+    EXPECT_EQ(view->TimerOf(CVKEView::TimerLink).interval(), 200);
+}
+
+struct IniCase {
+    const char* name;
+    QByteArray file;
+    int port;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFileTest : public ViewTest, public testing::WithParamInterface<IniCase> {};
+
+TEST_P(SettingsFileTest, PortIsReadOrDefaults)
+{
+    WriteIni(GetParam().file);
+    CSettings settings(CAppPaths::FromEnvironment() + "/Tovik.ini");
+    EXPECT_EQ(settings.Startup(), GetParam().port);
+    // Whatever was there, the version is written and the file reads back.
+    CIniFile again;
+    ASSERT_TRUE(again.Load(IniPath().toStdString()));
+    EXPECT_EQ(again.Get("VERSION", "VER"), "3.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileTest,
+    testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3},
+                    IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4},
+                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1},
+                    IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
+                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1},
+                    IniCase{"NoSection", "PORT=5\n", 1},
+                    IniCase{"Binary", QByteArray("\x00\xff\xfe[COMM\n=\n\x01PORT=7", 20), 1},
+                    IniCase{"Empty", "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.resize(1024, 768);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_FALSE(view->m_portOpen);
+    EXPECT_TRUE(view->LinkPicture(false)->isVisible());
+    EXPECT_EQ(view->LinkPicture(false)->geometry(), QRect(954, 747, 37, 16));
+    EXPECT_FALSE(view->LinkPicture(true)->isVisible());
+    EXPECT_EQ(view->LinkPicture(true)->geometry(), QRect());
+    for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
+        EXPECT_FALSE(view->Button(b)->isEnabled());
+    for (auto b : {CViewLayout::Blank, CViewLayout::Www, CViewLayout::Exit})
+        EXPECT_TRUE(view->Button(b)->isEnabled());
+
+    // A robot heard on an open port brings the link up; silence of 500 ms takes it down.
+    view->m_portOpen = true;
+    view->m_robotHeard = true;
+    view->m_lastRxTime = CVKEView::SteadyMs();
+    QTest::qWait(250);
+    EXPECT_TRUE(view->Button(CViewLayout::Down)->isEnabled());
+    EXPECT_TRUE(view->LinkPicture(true)->isVisible());
+    EXPECT_EQ(view->LinkPicture(true)->geometry(), QRect(954, 747, 37, 16));
+    QTest::qWait(700);
+    EXPECT_FALSE(view->m_robotHeard);
+    EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
+    EXPECT_TRUE(view->LinkPicture(false)->isVisible());
+}
+
+TEST_F(ViewTest, ResizedWindowPlacesControlsByTheFormula)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.resize(1280, 960);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.layout()->activate();
+    ASSERT_EQ(view->size(), QSize(1280, 960));
+    EXPECT_EQ(view->Button(CViewLayout::Down)->geometry(), QRect(837, 8, 68, 68));
+    EXPECT_EQ(view->Word(CViewLayout::File)->geometry(), QRect(175, 41, 38, 17));
+    EXPECT_EQ(view->WordScreenRect(CViewLayout::File).size(), QSize(38, 17));
+    EXPECT_EQ(view->WordScreenRect(CViewLayout::File).topLeft(), view->mapToGlobal(QPoint(175, 41)));
+    EXPECT_EQ(view->ToDesign(QPoint(837, 8)), QPoint(669, 6));
+}
+
+TEST_F(ViewTest, WindowPaintsWhatTheRenderedFrameShows)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.resize(1024, 768);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QImage grabbed = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage rendered = view->RenderDesignFrame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(grabbed.size(), rendered.size());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            if (grabbed.pixel(x, y) != rendered.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << where.x() << "," << where.y() << " " << where.width() << "x" << where.height();
+}
+
+TEST_F(ViewTest, SpaceAndEnterNeverPressAButton)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CImageButton* www = view->Button(CViewLayout::Www);
+    www->setFocus();
+    QSignalSpy clicks(www, &QAbstractButton::clicked);
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(www, k);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(www, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(ViewTest, AltF4RunsTheExitCommand)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QSignalSpy close(view, &CVKEView::closeRequested);
+    m_answerYes = false;
+    QTest::keyClick(view, Qt::Key_F4, Qt::AltModifier);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0], QStringLiteral("Exit program ?"));
+    EXPECT_EQ(close.count(), 0);
+    EXPECT_TRUE(frame.isVisible());
+    m_answerYes = true;
+    QTest::mouseClick(view->Button(CViewLayout::Exit), Qt::LeftButton);
+    EXPECT_EQ(close.count(), 1);
+    EXPECT_FALSE(frame.isVisible());
+    // The question was asked by EXIT, so closing asks nothing more.
+    EXPECT_EQ(m_asked.size(), 2u);
+
+    // While a download runs, EXIT does nothing at all.
+    CMainFrame busy;
+    busy.View()->InitialUpdate();
+    busy.View()->m_downloading = true;
+    busy.View()->ExitCommand();
+    EXPECT_EQ(m_asked.size(), 2u);
+    busy.View()->m_downloading = false;
+}
+
+TEST_F(ViewTest, ProjectThatCannotBeReadLeavesANewProgram)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    view->SetProjectLoader([](CProgram&, const QString&) { return false; });
+    EXPECT_FALSE(view->OpenProjectFile(QStringLiteral("/nonexistent/x.rpj")));
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0], QStringLiteral("File Loading Error !!!"));
+    EXPECT_EQ(view->Program().ChipCount(), 1);
+    EXPECT_TRUE(view->m_projectName.isEmpty());
+}
+
+// The top-bar button: pressed face, the up face when no pressed one is set, and the
+// checkerboard of a disabled button without a disabled picture.
+TEST(ImageButton, ChoosesItsPicture)
+{
+    CImageButton b;
+    b.m_upBitmap = ViewBmp::RunUp;
+    b.m_downBitmap = ViewBmp::RunDown;
+    EXPECT_EQ(b.CurrentBitmap(), ViewBmp::RunUp);
+    b.setDown(true);
+    EXPECT_EQ(b.CurrentBitmap(), ViewBmp::RunDown);
+    b.m_downBitmap = 0;
+    EXPECT_EQ(b.CurrentBitmap(), ViewBmp::RunUp);
+    b.setDown(false);
+    b.setEnabled(false);
+    bool hatched = false;
+    EXPECT_EQ(b.CurrentBitmap(&hatched), ViewBmp::RunUp);
+    EXPECT_TRUE(hatched);
+    b.m_disabledBitmap = ViewBmp::RunUp;
+    EXPECT_EQ(b.CurrentBitmap(&hatched), ViewBmp::RunUp);
+    EXPECT_FALSE(hatched);
+}
+
+TEST(ImageButton, DisabledWithoutPictureIsACheckerboard)
+{
+    CImageButton b;
+    b.m_upBitmap = ViewBmp::StopUp;
+    b.m_stretch = 1;
+    b.resize(60, 60);
+    b.setEnabled(false);
+    const QImage img = b.grab().toImage();
+    const QRgb face = b.palette().color(QPalette::Button).rgba();
+    // In the red middle of the face, every pixel with an even column + row is the button face.
+    for (int y = 38; y < 42; ++y)
+        for (int x = 10; x < 14; ++x) {
+            if ((x + y) % 2 == 0)
+                EXPECT_EQ(img.pixel(x, y), face) << x << "," << y;
+            else
+                EXPECT_NE(img.pixel(x, y), face) << x << "," << y;
+        }
+    b.m_disabledBitmap = ViewBmp::StopUp;
+    const QImage plain = b.grab().toImage();
+    EXPECT_NE(plain.pixel(10, 40), face);
+}
+
+TEST(ImageButton, UnstretchedPictureMovesWhenPressed)
+{
+    CImageButton b;
+    b.m_upBitmap = ViewBmp::LinkUp; // 37 x 16
+    b.resize(61, 40);
+    const QImage up = b.grab().toImage();
+    b.setDown(true);
+    const QImage down = b.grab().toImage();
+    // The picture's top-left corner pixel (12, 12) moves to (13, 13).
+    EXPECT_EQ(down.pixel(20, 20), up.pixel(19, 19));
+}
+
+} // namespace
+} // namespace tovik
