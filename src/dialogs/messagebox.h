@@ -1,0 +1,36 @@
+#pragma once
+// CMessageBox: how the editor tells the user something or asks a Yes/No question: a modal
+// QMessageBox with the caption "Tovik" and the system's exact text; questions carry the
+// warning icon. Tests (and scripted runs) can install a responder that answers instead of
+// showing a box, so flows with questions can be driven without a person.
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tovik {
+
+class CMessageBox {
+public:
+    enum class Kind { Message, Question };
+    // Gets the kind and the text; for a question its answer is the user's (true for Yes).
+    using Responder = std::function<bool(Kind, const QString& text)>;
+
+    static QString Caption() { return QStringLiteral("Tovik"); }
+
+    // A message with the OK button only.
+    static void Tell(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Warning);
+    // A Yes/No question with the warning icon; true for Yes.
+    static bool Ask(QWidget* parent, const QString& text);
+
+    // Replaces the boxes by `r` until it is reset with an empty responder.
+    static void SetResponder(Responder r);
+
+private:
+    static Responder& Current();
+};
+
+} // namespace tovik
