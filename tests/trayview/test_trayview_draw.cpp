@@ -73,6 +73,16 @@ TEST_P(TrayviewDraw, PageLandsOnItsRectangles)
 
 INSTANTIATE_TEST_SUITE_P(Pages, TrayviewDraw, testing::Range(1, 6));
 
+TEST(TrayviewDrawStart, DrawingChangesNoState)
+{
+    Trayview tv;
+    Surface(tv);
+    tv.RePositionChip(0.0f, 0.0f);
+    EXPECT_EQ(tv.PageCode(), 2000);
+    EXPECT_EQ(tv.ThumbRect(), (CRect{122, 176, 131, 201}));
+    EXPECT_EQ(tv.MouseHitTest(QPoint(60, 190)), 2001);
+}
+
 TEST(TrayviewDrawNames, NameIsWhiteWithDarkShadow)
 {
     Trayview tv;
