@@ -54,6 +54,8 @@ public:
     // timer, project folder, Save folder, cursors, zoom. Runs once, after construction.
     void InitialUpdate();
     bool Initialised() const { return m_initialised; }
+    // Whether the window has painted its first frame.
+    bool Painted() const { return m_firstPaintDone; }
 
     // Opens a project file through the installed loader; shows "File Loading Error !!!"
     // and leaves a new program when that fails (or when no loader is installed).

@@ -1,0 +1,106 @@
+// Editor benchmarks: one full repaint of a 2,500-chip program (at the design size and
+// stretched to a large window), and the time from nothing to the first painted frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/program.h"
+#include "editor/artstyle.h"
+#include "editor/artwork.h"
+#include "editor/framecomposer.h"
+#include "editor/mainframe.h"
+#include "editor/sampleprograms.h"
+#include "editor/vkeview.h"
+
+namespace {
+
+using namespace tovik;
+
+void Repaint(benchmark::State& state, QSize window, bool culling)
+{
+    CProgram program;
+    CSamplePrograms::Large(program, 2500);
+    if (program.ChipCount() != 2500)
+        state.SkipWithError("program does not hold 2,500 chips");
+    CFrameComposer composer(CArtwork::Instance());
+    composer.SetCulling(culling);
+    QImage target(window, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&] {
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        p.scale(qreal(window.width()) / 1024, qreal(window.height()) / 768);
+        composer.Compose(p, program, nullptr, 1);
+    };
+    paint(); // pictures rendered once, as after the first frame of a run
+    for (auto _ : state) {
+        paint();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+void BM_Repaint2500(benchmark::State& s) { Repaint(s, QSize(1024, 768), true); }
+void BM_Repaint2500Window1920x1080(benchmark::State& s) { Repaint(s, QSize(1920, 1080), true); }
+// Every chip painted and thrown away by the clip: the worst case of a frame.
+void BM_Repaint2500EveryChipPainted(benchmark::State& s) { Repaint(s, QSize(1024, 768), false); }
+
+// From an empty process state (no pictures rendered yet) to the first painted frame of a
+// shown main window.
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("TOVIK_HOME", home.path().toUtf8());
+    for (auto _ : state) {
+        CArtwork::Instance().ClearCache();
+        QElapsedTimer t;
+        t.start();
+        CMainFrame frame;
+        frame.View()->InitialUpdate();
+        frame.resize(1280, 960);
+        frame.show();
+        while (!frame.View()->Painted())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        frame.hide();
+    }
+}
+
+// The whole program, process start included: tovik --render-to.
+void BM_ProgramRenderTo(benchmark::State& state)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TOVIK_HOME", home.path());
+    for (auto _ : state) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + "/tovik", {"--render-to", home.path() + "/f.png"});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            state.SkipWithError("tovik --render-to failed");
+    }
+}
+
+BENCHMARK(BM_Repaint2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint2500Window1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint2500EveryChipPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramRenderTo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CArtStyle::ApplyApplicationFont();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
