@@ -15,7 +15,7 @@
 extern "C" {
 #endif
 
-#define TOVIK_RS_TIMEOUT_MS 2000
+#define TOVIK_RS_TIMEOUT_MS 1500
 
 typedef enum {
     TOVIK_RS_EV_VERSION = 1,  /* answered a version query */
