@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/compilecommands.h"
 #include "cli/projectcommands.h"
 
 namespace tovik::cli {
@@ -18,6 +19,8 @@ const CCommand kCommands[] = {
     {"roundtrip", "FILE.rpj", "load, then print the bytes a save would write to the .rpj", 1, 1, &CProjectCommands::Roundtrip},
     {"export", "FILE.rpj DIR", "load, then save as DIR/NAME/ with NAME.rpj, NAME.c, main.h, makefile", 2, 2, &CProjectCommands::Export},
     {"layout", "FILE.rpj", "load, then print KIND LEFT TOP RIGHT BOTTOM of every chip", 1, 1, &CProjectCommands::Layout},
+    {"compile", "FILE.rpj [--blank]", "check and compile as DOWN does; print the padded image (--blank: compile only)", 1, 2, &CCompileCommands::Compile},
+    {"disasm", "FILE.rpj [--blank]", "the same image, one instruction per line with its meaning", 1, 2, &CCompileCommands::Disasm},
 };
 
 void PrintHelp(std::ostream& to)
