@@ -52,9 +52,9 @@ void CArtwork::Register(const QString& name, QSize size, Painter paint)
     Register(id, size, std::move(paint));
 }
 
-void CArtwork::RegisterMask(int maskId, int ofId)
+void CArtwork::RegisterMask(int maskId, int ofId, QSize size)
 {
-    m_entries.insert(maskId, CEntry{Size(ofId), {}, ofId});
+    m_entries.insert(maskId, CEntry{size.isValid() ? size : Size(ofId), {}, ofId});
 }
 
 QSize CArtwork::Size(int id) const
@@ -84,8 +84,11 @@ QPixmap CArtwork::pixmap(const QString& name)
 QImage CArtwork::Render(const CEntry& e, QSize deviceSize)
 {
     if (e.maskOf != 0) {
-        // Alpha of the picture becomes the mask's white.
-        QImage src = ImageFor(e.maskOf, deviceSize);
+        // Alpha of the picture becomes the mask's white; a smaller mask cuts the picture.
+        const QSize of = Size(e.maskOf);
+        QSize srcSize(qRound(qreal(deviceSize.width()) * of.width() / e.size.width()),
+                      qRound(qreal(deviceSize.height()) * of.height() / e.size.height()));
+        QImage src = ImageFor(e.maskOf, srcSize);
         QImage mask(deviceSize, QImage::Format_RGB32);
         for (int y = 0; y < mask.height(); ++y) {
             const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));

@@ -29,8 +29,9 @@ public:
 
     void Register(int id, QSize size, Painter paint);
     void Register(const QString& name, QSize size, Painter paint);
-    // A mask picture: white where the picture `ofId` is drawn, black elsewhere.
-    void RegisterMask(int maskId, int ofId);
+    // A mask picture: white where the picture `ofId` is drawn, black elsewhere; `size` is
+    // the mask's own size (the picture's when not given), the picture cut at its right and bottom.
+    void RegisterMask(int maskId, int ofId, QSize size = QSize());
 
     bool Has(int id) const { return m_entries.contains(id); }
     bool Has(const QString& name) const { return m_names.contains(name.toUpper()); }

@@ -226,7 +226,7 @@ void CChipArt::RegisterAll()
 
     // Masks: white where the picture is, black elsewhere, taken from a picture of their size.
     a.RegisterMask(Bmp::ChipMask, Bmp::Start);
-    a.RegisterMask(Bmp::IfMask, Bmp::If);
+    a.RegisterMask(Bmp::IfMask, Bmp::If, QSize(Bmp::IfMaskWidth, Bmp::IfMaskHeight));
     a.RegisterMask(Bmp::IfEndMask, Bmp::IfEnd);
     a.RegisterMask(Bmp::SmallMarkerMask, Bmp::CallEnd);
 
