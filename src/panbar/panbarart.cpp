@@ -1,5 +1,6 @@
 #include "panbarart.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -116,7 +117,10 @@ void CPanbarArt::Draw(QPainter& target, int id, QPoint at, QSize size)
     if (!size.isValid() || size.isEmpty())
         return;
     QRectF place(at, size);
-    QSizeF device = target.transform().mapRect(place).size();
+    // Rendered for the pixels the picture covers: the painter's scale times the density
+    // of the device it paints on.
+    const qreal dpr = target.device() ? target.device()->devicePixelRatioF() : 1.0;
+    QSizeF device = target.transform().mapRect(place).size() * dpr;
     QSize dev(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
     QString key = QStringLiteral("%1:%2x%3:%4x%5").arg(id).arg(size.width()).arg(size.height())
                       .arg(dev.width()).arg(dev.height());

@@ -1,6 +1,7 @@
 #include "trayart.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -320,7 +321,10 @@ void CTrayArt::Draw(QPainter& target, int id, QPoint at)
     if (!design.isValid())
         return;
     QRectF place(at, design);
-    QSizeF device = target.transform().mapRect(place).size();
+    // Rendered for the pixels the picture covers: the painter's scale times the density
+    // of the device it paints on.
+    const qreal dpr = target.device() ? target.device()->devicePixelRatioF() : 1.0;
+    QSizeF device = target.transform().mapRect(place).size() * dpr;
     QSize size(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
     quint64 key = (quint64(quint32(id)) << 32) | (quint64(size.width() & 0xFFFF) << 16) |
                   quint64(size.height() & 0xFFFF);
