@@ -201,6 +201,7 @@ void CVKEView::InitialUpdate()
 
     m_projectFolder = QDir::currentPath();
     m_projectName.clear();
+    m_projectFiles = CProjectFiles(m_projectFolder.toStdString());
 
     m_dragCursor = MakeCursor(ViewBmp::DragCursor, QPoint(16, 16));
     m_boxCursor = MakeCursor(ViewBmp::BoxCursor, QPoint(2, 30));
@@ -221,7 +222,19 @@ void CVKEView::OnLinkPicture()
 
 bool CVKEView::OpenProjectFile(const QString& path)
 {
-    bool ok = m_projectLoader && m_projectLoader(m_program, path);
+    bool ok = false;
+    if (m_projectLoader) {
+        ok = m_projectLoader(m_program, path);
+    } else {
+        CProjectResult r = m_projectFiles.OpenProjectFile(m_program, path.toStdString());
+        for (const std::string& m : r.messages)
+            CMessageBox::Info(this, QString::fromStdString(m));
+        ok = r.Ok();
+        if (ok) {
+            m_projectName = QString::fromStdString(m_projectFiles.m_projectName);
+            m_projectFolder = QString::fromStdString(m_projectFiles.m_projectFolder);
+        }
+    }
     if (!ok) {
         m_program.Reset();
         m_projectName.clear();

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "core/program.h"
+#include "core/projectfiles.h"
 #include "framecomposer.h"
 #include "viewlayout.h"
 
@@ -57,8 +58,9 @@ public:
     // Whether the window has painted its first frame.
     bool Painted() const { return m_firstPaintDone; }
 
-    // Opens a project file through the installed loader; shows "File Loading Error !!!"
-    // and leaves a new program when that fails (or when no loader is installed).
+    // Opens a project file named on the command line (through the installed loader, or the
+    // project files when none is); shows the reader's messages and "File Loading Error !!!"
+    // and leaves a new program when that fails.
     using ProjectLoader = std::function<bool(CProgram& program, const QString& path)>;
     void SetProjectLoader(ProjectLoader loader) { m_projectLoader = std::move(loader); }
     bool OpenProjectFile(const QString& path);
@@ -96,6 +98,7 @@ public:
     void QuerySave(const QString& question);
 
     CProgram& Program() { return m_program; }
+    CProjectFiles& ProjectFiles() { return m_projectFiles; }
     // The settings file (null before InitialUpdate).
     CSettings* Settings() const { return m_settings.get(); }
     // Told the new scale factors by every window layout (the palette and scroll bars).
@@ -191,6 +194,7 @@ private:
     static QCursor MakeCursor(int id, QPoint hotSpot);
 
     CProgram m_program;
+    CProjectFiles m_projectFiles;
     CFrameComposer m_composer;
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
