@@ -1,5 +1,6 @@
 #include "cexport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -184,6 +185,7 @@ void CCExport::Add(int depth, const std::string& text) { m_cLines.push_back(Inde
 
 void CCExport::FunctionHead(const std::string& name)
 {
+    m_blocks.clear();
     m_cLines.push_back("void " + Name(name) + "() ");
     m_cLines.push_back("{");
 }
@@ -196,6 +198,7 @@ void CCExport::FunctionTail()
 
 void CCExport::MainHead()
 {
+    m_blocks.clear();
     m_cLines.push_back("int main(void)");
     m_cLines.push_back("{");
     m_cLines.push_back("    start();");
@@ -270,7 +273,10 @@ void CCExport::SimpleChip(const CChip& chip, int depth)
     case Kind::Delay:
         Add(depth, "delay_ms(" + std::to_string(static_cast<const CDelayChip&>(chip).m_tenths * 100) + ");");
         break;
-    case Kind::Break: Add(depth, "break;"); break;
+    case Kind::Break:
+        if (std::find(m_blocks.begin(), m_blocks.end(), true) != m_blocks.end())
+            Add(depth, "break;");
+        break;
     default: break;
     }
 }
@@ -347,6 +353,7 @@ void CCExport::BlockHead(const CChip& chip, int depth)
     default: break;
     }
     Add(depth, "{");
+    m_blocks.push_back(chip.m_kind == Kind::While || chip.m_kind == Kind::Loop);
 }
 
 void CCExport::ElseLines(int depth)
@@ -356,7 +363,12 @@ void CCExport::ElseLines(int depth)
     Add(depth, "{");
 }
 
-void CCExport::BlockTail(int depth) { Add(depth, "}"); }
+void CCExport::BlockTail(int depth)
+{
+    Add(depth, "}");
+    if (!m_blocks.empty())
+        m_blocks.pop_back();
+}
 
 std::string CCExport::Text() const
 {

@@ -15,7 +15,8 @@
 // compared with 1 for ON and 0 for OFF (the time value has no meaning in C); a REMOCON
 // without keys never runs its body ("if(0)"), as on the robot; an IF, IR_SENSOR or
 // CONTACT_SW on a port without an IN macro tests its mask on INPUT; a VOICE on a port
-// without an OUT macro writes nothing.
+// without an OUT macro writes nothing; a BREAK that no WHILE or LOOP encloses in the C
+// text (it can only stand in a function nobody calls) writes nothing.
 
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,8 @@ private:
 
     // The VAR chip that declares each locally declared variable.
     std::unordered_map<std::string, const CChip*> m_declarer;
+    // For each open C block: whether it is a loop that "break;" may leave.
+    std::vector<bool> m_blocks;
     // C identifiers of the names seen, so each name is turned into one only once.
     mutable std::unordered_map<std::string, std::string> m_identifiers;
 };

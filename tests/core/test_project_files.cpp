@@ -1,0 +1,244 @@
+// Where projects live on disk: New, Open, Save and Save As, and saves that cannot write.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "core/chipfactory.h"
+#include "core/chipkind.h"
+#include "core/makefiletext.h"
+#include "core/messages.h"
+#include "core/projectfiles.h"
+#include "core/runtimeheader.h"
+#include "test_project_support.h"
+
+namespace tovik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadText(Golden("example/EXAMPLE.rpj"), m_program).Ok());
+        m_program.m_modified = true;
+    }
+
+    // Any temporary file a save left behind.
+    static bool HasLeftovers(const fs::path& folder)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".tmp")
+                return true;
+        return false;
+    }
+
+    CScratchFolder m_dir;
+    CProgram m_program;
+    CProjectFiles m_files{m_dir.Path().string()};
+};
+
+TEST_F(ProjectFiles, SaveAsCreatesTheProjectFolderWithFourFiles)
+{
+    CProjectResult r = m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST");
+    ASSERT_TRUE(r.Ok()) << (r.messages.empty() ? "" : r.messages[0]);
+    fs::path own = m_dir.Path() / "TEST";
+    EXPECT_EQ(ReadBytes(own / "TEST.rpj"), Golden("example/EXAMPLE.rpj"));
+    EXPECT_EQ(ReadBytes(own / "TEST.c"), Golden("example/EXAMPLE.c"));
+    EXPECT_EQ(ReadBytes(own / "main.h"), CRuntimeHeader::Text());
+    EXPECT_EQ(ReadBytes(own / "makefile"), CMakefileText::Text("TEST"));
+    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+    EXPECT_EQ(m_files.m_projectName, "TEST");
+    EXPECT_EQ(m_files.m_openFolder, m_dir.Path().string());
+    EXPECT_FALSE(m_program.m_modified);
+    EXPECT_FALSE(HasLeftovers(m_dir.Path()));
+}
+
+TEST_F(ProjectFiles, SecondSaveRewritesAllFourFiles)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    fs::path own = m_dir.Path() / "TEST";
+    WriteBytes(own / "main.h", "changed");
+    WriteBytes(own / "makefile", "changed");
+    ASSERT_TRUE(m_files.SaveProject(m_program, m_files.m_projectName).Ok());
+    EXPECT_EQ(ReadBytes(own / "main.h"), CRuntimeHeader::Text());
+    EXPECT_EQ(ReadBytes(own / "makefile"), CMakefileText::Text("TEST"));
+}
+
+TEST_F(ProjectFiles, OpenedFromItsOwnFolderKeepsTheUsersMainHAndMakefile)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    fs::path own = m_dir.Path() / "TEST";
+    WriteBytes(own / "main.h", "mine");
+    WriteBytes(own / "makefile", "mine too");
+
+    CProgram program;
+    CProjectFiles files;
+    ASSERT_TRUE(files.OpenProject(program, (own / "TEST.rpj").string()).Ok());
+    EXPECT_EQ(files.m_projectFolder, own.string() + "/");
+    EXPECT_EQ(files.m_projectName, "TEST");
+    EXPECT_EQ(program.ChipCount(), m_program.ChipCount());
+
+    auto chip = CChipFactory::Create(Kind::Break);
+    program.m_startChip->InsertChain(program.Adopt(std::move(chip)), 0);
+    program.m_modified = true;
+    ASSERT_TRUE(files.SaveProject(program, files.m_projectName).Ok());
+    EXPECT_EQ(ReadBytes(own / "main.h"), "mine");
+    EXPECT_EQ(ReadBytes(own / "makefile"), "mine too");
+    EXPECT_NE(ReadBytes(own / "TEST.rpj").find("    BREAK"), std::string::npos);
+    EXPECT_NE(ReadBytes(own / "TEST.c").find("    break;"), std::string::npos);
+    EXPECT_FALSE(fs::exists(own / "TEST"));
+    EXPECT_EQ(files.m_openFolder, own.string() + "/");
+}
+
+TEST_F(ProjectFiles, OpenIgnoresOtherExtensionsAndReportsVanishedFiles)
+{
+    WriteBytes(m_dir.Path() / "UPPER.RPJ", Golden("example/EXAMPLE.rpj"));
+    int chips = m_program.ChipCount();
+    CProjectResult ignored = m_files.OpenProject(m_program, (m_dir.Path() / "UPPER.RPJ").string());
+    EXPECT_EQ(ignored.outcome, CProjectResult::Ignored);
+    EXPECT_TRUE(ignored.messages.empty());
+
+    std::string gone = (m_dir.Path() / "GONE.rpj").string();
+    CProjectResult missing = m_files.OpenProject(m_program, gone);
+    EXPECT_EQ(missing.outcome, CProjectResult::Failed);
+    EXPECT_EQ(missing.messages, std::vector<std::string>{"File  " + gone + "\r\n\r\nis not existed."});
+    EXPECT_EQ(m_program.ChipCount(), chips);
+    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+}
+
+TEST_F(ProjectFiles, CommandLinePathIsSplitAtTheLastSeparatorAndDot)
+{
+    fs::create_directories(m_dir.Path() / "a.b");
+    WriteBytes(m_dir.Path() / "a.b" / "MY.PROJ.rpj", Golden("example/EXAMPLE.rpj"));
+    CProgram program;
+    CProjectFiles files;
+    ASSERT_TRUE(files.OpenProjectFile(program, (m_dir.Path() / "a.b" / "MY.PROJ.rpj").string()).Ok());
+    EXPECT_EQ(files.m_projectFolder, (m_dir.Path() / "a.b").string());
+    EXPECT_EQ(files.m_projectName, "MY.PROJ");
+    EXPECT_EQ(program.ChipCount(), m_program.ChipCount());
+}
+
+TEST_F(ProjectFiles, FailedLoadLeavesAnEmptyUnnamedProgram)
+{
+    WriteBytes(m_dir.Path() / "BAD.rpj", ProjectText({"MAIN", "{", "{", "}"}));
+    m_files.m_projectName = "EXAMPLE";
+    CProjectResult r = m_files.LoadProject(m_program, "BAD");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.messages, (std::vector<std::string>{Msg::LoadingVerify, Msg::FileLoading}));
+    EXPECT_EQ(m_program.ChipCount(), 1);
+    EXPECT_TRUE(m_program.m_functions.empty());
+    EXPECT_FALSE(m_program.m_modified);
+    EXPECT_EQ(m_files.m_projectName, "");
+    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+    EXPECT_TRUE(m_files.NeedsSaveAs());
+}
+
+TEST_F(ProjectFiles, UnreadableFileIsAFailedLoadWithItsReason)
+{
+    fs::create_directories(m_dir.Path() / "DIR.rpj");
+    CProjectResult r = m_files.LoadProject(m_program, "DIR");
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[0].rfind("File Reading Error !!!\r\n\r\n" + (m_dir.Path() / "DIR.rpj").string(), 0), 0u);
+    EXPECT_EQ(r.messages[1], Msg::FileLoading);
+    EXPECT_EQ(m_program.ChipCount(), 1);
+
+    r = m_files.LoadProject(m_program, "NOWHERE");
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_NE(r.messages[0].find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(ProjectFiles, OversizedFileIsRefusedWithoutReadingItAll)
+{
+    WriteBytes(m_dir.Path() / "BIG.rpj", std::string(2 * CProjectReader::kMaxFileSize, ' '));
+    CProjectResult r = m_files.LoadProject(m_program, "BIG");
+    EXPECT_EQ(r.messages, (std::vector<std::string>{Msg::TooBigFile, Msg::FileLoading}));
+}
+
+TEST_F(ProjectFiles, NewKeepsTheFolderAndForgetsTheName)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    m_files.NewProject(m_program);
+    EXPECT_EQ(m_program.ChipCount(), 1);
+    EXPECT_TRUE(m_files.NeedsSaveAs());
+    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+}
+
+TEST_F(ProjectFiles, SaveIntoAMissingFolderNamesTheFileAndKeepsTheProgramModified)
+{
+    WriteBytes(m_dir.Path() / "plain", "a file, not a folder");
+    std::string folder = (m_dir.Path() / "plain").string();
+    CProjectResult r = m_files.SaveProjectAs(m_program, folder, "TEST");
+    ASSERT_FALSE(r.Ok());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + folder + "/TEST\r\n\r\n", 0), 0u) << r.messages[0];
+    EXPECT_TRUE(m_program.m_modified);
+}
+
+TEST_F(ProjectFiles, FailedWriteLeavesTheOldFilesAsTheyWere)
+{
+    // The project file's name is taken by a folder, so the rename over it fails.
+    fs::path own = m_dir.Path() / "TEST";
+    fs::create_directories(own / "TEST.rpj");
+    WriteBytes(own / "TEST.c", "old C");
+    m_files.m_projectFolder = own.string();
+    CProjectResult r = m_files.SaveProject(m_program, "TEST");
+    ASSERT_FALSE(r.Ok());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + (own / "TEST.rpj").string() + "\r\n\r\n", 0), 0u);
+    EXPECT_EQ(ReadBytes(own / "TEST.c"), "old C");
+    EXPECT_TRUE(m_program.m_modified);
+    EXPECT_FALSE(HasLeftovers(m_dir.Path()));
+}
+
+TEST_F(ProjectFiles, ReadOnlyFolderIsReportedAndNothingChanges)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    fs::path own = m_dir.Path() / "TEST";
+    std::string before = ReadBytes(own / "TEST.rpj");
+    fs::permissions(own, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    m_program.m_modified = true;
+    CProjectResult r = m_files.SaveProject(m_program, "TEST");
+    fs::permissions(own, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_NE(r.messages[0].find("Permission denied"), std::string::npos);
+    EXPECT_EQ(ReadBytes(own / "TEST.rpj"), before);
+    EXPECT_TRUE(m_program.m_modified);
+}
+
+TEST_F(ProjectFiles, NamesThatCannotBeFilesOrMakeWordsAreRefused)
+{
+    for (const char* name : {"", ".", "..", "a/b"}) {
+        CProjectResult r = m_files.SaveProjectAs(m_program, m_dir.Path().string(), name);
+        ASSERT_FALSE(r.Ok()) << name;
+        EXPECT_EQ(r.messages[0].rfind("Invalid Project Name !!!", 0), 0u);
+    }
+    for (const char* name : {"my robot", "x$(shell touch y)", "-rf", "a#b", "a:b"}) {
+        CProjectResult r = m_files.SaveProjectAs(m_program, m_dir.Path().string(), name);
+        EXPECT_FALSE(r.Ok()) << name;
+        EXPECT_FALSE(fs::exists(m_dir.Path() / name)) << name;
+    }
+    EXPECT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "robot_2.v1").Ok());
+    EXPECT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "\xB7\xCE\xBA\xBF").Ok());
+}
+
+TEST_F(ProjectFiles, ProjectOpenedUnderAnyFileNameCanBeSavedInPlace)
+{
+    // No makefile is written into a folder that already holds the project, so its name
+    // only has to be a file name.
+    fs::path own = m_dir.Path() / "my robot";
+    fs::create_directories(own);
+    WriteBytes(own / "my robot.rpj", Golden("example/EXAMPLE.rpj"));
+    CProgram program;
+    CProjectFiles files;
+    ASSERT_TRUE(files.OpenProjectFile(program, (own / "my robot.rpj").string()).Ok());
+    EXPECT_TRUE(files.SaveProject(program, files.m_projectName).Ok());
+    EXPECT_EQ(ReadBytes(own / "my robot.c"), Golden("example/EXAMPLE.c"));
+}
+
+} // namespace
+} // namespace tovik::test
