@@ -240,6 +240,27 @@ TEST_F(ViewTest, ProjectThatCannotBeReadLeavesANewProgram)
     EXPECT_TRUE(view->m_projectName.isEmpty());
 }
 
+TEST_F(ViewTest, CommandLineProjectIsOpenedAfterTheWindowExists)
+{
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    ASSERT_TRUE(view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_EQ(view->m_projectName, QStringLiteral("EXAMPLE"));
+    // START, VAR, LOOP + marker, CALL + marker + its two body chips, CALCULATE, IF +
+    // marker, PORT_ON, PORT_OFF, and the floating DELAY.
+    EXPECT_EQ(view->Program().ChipCount(), 14);
+    EXPECT_EQ(view->Program().ChainHeads().size(), 2u);
+
+    // A missing file: the reader's message, then the loading error, and a new program.
+    EXPECT_FALSE(view->OpenProjectFile(m_home.path() + "/nothing.rpj"));
+    ASSERT_FALSE(m_asked.empty());
+    EXPECT_EQ(m_asked.back(), QStringLiteral("File Loading Error !!!"));
+    EXPECT_EQ(view->Program().ChipCount(), 1);
+    EXPECT_TRUE(view->m_projectName.isEmpty());
+}
+
 // The top-bar button: pressed face, the up face when no pressed one is set, and the
 // checkerboard of a disabled button without a disabled picture.
 TEST(ImageButton, ChoosesItsPicture)
