@@ -40,8 +40,11 @@ std::string Bits(int mask)
 {
     std::string text;
     for (int n = 1; n <= 8; ++n)
-        if (mask & (1 << (n - 1)))
-            text += (text.empty() ? "" : " ") + std::to_string(n);
+        if (mask & (1 << (n - 1))) {
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(n);
+        }
     return text.empty() ? "none" : text;
 }
 
@@ -237,8 +240,11 @@ private:
         if (summarise) {
             bytes = "00 x " + std::to_string(length);
         } else {
-            for (size_t i = 0; i < length; ++i)
-                bytes += (i ? " " : "") + m_image[at + i];
+            for (size_t i = 0; i < length; ++i) {
+                if (i != 0)
+                    bytes += ' ';
+                bytes += m_image[at + i];
+            }
         }
         if (bytes.size() < 12)
             bytes.resize(12, ' ');
