@@ -302,7 +302,9 @@ bool CProgram::RebuildVariables()
         if (!known)
             m_variables.push_back({var.m_name, var.m_value});
     }
-    return ok;
+    // The robot has room for 16 variables; the index after them belongs to the LOOP
+    // counters, so a program with more names (only a hand-edited file can have them) fails.
+    return ok && static_cast<int>(m_variables.size()) <= kMaxVariables;
 }
 
 void CProgram::RelayoutAll()

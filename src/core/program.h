@@ -62,7 +62,8 @@ public:
     // The CALL chip's body was edited: rebuild the template from it and every other CALL
     // body of the same function from the template.
     void SyncFunction(CCallChip* call);
-    // Rebuilds m_variables from the VAR chips; false when a VAR chip has no name.
+    // Rebuilds m_variables from the VAR chips; false when a VAR chip has no name or when
+    // there are more than kMaxVariables names (all of them are listed all the same).
     bool RebuildVariables();
     void RelayoutAll();
     void SetZoom(int z);

@@ -52,6 +52,17 @@ TEST_F(Program, UnnamedVarFailsButTheOthersAreListed)
     EXPECT_EQ(program.m_variables, (std::vector<CVariable>{{"X", 7}}));
 }
 
+TEST_F(Program, MoreThanSixteenNamesFailButAreAllListed)
+{
+    CChip* at = start;
+    for (int i = 0; i < 16; ++i)
+        at = AddVar(at, "V" + std::to_string(i), i);
+    EXPECT_TRUE(program.RebuildVariables());
+    AddVar(at, "V16", 16);
+    EXPECT_FALSE(program.RebuildVariables());
+    EXPECT_EQ(program.m_variables.size(), 17u);
+}
+
 TEST_F(Program, DeletingAWhileRemovesEverythingInside)
 {
     CChip* loop = build.Add(start, Kind::While);
