@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/bytecodecompiler.h"
@@ -18,6 +20,9 @@
 #include "core/motorchip.h"
 #include "core/portchip.h"
 #include "core/program.h"
+#include "core/projectfiles.h"
+#include "core/projectreader.h"
+#include "core/projectwriter.h"
 #include "core/remoconchip.h"
 #include "core/servochip.h"
 #include "core/variablechip.h"
@@ -227,6 +232,153 @@ void BM_CheckAndCompileForDownload(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckAndCompileForDownload)->Unit(benchmark::kMicrosecond);
+
+
+// ---- project files: loading a full-size project file and saving a 2,500-chip program ----
+
+// A project file of exactly 512,000 bytes, the largest a load accepts: pattern and motor
+// functions, a main flow of nested loops and conditions on variables that calls them,
+// floating chains, and functions nobody calls filling the rest.
+std::string FullSizeProjectText()
+{
+    std::string t = "TovikCode\r\n004";
+    auto line = [&](int depth, const std::string& text) { t += "\r\n" + std::string(4 * static_cast<size_t>(depth), ' ') + text; };
+    auto led = [&](int d, int seed) {
+        line(d, "LED_MATRIX    " + std::to_string(1 + seed % 4));
+        line(d, "    DATA_TYPE 0");
+        for (int i = 0; i < 10; ++i)
+            line(d, "    FONT_DATA " + std::to_string(i) + " " + std::to_string((seed * 7 + i * 13) % 256));
+        line(d, "    ROTATE " + std::to_string(seed % 4));
+    };
+    auto motor = [&](int d) {
+        line(d, "DIRECTION");
+        line(d, "    ON 1 F 15");
+        line(d, "    ON 2 B 08");
+        line(d, "    OFF");
+        line(d, "    ON 4 F 03");
+    };
+    line(0, "FUNCTION    SHOW");
+    line(0, "{");
+    for (int i = 0; i < 300; ++i)
+        led(1, i);
+    line(0, "}");
+    line(0, "FUNCTION    MOVE");
+    line(0, "{");
+    for (int i = 0; i < 300; ++i) {
+        motor(1);
+        line(1, "DELAY       0.5");
+    }
+    line(0, "}");
+    // Functions nobody calls make up the size.
+    std::string mainAndParts;
+    {
+        std::string saved;
+        saved.swap(t);
+        line(0, "MAIN");
+        line(0, "{");
+        line(1, "VAR    CN = 0");
+        line(1, "VAR    LM = 10");
+        line(1, "CALL    SHOW");
+        line(1, "CALL    MOVE");
+        for (int g = 0; g < 100; ++g) {
+            line(1, "WHILE    (CN < LM)");
+            line(1, "{");
+            line(2, "IF    (CN == 3)");
+            line(2, "{");
+            line(3, "LOOP    3");
+            line(3, "{");
+            motor(4);
+            line(4, "PORT_ON     1 2 ");
+            line(3, "}");
+            line(2, "}");
+            line(2, "else");
+            line(2, "{");
+            line(3, "CALCULATE    CN = CN + 1");
+            line(3, "SERVO");
+            for (int s = 0; s < 8; ++s)
+                line(4, s % 3 == 0 ? "ON " + std::to_string(s + 1) + " 100" : std::string("OFF"));
+            line(2, "}");
+            line(2, "BREAK");
+            line(1, "}");
+        }
+        line(0, "}");
+        for (int f = 0; f < 50; ++f) {
+            line(0, "PARTS");
+            line(0, "{");
+            line(1, "POSITION " + std::to_string(600 + f) + " " + std::to_string(200 + f));
+            line(1, "DELAY       1.0");
+            line(1, "PORT_OFF    3 ");
+            line(0, "}");
+        }
+        mainAndParts.swap(t);
+        t.swap(saved);
+    }
+    for (int n = 0; t.size() + mainAndParts.size() + 4000 < 512000; ++n) {
+        line(0, "FUNCTION    F" + std::to_string(n));
+        line(0, "{");
+        for (int i = 0; i < 10 && t.size() + mainAndParts.size() + 4000 < 512000; ++i)
+            led(1, n + i);
+        line(0, "}");
+    }
+    t += mainAndParts;
+    t.resize(512000, ' '); // trailing blanks of the last line, trimmed by the reader
+    return t;
+}
+
+void BM_LoadProject512k(benchmark::State& state)
+{
+    std::string text = FullSizeProjectText();
+    CProgram program;
+    CProjectReader reader;
+    for (auto _ : state) {
+        CProjectResult r = reader.Load(text, program);
+        if (!r.Ok())
+            state.SkipWithError("the benchmark's project does not load");
+        benchmark::DoNotOptimize(program.m_chips.data());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["chips"] = program.ChipCount();
+    state.counters["functions"] = static_cast<double>(program.m_functions.size());
+}
+BENCHMARK(BM_LoadProject512k)->Unit(benchmark::kMillisecond);
+
+// The save walk alone: project text and C text of the 2,500-chip program.
+void BM_WriteProject2500(benchmark::State& state)
+{
+    CBigProgram big;
+    CProjectWriter writer;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CProjectTexts texts = writer.Write(big.Program());
+        bytes = texts.project.size() + texts.cSource.size();
+        benchmark::DoNotOptimize(texts.project.data());
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteProject2500)->Unit(benchmark::kMillisecond);
+
+// A whole Save of the 2,500-chip program into its own folder: the walk, then the project
+// file and the C file each written beside the old copy and renamed over it.
+void BM_SaveProject2500(benchmark::State& state)
+{
+    CBigProgram big;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tovik-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    CProjectFiles files(dir.string());
+    if (!files.SaveProjectAs(big.Program(), dir.string(), "BIG").Ok())
+        state.SkipWithError("the first save failed");
+    files.m_projectFolder = (dir / "BIG").string(); // as when the project was opened
+    for (auto _ : state) {
+        CProjectResult r = files.SaveProject(big.Program(), "BIG");
+        if (!r.Ok())
+            state.SkipWithError("save failed");
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveProject2500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tovik

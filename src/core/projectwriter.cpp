@@ -44,7 +44,10 @@ std::string Num(int value) { return std::to_string(value); }
 // The right side of a WHILE or IF comparison: " %d)" for a constant, " %s)" otherwise.
 std::string RightSide(int kind, int8_t value, const std::string& var)
 {
-    return kind == 1 ? " " + Num(value) + ")" : " " + var + ")";
+    std::string text(1, ' ');
+    text += kind == 1 ? Num(value) : var;
+    text += ')';
+    return text;
 }
 
 std::string OnOff(uint8_t on) { return on != 0 ? " ON" : " OFF"; }
@@ -304,9 +307,12 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
         Line(d, "REMOCON (INPUT_PORT " + Two(r.m_port) + ")");
         Line(d, "{");
         std::string keys = "    KEY";
-        for (int k = 1; k <= 5; ++k)
-            if (r.m_keyMask & (1u << (k - 1)))
-                keys += " " + Num(k);
+        for (int k = 1; k <= 5; ++k) {
+            if (r.m_keyMask & (1u << (k - 1))) {
+                keys += ' ';
+                keys += Num(k);
+            }
+        }
         Line(d, keys);
         break;
     }

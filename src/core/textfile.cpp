@@ -21,7 +21,10 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path& temp, int& error)
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rng()));
-        temp = target.parent_path() / ("." + target.filename().string() + suffix);
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += suffix;
+        temp = target.parent_path() / name;
         errno = 0;
         if (std::FILE* f = std::fopen(temp.c_str(), "wbx"))
             return f;
