@@ -80,14 +80,14 @@ TEST_F(ProjectFiles, OpenedFromItsOwnFolderKeepsTheUsersMainHAndMakefile)
     EXPECT_EQ(files.m_projectName, "TEST");
     EXPECT_EQ(program.ChipCount(), m_program.ChipCount());
 
-    auto chip = CChipFactory::Create(Kind::Break);
+    auto chip = CChipFactory::Create(Kind::Delay);
     program.m_startChip->InsertChain(program.Adopt(std::move(chip)), 0);
     program.m_modified = true;
     ASSERT_TRUE(files.SaveProject(program, files.m_projectName).Ok());
     EXPECT_EQ(ReadBytes(own / "main.h"), "mine");
     EXPECT_EQ(ReadBytes(own / "makefile"), "mine too");
-    EXPECT_NE(ReadBytes(own / "TEST.rpj").find("    BREAK"), std::string::npos);
-    EXPECT_NE(ReadBytes(own / "TEST.c").find("    break;"), std::string::npos);
+    EXPECT_NE(ReadBytes(own / "TEST.rpj").find("MAIN\r\n{\r\n    DELAY       0.0\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(own / "TEST.c").find("    start();\r\n    delay_ms(0);\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(own / "TEST"));
     EXPECT_EQ(files.m_openFolder, own.string() + "/");
 }
