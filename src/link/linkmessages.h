@@ -1,15 +1,18 @@
 #pragma once
 // The link's texts for the user and for the progress display, exactly as the
-// system shows them. Texts with %d are format strings.
+// system shows them. Texts with %d are format strings. The checks' texts are
+// the core's, so every layer says the same words.
+
+#include "core/messages.h"
 
 namespace tovik::LinkMsg {
 
 constexpr const char* CurrentDownload = "Current Download...";
 constexpr const char* ConnectionError = "RS232 Connection Error!!!";
-constexpr const char* VariableDefine = "Variable Define Error !!!";
-constexpr const char* UndefinedVariable = "Undefined Variable Error !!!";
+constexpr const char* VariableDefine = Msg::VariableDefine;
+constexpr const char* UndefinedVariable = Msg::UndefinedVariable;
 constexpr const char* RobotVersion = "Robot Version Error!!!";
-constexpr const char* EepromOverflow = "EEPROM OverFlow !";
+constexpr const char* EepromOverflow = Msg::EepromOverflow;
 constexpr const char* DownloadOk = "DownLoad Successfully Finished!!!";
 constexpr const char* DownloadFail = "DownLoad Fail !!!";
 constexpr const char* AlreadyOpen = "Already Port No.%d Opened !!!";

@@ -1,23 +1,13 @@
 // CRobotLink: the download flow (DOWN, the worker's end, the blocking run).
 #include <algorithm>
 
+#include "core/bytecodecompiler.h"
 #include "core/robotconst.h"
 #include "downloadworker.h"
 #include "linkmessages.h"
 #include "robotlink.h"
 
 namespace tovik {
-
-namespace {
-
-bool IsHexEntry(const std::string& entry)
-{
-    return entry.size() == 2 && std::all_of(entry.begin(), entry.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-           });
-}
-
-} // namespace
 
 void CRobotLink::ProgressShow(bool show, int mode)
 {
@@ -96,19 +86,16 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
     m_compiledCount.store(1);
 
     m_image = source.CompileImage(m_compiledCount);
-    if (m_image.size() > TOVIK_MAX_IMAGE) {
+    // The size rule, then padding to whole pages.
+    const std::string refused = CBytecodeCompiler::FinishImage(m_image);
+    std::vector<uint8_t> bytes;
+    if (!refused.empty() || !CBytecodeCompiler::ImageBytes(m_image, bytes)) {
+        // An image entry that is no byte (a placeholder only an unchecked
+        // program leaves) is never sent to the robot.
         EndDownloadState();
         m_downloading.store(false);
-        return {false, {LinkMsg::EepromOverflow}};
+        return {false, {refused.empty() ? LinkMsg::DownloadFail : refused}};
     }
-    if (!std::all_of(m_image.begin(), m_image.end(), IsHexEntry)) {
-        // Only an unchecked program leaves a placeholder in the image; never
-        // send one to the robot.
-        EndDownloadState();
-        m_downloading.store(false);
-        return {false, {LinkMsg::DownloadFail}};
-    }
-    while (m_image.size() % TOVIK_PAGE_SIZE != 0) m_image.emplace_back("00");
 
     StopWorker();
     {
@@ -160,7 +147,7 @@ CLinkResult CRobotLink::RunDownload(IDownloadSource& source, const std::function
             const int range = std::max(1, m_progressMax.load());
             const int percent = m_verifying.load() ? 50 + 50 * std::min(done, image) / image
                                           : 50 * std::min(done, range) / range;
-            if (percent != lastPercent) progress(lastPercent = percent);
+            if (percent > lastPercent) progress(lastPercent = percent); // the bar restarts for the verification
         }
     }
     if (success && progress) progress(100);

@@ -136,8 +136,11 @@ void CSimRobot::Run(const std::atomic<bool>& quit)
         int64_t waitUs = m_program.Advance(m_nowUs);
         Flush();
 
-        int64_t idleWaitUs = nextIdleUs > m_nowUs ? static_cast<int64_t>(nextIdleUs - m_nowUs) : 0;
-        if (!tovik_rs_idle(&m_rs)) idleWaitUs = 100000; // look at the exchange's time-out now and then
+        // Wake for the next idle byte when one may go out; otherwise look at
+        // the exchange's time-out and a full output queue now and then.
+        int64_t idleWaitUs = 100000;
+        if (tovik_rs_idle(&m_rs) && !m_mute && m_pending.empty())
+            idleWaitUs = nextIdleUs > m_nowUs ? static_cast<int64_t>(nextIdleUs - m_nowUs) : 0;
         if (waitUs < 0 || waitUs > idleWaitUs) waitUs = idleWaitUs;
         pollfd pfd{m_master, static_cast<short>(POLLIN | (m_pending.empty() ? 0 : POLLOUT)), 0};
         timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
