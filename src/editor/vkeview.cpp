@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QWheelEvent>
 
-#include <chrono>
 
 #include "apppaths.h"
 #include "artwork.h"
@@ -64,6 +63,14 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     connect(&m_arrowDelayTimer, &QTimer::timeout, this, [this] { OnArrowDelayTimer(); });
     connect(&m_arrowRepeatTimer, &QTimer::timeout, this, [this] { OnArrowRepeatTimer(); });
     connect(&m_linkTimer, &QTimer::timeout, this, [this] { OnLinkTimer(); });
+
+    // The link reports from its own threads; its news is taken over on this one.
+    CLinkEvents events;
+    events.indicator = [this](bool, bool) {
+        QMetaObject::invokeMethod(this, [this] { SyncLink(); }, Qt::QueuedConnection);
+    };
+    events.portLost = [this] { QMetaObject::invokeMethod(this, [this] { SyncLink(); }, Qt::QueuedConnection); };
+    m_link.SetEvents(std::move(events));
     m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
 
     // The zoom switch shows the zoom in force until its owner plugs in the full switch.
@@ -172,12 +179,6 @@ QCursor CVKEView::MakeCursor(int id, QPoint hotSpot)
     return pm.isNull() ? QCursor() : QCursor(pm, hotSpot.x(), hotSpot.y());
 }
 
-int64_t CVKEView::SteadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 void CVKEView::InitialUpdate()
 {
     if (m_initialised)
@@ -195,6 +196,13 @@ void CVKEView::InitialUpdate()
 
     m_linkUp->hide();
     m_linkDown->hide();
+    // Port n may be named in the settings (COMM, DEVICE<n>); otherwise the n-th device.
+    for (int n = 1; n <= CPortMap::kSearchPorts; ++n) {
+        std::string device = m_settings->File().Get("COMM", CPortMap::SettingsKey(n));
+        if (!device.empty())
+            m_link.PortMap().SetDevice(n, device);
+    }
+    m_link.SetComPort(m_comPort);
     m_portOpen = OpenConfiguredPort();
     UpdateLinkStatus();
     m_linkTimer.start();
@@ -211,7 +219,23 @@ void CVKEView::InitialUpdate()
     RecomputeLayout();
 }
 
-bool CVKEView::OpenConfiguredPort() { return false; }
+bool CVKEView::OpenConfiguredPort()
+{
+    CLinkResult r = m_link.OpenConfiguredPort();
+    for (const std::string& m : r.messages)
+        CMessageBox::Info(this, QString::fromStdString(m));
+    m_portOpen = m_link.IsPortOpen();
+    m_robotHeard = m_link.IsRobotHeard();
+    return m_portOpen;
+}
+
+void CVKEView::SyncLink()
+{
+    m_portOpen = m_link.IsPortOpen();
+    m_robotHeard = m_link.IsRobotHeard();
+    m_downloading = m_link.IsDownloading();
+    UpdateLinkStatus();
+}
 
 void CVKEView::OnLinkPicture()
 {
@@ -260,11 +284,13 @@ void CVKEView::UpdateLinkStatus()
 
 void CVKEView::OnLinkTimer()
 {
-    if (!m_portOpen || m_downloadThreadRunning)
+    // The link does the work (nothing while its port is closed or a download runs; else
+    // the status, then silence of 500 ms clears "robot heard"); the view shows the result.
+    if (!m_link.IsPortOpen() || m_link.HasDownloadWorker())
         return;
-    UpdateLinkStatus();
-    if (SteadyMs() - m_lastRxTime > 500)
-        m_robotHeard = false;
+    SyncLink();
+    m_link.OnLinkTimer();
+    m_robotHeard = m_link.IsRobotHeard();
 }
 
 void CVKEView::RecomputeLayout()
@@ -393,11 +419,11 @@ void CVKEView::QuerySave(const QString& question)
 
 void CVKEView::ExitCommand()
 {
-    if (m_downloading)
+    if (m_downloading || m_link.IsDownloading())
         return;
     QuerySave(QStringLiteral("Save changes to program before closing ?"));
     m_exitAsked = true;
-    if (CMessageBox::Ask(this, QStringLiteral("Exit program ?")) && !m_downloading)
+    if (CMessageBox::Ask(this, QStringLiteral("Exit program ?")) && !m_downloading && !m_link.IsDownloading())
         emit closeRequested();
 }
 
@@ -405,7 +431,7 @@ void CVKEView::Shutdown()
 {
     m_linkTimer.stop();
     // A download in progress finishes first; the window keeps answering meanwhile.
-    while (m_downloading) {
+    while (m_link.IsDownloading()) {
         QApplication::processEvents(QEventLoop::AllEvents, 100);
         QThread::msleep(100);
     }

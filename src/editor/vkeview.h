@@ -26,6 +26,7 @@
 #include "core/program.h"
 #include "core/projectfiles.h"
 #include "framecomposer.h"
+#include "link/robotlink.h"
 #include "viewlayout.h"
 
 namespace tovik {
@@ -86,8 +87,11 @@ public:
 
     // Link status: DOWN, RUN and STOP and the status pictures follow the link flags.
     void UpdateLinkStatus();
-    // The serial link's entry: opens the configured port; false while there is no link.
+    // Opens the configured port through the robot link (messages shown); true when open.
     virtual bool OpenConfiguredPort();
+    // The robot link: serial port, protocol, download and search. The view mirrors its
+    // port-open and robot-heard flags for the link status.
+    CRobotLink& Link() { return m_link; }
 
     // The EXIT command: asks (unless downloading) and closes the frame on Yes.
     void ExitCommand();
@@ -124,12 +128,10 @@ public:
 
     // --- state shared with the link, the project files and the editing parts ---
     int m_comPort = 1;
-    std::atomic<bool> m_portOpen{false};
-    std::atomic<bool> m_robotHeard{false};
-    // Milliseconds of a steady clock (SteadyMs) when bytes last came from the robot.
-    std::atomic<int64_t> m_lastRxTime{0};
-    std::atomic<bool> m_downloading{false};
-    bool m_downloadThreadRunning = false;
+    // Copies of the link's flags, taken on every link event and timer tick.
+    bool m_portOpen = false;
+    bool m_robotHeard = false;
+    bool m_downloading = false;
     bool m_exitAsked = false;
     QString m_projectName;
     QString m_projectFolder;
@@ -143,8 +145,6 @@ public:
     CPoint m_copyPoint;
     QCursor m_dragCursor;
     QCursor m_boxCursor;
-
-    static int64_t SteadyMs();
 
 signals:
     // The frame closes when this is emitted (the EXIT command said Yes).
@@ -179,6 +179,8 @@ protected:
     virtual void OnArrowDelayTimer() {}
     virtual void OnArrowRepeatTimer() {}
     void OnLinkTimer();
+    // Takes the link's flags over and shows them.
+    void SyncLink();
 
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -195,6 +197,7 @@ private:
 
     CProgram m_program;
     CProjectFiles m_projectFiles;
+    CRobotLink m_link;
     CFrameComposer m_composer;
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};

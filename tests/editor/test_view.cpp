@@ -3,7 +3,12 @@
 // paints exactly what a rendered frame shows.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLayout>
 #include <QSignalSpy>
@@ -111,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
 {
+    WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + m_home.path().toUtf8() + "/no-such-tty\r\n");
     CMainFrame frame;
     CVKEView* view = frame.View();
     view->InitialUpdate();
@@ -118,6 +124,7 @@ TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     EXPECT_FALSE(view->m_portOpen);
+    EXPECT_TRUE(m_asked.empty()); // a port that does not open is not reported at start
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
     EXPECT_EQ(view->LinkPicture(false)->geometry(), QRect(954, 747, 37, 16));
     EXPECT_FALSE(view->LinkPicture(true)->isVisible());
@@ -126,19 +133,50 @@ TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
         EXPECT_FALSE(view->Button(b)->isEnabled());
     for (auto b : {CViewLayout::Blank, CViewLayout::Www, CViewLayout::Exit})
         EXPECT_TRUE(view->Button(b)->isEnabled());
+    // Clicking the picture tries the port again; it still does not open.
+    QTest::mouseClick(view->LinkPicture(false), Qt::LeftButton);
+    EXPECT_FALSE(view->m_portOpen);
+    EXPECT_TRUE(view->LinkPicture(false)->isVisible());
+}
 
-    // A robot heard on an open port brings the link up; silence of 500 ms takes it down.
-    view->m_portOpen = true;
-    view->m_robotHeard = true;
-    view->m_lastRxTime = CVKEView::SteadyMs();
-    QTest::qWait(250);
+// A robot on the configured port (here the far end of a pseudo-terminal) brings the link
+// up while it talks; 500 ms of silence take it down again.
+TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
+{
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QByteArray slave = ptsname(master);
+    WriteIni("[COMM]\r\nPORT=2\r\nDEVICE2=" + slave + "\r\n");
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(view->m_comPort, 2);
+    ASSERT_TRUE(view->m_portOpen) << view->Link().PortOpenError();
+    EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
+
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 600) {
+        ASSERT_EQ(write(master, "\x55", 1), 1);
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(view->m_robotHeard);
     EXPECT_TRUE(view->Button(CViewLayout::Down)->isEnabled());
+    EXPECT_TRUE(view->Button(CViewLayout::Run)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(true)->isVisible());
     EXPECT_EQ(view->LinkPicture(true)->geometry(), QRect(954, 747, 37, 16));
-    QTest::qWait(700);
+    EXPECT_FALSE(view->LinkPicture(false)->isVisible());
+
+    QTest::qWait(1000);
     EXPECT_FALSE(view->m_robotHeard);
     EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
+    frame.close();
+    close(master);
 }
 
 TEST_F(ViewTest, ResizedWindowPlacesControlsByTheFormula)
