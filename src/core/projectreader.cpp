@@ -421,6 +421,10 @@ bool CProjectReader::CallLine(std::string_view line)
 
 void CProjectReader::LinkAfterInsertion(CChip* chip)
 {
+    // Only a broken file (a second MAIN line, say) links where a chain already goes on;
+    // what went on there becomes a floating chain instead of chips nobody can see.
+    if (!m_passOne && m_insert != nullptr && m_insert->m_next != nullptr && m_insert->m_next->m_prev == m_insert)
+        m_insert->m_next->m_prev = nullptr;
     chip->m_prev = m_insert;
     if (m_insert != nullptr)
         m_insert->m_next = chip;

@@ -478,6 +478,20 @@ TEST(ProjectFormat, FloatingSectionsWithoutChipsOrClosingAreHarmless)
     EXPECT_EQ(SaveTexts(back).project, once);
 }
 
+TEST(ProjectFormat, ASecondMainSectionLeavesTheFirstFlowFloating)
+{
+    CProgram program;
+    ASSERT_TRUE(LoadText(ProjectText({"MAIN", "{", "VOICE    1", "}", "MAIN", "{", "VOICE    2", "}"}), program).Ok());
+    ASSERT_EQ(program.ChipCount(), 3);
+    EXPECT_EQ(program.m_chips[1]->m_prev, nullptr);
+    EXPECT_EQ(program.m_startChip->m_next, program.m_chips[2].get());
+    std::string once = SaveTexts(program).project;
+    EXPECT_NE(once.find("PARTS\r\n{\r\n    POSITION 0 0\r\n    VOICE    1\r\n}"), std::string::npos);
+    CProgram back;
+    ASSERT_TRUE(LoadText(once, back).Ok());
+    EXPECT_EQ(SaveTexts(back).project, once);
+}
+
 TEST(ProjectFormat, LedMatrixFontReadsBackIdenticallyInFunctionAndMain)
 {
     std::vector<std::string> led{"LED_MATRIX    3", "    DATA_TYPE 1", "    FONT_INDEX 12", "    FONT_COLOR 2",
