@@ -29,11 +29,23 @@ int HexDigit(char c)
     return -1;
 }
 
-// The pause after each byte; relative, so every byte gets its full pause.
-void PauseMs(int ms)
+timespec MonotonicNow()
 {
-    timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+// Sleeps until `ms` after `from`: counting the pause from the start of the
+// write keeps every byte at least that far from the next one without adding
+// the write's own time on top.
+void PauseAfter(const timespec& from, int ms)
+{
+    timespec until = from;
+    until.tv_nsec += static_cast<long>(ms) * 1000000L;
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
@@ -139,15 +151,17 @@ void CRobotLink::SendHex(std::string_view hex, const std::atomic<bool>* cancel)
         const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
         if (high < 0 || low < 0) continue;
         const uint8_t byte = static_cast<uint8_t>(high * 16 + low);
+        const timespec written = MonotonicNow();
         m_port.Write(&byte, 1);
-        PauseMs(TOVIK_BYTE_PAUSE_MS);
+        PauseAfter(written, TOVIK_BYTE_PAUSE_MS);
     }
 }
 
 void CRobotLink::OnWriteByte(uint8_t byte)
 {
+    const timespec written = MonotonicNow();
     m_port.Write(&byte, 1);
-    PauseMs(TOVIK_BOOT_BYTE_PAUSE_MS);
+    PauseAfter(written, TOVIK_BOOT_BYTE_PAUSE_MS);
 }
 
 bool CRobotLink::QueryRobotVersion(std::string* version)
