@@ -55,7 +55,7 @@ bool CProjectFiles::IsMakeSafeName(const std::string& name)
 
 void CProjectFiles::NewProject(CProgram& program)
 {
-    program.Reset();
+    CProjectReader::ClearAsNew(program);
     m_projectName.clear();
 }
 

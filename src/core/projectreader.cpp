@@ -171,6 +171,18 @@ int32_t CProjectReader::ToInt(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
+void CProjectReader::ClearAsNew(CProgram& program)
+{
+    const CChip& start = *program.m_startChip;
+    CRect rect = start.m_rect;
+    CRect home = start.m_homeRect;
+    int zoom = start.m_zoom;
+    program.Reset();
+    program.m_startChip->m_rect = rect;
+    program.m_startChip->m_homeRect = home;
+    program.m_startChip->m_zoom = zoom;
+}
+
 void CProjectReader::Clear()
 {
     m_lines.clear();
@@ -190,13 +202,13 @@ CProjectResult CProjectReader::Load(std::string_view bytes, CProgram& program)
     Clear();
     m_badName.clear();
     m_program = &program;
-    program.Reset();
+    ClearAsNew(program);
     CProjectResult result;
     bool ok = Prepare(bytes, result) && PassOne() && PassTwo(result);
     if (ok) {
         FinishProgram();
     } else {
-        program.Reset();
+        ClearAsNew(program);
         if (!m_badName.empty()) {
             char text[512];
             std::snprintf(text, sizeof text, Msg::InvalidName, Printable(m_badName.substr(0, 200)).c_str());

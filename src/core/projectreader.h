@@ -35,6 +35,9 @@ public:
     // reader's own; the caller adds "File Loading Error !!!" to a failure.
     CProjectResult Load(std::string_view bytes, CProgram& program);
 
+    // Empties the program as New does: START alone, where it stands now, no functions.
+    static void ClearAsNew(CProgram& program);
+
     // The C library's string-to-integer rule (blanks, sign, leading digits; 0 when none),
     // wrapping like a 32-bit int instead of overflowing.
     static int32_t ToInt(std::string_view text);

@@ -159,8 +159,11 @@ TEST_F(ProjectFiles, OversizedFileIsRefusedWithoutReadingItAll)
 TEST_F(ProjectFiles, NewKeepsTheFolderAndForgetsTheName)
 {
     ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    m_program.m_startChip->MoveBy(30, 40); // the canvas was scrolled
     m_files.NewProject(m_program);
     EXPECT_EQ(m_program.ChipCount(), 1);
+    EXPECT_EQ(m_program.m_startChip->m_rect, (CRect{230, 140, 312, 196}));
+    EXPECT_EQ(m_program.m_startChip->m_next, nullptr);
     EXPECT_TRUE(m_files.NeedsSaveAs());
     EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
 }
