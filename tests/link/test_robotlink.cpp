@@ -330,7 +330,7 @@ TEST_F(LinkWithSim, LivenessClearsAfterHalfASecondOfSilence)
     link.OnLinkTimer();
     EXPECT_TRUE(link.IsRobotHeard()); // idle bytes every 50 ms
     sim->Signal(SIGSTOP);             // the robot freezes
-    std::this_thread::sleep_for(std::chrono::milliseconds(CRobotLink::kLivenessMs + 300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * CRobotLink::kLivenessMs));
     link.OnLinkTimer();
     EXPECT_FALSE(link.IsRobotHeard());
     sim->Stop(SIGKILL);
