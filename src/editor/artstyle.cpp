@@ -70,8 +70,15 @@ void CArtStyle::SoftShadow(QPainter& p, const QRectF& r, qreal radius, qreal dep
     for (int i = layers; i >= 1; --i) {
         qreal grow = depth * i / layers;
         QRectF s = r.adjusted(-grow * 0.5, grow * 0.2, grow * 0.5, grow);
+        // Only the part outside the body shows; with the even-odd rule the body's own area
+        // is left out (what remains inside it is covered when the body is drawn), so a big
+        // panel costs its rim, not its area.
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addRoundedRect(s, radius + grow * 0.5, radius + grow * 0.5);
+        ring.addRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
         p.setBrush(QColor(20, 30, 50, alpha / (layers + 1 - i) / 2 + 2));
-        p.drawRoundedRect(s, radius + grow * 0.5, radius + grow * 0.5);
+        p.drawPath(ring);
     }
     p.restore();
 }
