@@ -6,6 +6,9 @@
 //   tovik [PROJECT.rpj]                       the editor
 //   tovik --render-to FILE.png [PROJECT.rpj]  the first frame at 1024 x 768 into FILE.png
 //   tovik --render-artwork FILE.png           every picture of the editor on one sheet
+//   tovik --render-sample NAME FILE.png [WxH] a built-in program (example, everykind,
+//                                             large) at the design size or in a window of
+//                                             that size; TOVIK_SAMPLE_ZOOM=2 shows it at 50 %
 
 namespace tovik {
 
