@@ -129,12 +129,16 @@ std::string PortTest(int port)
 
 } // namespace
 
-void CCExport::Begin(const std::vector<const CChip*>& functions, const CChip* start)
+void CCExport::Begin(const std::vector<const CFunctionRecord*>& functions, const CChip* start)
 {
     m_cLines.clear();
     m_loopCounter = 0;
     m_declarer.clear();
     m_identifiers.clear();
+    m_blocks.clear();
+    m_functionNames.clear();
+    for (const CFunctionRecord* f : functions)
+        m_functionNames.insert(f->m_name);
 
     struct Use {
         bool declaredHere = false; // first use is a VAR chip at the top level of main
@@ -152,8 +156,8 @@ void CCExport::Begin(const std::vector<const CChip*>& functions, const CChip* st
             use.chip = &chip;
         }
     };
-    for (const CChip* first : functions)
-        ForEachInWalk(first, 1, [&](const CChip& c, int d) { note(c, d, true); });
+    for (const CFunctionRecord* f : functions)
+        ForEachInWalk(f->First(), 1, [&](const CChip& c, int d) { note(c, d, true); });
     if (start != nullptr)
         ForEachInWalk(start, 0, [&](const CChip& c, int d) { note(c, d, false); });
 
@@ -176,17 +180,23 @@ void CCExport::Begin(const std::vector<const CChip*>& functions, const CChip* st
 std::string CCExport::Name(const std::string& variable) const
 {
     auto it = m_identifiers.find(variable);
-    if (it == m_identifiers.end())
-        it = m_identifiers.emplace(variable, CCIdentifier::For(variable)).first;
+    if (it == m_identifiers.end()) {
+        std::string id = CCIdentifier::For(variable);
+        if (m_functionNames.contains(variable))
+            id = "v_" + id;
+        it = m_identifiers.emplace(variable, std::move(id)).first;
+    }
     return it->second;
 }
+
+std::string CCExport::FunctionName(const std::string& function) const { return CCIdentifier::For(function); }
 
 void CCExport::Add(int depth, const std::string& text) { m_cLines.push_back(Indent(depth) + text); }
 
 void CCExport::FunctionHead(const std::string& name)
 {
     m_blocks.clear();
-    m_cLines.push_back("void " + Name(name) + "() ");
+    m_cLines.push_back("void " + FunctionName(name) + "() ");
     m_cLines.push_back("{");
 }
 
@@ -281,7 +291,7 @@ void CCExport::SimpleChip(const CChip& chip, int depth)
     }
 }
 
-void CCExport::Call(const std::string& function, int depth) { Add(depth, Name(function) + "();"); }
+void CCExport::Call(const std::string& function, int depth) { Add(depth, FunctionName(function) + "();"); }
 
 std::string CCExport::Condition(const CChip& chip) const
 {

@@ -20,9 +20,11 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "chip.h"
+#include "functionrecord.h"
 
 namespace tovik {
 
@@ -30,7 +32,7 @@ class CCExport {
 public:
     // Starts the C file for a walk over `functions` (each written once, in order) and the
     // main flow from `start`. Loop counters start again at 0.
-    void Begin(const std::vector<const CChip*>& functions, const CChip* start);
+    void Begin(const std::vector<const CFunctionRecord*>& functions, const CChip* start);
 
     void FunctionHead(const std::string& name);
     void FunctionTail();
@@ -54,7 +56,10 @@ public:
 private:
     void Add(int depth, const std::string& text);
     std::string Condition(const CChip& chip) const;
+    // C identifiers: a variable that shares its name with a function (only a hand-made
+    // file can do that) gets "v_" in front.
     std::string Name(const std::string& variable) const;
+    std::string FunctionName(const std::string& function) const;
 
     // The VAR chip that declares each locally declared variable.
     std::unordered_map<std::string, const CChip*> m_declarer;
@@ -62,6 +67,7 @@ private:
     std::vector<bool> m_blocks;
     // C identifiers of the names seen, so each name is turned into one only once.
     mutable std::unordered_map<std::string, std::string> m_identifiers;
+    std::unordered_set<std::string> m_functionNames;
 };
 
 } // namespace tovik

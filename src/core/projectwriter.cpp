@@ -79,10 +79,7 @@ CProjectTexts CProjectWriter::Write(const CProgram& program)
         if (!seen)
             toWrite.push_back(f.get());
     }
-    std::vector<const CChip*> firsts;
-    for (const CFunctionRecord* f : toWrite)
-        firsts.push_back(f->First());
-    m_c.Begin(firsts, program.m_startChip);
+    m_c.Begin(toWrite, program.m_startChip);
 
     for (const CFunctionRecord* f : toWrite) {
         m_savedFunctions.push_back(f);

@@ -200,6 +200,16 @@ TEST(CExport, NamesThatMeanSomethingToCAreRenamed)
     EXPECT_TRUE(Has(lines, "    u_1234();"));
 }
 
+TEST(CExport, AVariableNamedLikeAFunctionGetsItsOwnIdentifier)
+{
+    std::vector<std::string> lines = ExportLines({"FUNCTION    TURN", "{", "VOICE 1", "}", "MAIN", "{", "VAR TURN = 1",
+                                                  "CALL    TURN", "CALCULATE TURN = TURN + 1", "}"});
+    EXPECT_TRUE(Has(lines, "void TURN() "));
+    EXPECT_TRUE(Has(lines, "    int v_TURN = 1;"));
+    EXPECT_TRUE(Has(lines, "    TURN();"));
+    EXPECT_TRUE(Has(lines, "    v_TURN = v_TURN + 1;"));
+}
+
 struct IdentifierCase {
     const char* name;
     const char* c;

@@ -63,8 +63,8 @@ TEST(CExportBuild, NamesTheRuntimeAlreadyUsesStillBuild)
     CProgram program;
     ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    PORTB", "{", "VAR    IS = 1", "LOOP    2", "{", "VAR    SE = 2", "}",
                                       "}", "FUNCTION    F2", "{", "CALCULATE    T = T + IS", "}", "FUNCTION    F3",
-                                      "{", "BREAK", "}", "FUNCTION    F4", "{", "VOICE    1", "}", "MAIN", "{",
-                                      "VAR    T = 1", "VAR    SP = 2", "VAR    IN = 3", "VAR    XL = 4",
+                                      "{", "BREAK", "}", "FUNCTION    F4", "{", "VOICE    1", "}", "FUNCTION    F5", "{", "VOICE    2", "}", "MAIN", "{",
+                                      "VAR    T = 1", "VAR    SP = 2", "VAR    IN = 3", "VAR    XL = 4", "VAR    F5 = 5", "CALL    F5",
                                       "CALCULATE    SP = XL * IN", "CALL    PORTB", "CALL    F2", "LOOP    3", "{",
                                       "CALL    F4", "}", "WHILE    (SP > T)", "{", "CALCULATE    SP = SP - 1", "}", "}"}),
                          program)
