@@ -1,5 +1,6 @@
 #include "projectreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -299,6 +300,12 @@ void CProjectReader::FinishFunction()
     if (CChip* first = m_functionHead->m_next) {
         first->m_prev = nullptr;
         m_functionHead->m_next = nullptr;
+        // Only ELSE lines with no IF open can come before the first chip in the list; the
+        // function's flow must start the template, as its first element.
+        auto& t = m_function->m_template;
+        auto it = std::find_if(t.begin(), t.end(), [&](const auto& c) { return c.get() == first; });
+        if (it != t.end())
+            std::rotate(t.begin(), it, it + 1);
     }
     // Markers whose "}" never came still belong to the function.
     for (auto& marker : m_pendingMarkers)

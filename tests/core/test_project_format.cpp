@@ -492,6 +492,16 @@ TEST(ProjectFormat, ASecondMainSectionLeavesTheFirstFlowFloating)
     EXPECT_EQ(SaveTexts(back).project, once);
 }
 
+TEST(ProjectFormat, AStrayElseDoesNotHideAFunctionsChips)
+{
+    CProgram program;
+    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "ELSE", "DELAY       0.2", "}", "MAIN", "{", "}"}),
+                         program)
+                    .Ok());
+    EXPECT_EQ(program.m_functions[0]->First()->m_kind, Kind::Delay);
+    EXPECT_EQ(SavedBody(program)[2], "    DELAY       0.2");
+}
+
 TEST(ProjectFormat, LedMatrixFontReadsBackIdenticallyInFunctionAndMain)
 {
     std::vector<std::string> led{"LED_MATRIX    3", "    DATA_TYPE 1", "    FONT_INDEX 12", "    FONT_COLOR 2",
