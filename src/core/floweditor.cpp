@@ -15,6 +15,16 @@ CCallChip* AsCall(CChip* chip)
     return chip != nullptr && chip->m_kind == Kind::Call ? static_cast<CCallChip*>(chip) : nullptr;
 }
 
+// Chips a call of the function puts into the program besides the CALL and its marker.
+int BodySize(const CFunctionRecord& f)
+{
+    int n = 0;
+    for (const auto& chip : f.m_template)
+        if (chip->m_kind != Kind::ElseMark)
+            ++n;
+    return n;
+}
+
 CCallChip* EnclosingCall(CChip* chip)
 {
     return AsCall(CChain::FindEnclosing(chip, Kind::Call, Kind::CallEnd));
@@ -35,9 +45,14 @@ CEditResult CFlowEditor::CreateFromPalette(int code, CPoint p, const std::string
 {
     if (m_carried != nullptr)
         return {};
-    if (m_program.ChipCount() >= CProgram::kMaxChips)
-        return TooMany();
     int functions = static_cast<int>(m_program.m_functions.size());
+    // The new chips (with a marker and a call's copied body) must fit, so that the program
+    // never grows past the limit and always opens again.
+    int adding = Kind::IsContainer(code) || code == Kind::Call ? 2 : 1;
+    if (code >= 1002 && code < 1002 + functions)
+        adding += BodySize(*m_program.m_functions[static_cast<size_t>(code - 1002)]);
+    if (m_program.ChipCount() + adding > CProgram::kMaxChips)
+        return TooMany();
     CChipFactory::CPair pair;
     if (Kind::IsPaletteChip(code)) {
         pair = CChipFactory::CreateWithMarker(code);
@@ -242,7 +257,10 @@ CEditResult CFlowEditor::PasteCopy(CChip* source, CPoint p)
     CCallChip* sourceCall = AsCall(source);
     if (sourceCall != nullptr && sourceCall->m_function == nullptr)
         return {};
-    if (m_program.ChipCount() >= CProgram::kMaxChips)
+    int adding = Kind::IsContainer(kind) ? 2 : 1;
+    if (sourceCall != nullptr)
+        adding += BodySize(*sourceCall->m_function);
+    if (m_program.ChipCount() + adding > CProgram::kMaxChips)
         return TooMany();
     auto pair = CChipFactory::CreateWithMarker(kind);
     pair.chip->CopyParamsFrom(*source);

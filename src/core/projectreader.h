@@ -29,7 +29,9 @@ class CProjectReader {
 public:
     static constexpr size_t kMaxFileSize = 512000;
     static constexpr int kFileVersion = 4;
-    static constexpr int kMaxLoadedChips = 2499;
+    // Everything the editor can build must open again: the editor never lets a program
+    // grow past kMaxChips, so neither does the reader.
+    static constexpr int kMaxLoadedChips = CProgram::kMaxChips;
 
     // Replaces the program by the one in `bytes`, the whole file. The messages are the
     // reader's own; the caller adds "File Loading Error !!!" to a failure.

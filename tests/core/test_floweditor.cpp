@@ -273,6 +273,19 @@ TEST_F(FlowEditor, NoNewChipBeyondTheLimit)
     EXPECT_EQ(editor.Carried(), nullptr);
 }
 
+TEST_F(FlowEditor, APickThatWouldGrowPastTheLimitIsRefused)
+{
+    ASSERT_EQ(Place(Kind::Call, On(start), "WALK").outcome, CEditResult::Done);
+    ASSERT_EQ(Place(Kind::Delay, On(start->m_next)).outcome, CEditResult::Done);
+    while (program.ChipCount() < CProgram::kMaxChips - 1)
+        program.Adopt(CChipFactory::Create(Kind::Delay));
+    // 2,499 chips: one more DELAY fits, a WHILE with its marker and a call with its body do not.
+    for (int code : {Kind::While, 1002})
+        EXPECT_EQ(editor.CreateFromPalette(code, {500, 500}).message,
+                  "Too Many Chips Count !\r\n\r\nNow Chips : 2499") << code;
+    EXPECT_EQ(editor.CreateFromPalette(Kind::Delay, {500, 500}).outcome, CEditResult::Done);
+}
+
 TEST_F(FlowEditor, MovingIntoACallBodyThatWouldOverflowIsRefusedWithTheCount)
 {
     ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);

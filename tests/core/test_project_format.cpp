@@ -178,19 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ProjectFormat, MoreThan2499ChipsAreRefusedWithTheCount)
+TEST(ProjectFormat, MoreThan2500ChipsAreRefusedWithTheCount)
 {
+    // A program as full as the editor lets it grow (2,500 chips) opens again.
     std::vector<std::string> body{"MAIN", "{"};
-    for (int i = 0; i < 2498; ++i)
+    for (int i = 0; i < 2499; ++i)
         body.push_back("BREAK");
     body.push_back("}");
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText(body), program).Ok()); // START + 2,498
-    EXPECT_EQ(program.ChipCount(), 2499);
+    ASSERT_TRUE(LoadText(ProjectText(body), program).Ok()); // START + 2,499
+    EXPECT_EQ(program.ChipCount(), 2500);
     body.insert(body.end() - 1, "BREAK");
     CProjectResult r = LoadText(ProjectText(body), program);
     EXPECT_FALSE(r.Ok());
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Too Many Chips Count !\r\n\r\nNow Chips : 2500"});
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Too Many Chips Count !\r\n\r\nNow Chips : 2501"});
     EXPECT_EQ(program.ChipCount(), 1);
 }
 
