@@ -11,14 +11,14 @@
 #include <QWheelEvent>
 
 
-#include "apppaths.h"
+#include "core/apppaths.h"
 #include "artwork.h"
 #include "core/chipkind.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
 #include "messagebox.h"
 #include "picturewidget.h"
-#include "settings.h"
+#include "core/settings.h"
 #include "viewart.h"
 
 namespace tovik {

@@ -16,13 +16,13 @@
 #include <QTest>
 
 #include "core/bitmapid.h"
-#include "editor/apppaths.h"
+#include "core/apppaths.h"
 #include "editor/imagebutton.h"
 #include "editor/keyfilter.h"
 #include "editor/mainframe.h"
 #include "editor/messagebox.h"
 #include "editor/picturewidget.h"
-#include "editor/settings.h"
+#include "core/settings.h"
 #include "editor/viewart.h"
 #include "editor/vkeview.h"
 

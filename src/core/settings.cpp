@@ -4,12 +4,18 @@ namespace tovik {
 
 CSettings::CSettings(std::string path) : m_path(std::move(path)) {}
 
-int CSettings::Startup()
+int CSettings::Load()
 {
     m_file.Load(m_path);
     int port = m_file.GetInt("COMM", "PORT", 1);
     // Port numbers name COM1 upwards; anything else is a damaged entry.
     m_comPort = port >= 1 && port <= 255 ? port : 1;
+    return m_comPort;
+}
+
+int CSettings::Startup()
+{
+    Load();
     m_file.Set("VERSION", "VER", kVersion);
     m_file.Save(m_path);
     return m_comPort;

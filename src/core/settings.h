@@ -1,8 +1,9 @@
 #pragma once
-// CSettings: the editor's settings file Tovik.ini in the per-user folder: section COMM key
-// PORT (the serial port number, 1 when missing or unreadable) and section VERSION key VER,
-// written "3.0.0" at every start. A malformed file gives the defaults; it is rewritten
-// with the entries that could be read.
+// CSettings: the settings file Tovik.ini in the per-user folder: section COMM key PORT (the
+// serial port number, 1 when missing or unreadable), COMM keys DEVICE<n> (the device a port
+// number stands for, when the user names one) and section VERSION key VER, written "3.0.0"
+// at every start of the editor. A malformed file gives the defaults; the editor rewrites it
+// with the entries that could be read. The command line only reads it.
 
 #include <string>
 
@@ -16,6 +17,8 @@ public:
 
     explicit CSettings(std::string path);
 
+    // Reads the file and takes the port, writing nothing. Returns the port.
+    int Load();
     // Reads the file, takes the port, writes VERSION/VER. Returns the port.
     int Startup();
     int ComPort() const { return m_comPort; }

@@ -1,0 +1,230 @@
+#include "linkcommands.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+#include "cli/commandsupport.h"
+#include "core/apppaths.h"
+#include "core/bytecodecompiler.h"
+#include "core/settings.h"
+#include "link/linkmessages.h"
+#include "link/programsource.h"
+#include "link/robotlink.h"
+
+namespace tovik::cli {
+
+namespace {
+
+constexpr const char* kPortOptions = "[--device PATH | --port N]";
+
+// Set from the signal handler; the download's wait loop looks at it every 50 ms.
+std::atomic<bool> g_cancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the cancel flag is written from a signal handler");
+
+extern "C" void OnInterrupt(int) { g_cancel.store(true); }
+
+// Ctrl+C (and a polite kill) end a running download the way Cancel does, so the robot is
+// never left waiting in the middle of a page. A second Ctrl+C ends the program at once.
+class CInterruptGuard {
+public:
+    CInterruptGuard()
+    {
+        g_cancel.store(false);
+        struct sigaction action{};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &m_oldInt);
+        sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~CInterruptGuard()
+    {
+        sigaction(SIGINT, &m_oldInt, nullptr);
+        sigaction(SIGTERM, &m_oldTerm, nullptr);
+    }
+    CInterruptGuard(const CInterruptGuard&) = delete;
+    CInterruptGuard& operator=(const CInterruptGuard&) = delete;
+
+private:
+    struct sigaction m_oldInt{};
+    struct sigaction m_oldTerm{};
+};
+
+struct CLinkArgs {
+    std::string file;
+    std::string device;
+    int port = 0; // 0: the settings' port
+};
+
+bool ParsePort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    port = std::atoi(text.c_str());
+    return port >= 1 && port <= 255;
+}
+
+// The options of the link commands; `wantFile`: exactly one FILE.rpj as well. On a wrong
+// command line prints why and the usage, and returns false.
+bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, CLinkArgs& parsed, CCommandIo& io)
+{
+    std::string wrong;
+    for (size_t i = 0; i < args.size() && wrong.empty(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--device" || a == "--port") {
+            if (!parsed.device.empty() || parsed.port != 0)
+                wrong = "give either --device or --port, once";
+            else if (!hasValue || args[i + 1].empty())
+                wrong = a + " needs a value";
+            else if (a == "--device")
+                parsed.device = args[++i];
+            else if (!ParsePort(args[++i], parsed.port))
+                wrong = "port number '" + args[i] + "' is not 1 to 255";
+        } else if (wantFile && parsed.file.empty() && !a.empty() && a[0] != '-') {
+            parsed.file = a;
+        } else {
+            wrong = "unexpected argument '" + a + "'";
+        }
+    }
+    if (wrong.empty() && wantFile && parsed.file.empty())
+        wrong = "no project file given";
+    if (wrong.empty())
+        return true;
+    io.err << "tovik-cli " << command << ": " << wrong << "\nusage: tovik-cli " << command
+           << (wantFile ? " FILE.rpj " : " ") << kPortOptions << '\n';
+    return false;
+}
+
+// The port settings as the editor has them (settings file), then the command line's choice.
+void SetUpPort(CRobotLink& link, const CLinkArgs& args)
+{
+    CSettings settings(CAppPaths::SettingsFile());
+    const int configured = settings.Load();
+    for (int n = 1; n <= CPortMap::kSearchPorts; ++n) {
+        std::string device = settings.File().Get("COMM", CPortMap::SettingsKey(n));
+        if (!device.empty())
+            link.PortMap().SetDevice(n, device);
+    }
+    if (!args.device.empty()) {
+        link.PortMap().SetDevice(1, args.device);
+        link.SetComPort(1);
+    } else {
+        link.SetComPort(args.port != 0 ? args.port : configured);
+    }
+}
+
+// A failure's messages on standard error (`fallback` when the link gave none).
+int Fail(const CLinkResult& result, const char* fallback, CCommandIo& io)
+{
+    CCommandSupport::PrintMessages(result.messages.empty() ? std::vector<std::string>{fallback} : result.messages,
+                                   io.err);
+    return kExitFailure;
+}
+
+int RunOrStop(const char* command, bool run, const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs(command, args, false, parsed, io))
+        return kExitUsage;
+    CRobotLink link;
+    SetUpPort(link, parsed);
+    CLinkResult result = link.RunCommand(run);
+    return result.ok ? kExitOk : Fail(result, LinkMsg::ConnectionError, io);
+}
+
+} // namespace
+
+int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs("download", args, true, parsed, io))
+        return kExitUsage;
+    CProgram program;
+    CProjectFiles files;
+    if (!CCommandSupport::Load(parsed.file, files, program, io))
+        return kExitFailure;
+    CBytecodeCompiler compiler;
+    CProgramSource source(program, compiler);
+
+    CRobotLink link;
+    SetUpPort(link, parsed);
+    // On a terminal the percentage is rewritten in place; elsewhere one line per step.
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    bool shown = false;
+    auto progress = [&](int percent) {
+        if (terminal)
+            io.err << '\r' << percent << '%';
+        else
+            io.err << percent << "%\n";
+        io.err.flush();
+        shown = true;
+    };
+    CLinkResult result;
+    {
+        CInterruptGuard guard;
+        result = link.RunDownload(source, progress, &g_cancel);
+    }
+    if (shown && terminal)
+        io.err << '\n';
+    if (!result.ok)
+        return Fail(result, LinkMsg::DownloadFail, io);
+    CCommandSupport::PrintMessages(result.messages, io.out);
+    return io.out ? kExitOk : kExitFailure;
+}
+
+int CLinkCommands::Run(const CommandArgs& args, CCommandIo& io) { return RunOrStop("run", true, args, io); }
+
+int CLinkCommands::Stop(const CommandArgs& args, CCommandIo& io) { return RunOrStop("stop", false, args, io); }
+
+int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs("version", args, false, parsed, io))
+        return kExitUsage;
+    CRobotLink link;
+    SetUpPort(link, parsed);
+    std::string version;
+    CLinkResult result = link.RunVersion(version);
+    if (!result.ok)
+        return Fail(result, LinkMsg::ConnectionError, io);
+    io.out << version << '\n';
+    io.out.flush();
+    return io.out ? kExitOk : kExitFailure;
+}
+
+int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs("ports", args, false, parsed, io))
+        return kExitUsage;
+    CRobotLink link;
+    SetUpPort(link, parsed);
+    for (const auto& [port, device] : link.Ports())
+        io.out << port << ' ' << (device.empty() ? "-" : device) << (port == link.ComPort() ? " *" : "") << '\n';
+    io.out.flush();
+    return io.out ? kExitOk : kExitFailure;
+}
+
+int CLinkCommands::Search(const CommandArgs& args, CCommandIo& io)
+{
+    if (!args.empty()) {
+        io.err << "tovik-cli search: unexpected argument '" << args[0] << "'\nusage: tovik-cli search\n";
+        return kExitUsage;
+    }
+    CRobotLink link;
+    SetUpPort(link, CLinkArgs{});
+    CLinkResult result = link.RunSearch();
+    if (!result.ok)
+        return Fail(result, LinkMsg::SearchFail, io);
+    CCommandSupport::PrintMessages(result.messages, io.out);
+    io.out << "port " << link.PortMap().Describe(link.ComPort()) << '\n';
+    io.out.flush();
+    return io.out ? kExitOk : kExitFailure;
+}
+
+} // namespace tovik::cli
