@@ -8,8 +8,8 @@
 
 #include "artsheet.h"
 #include "artstyle.h"
+#include "dialogs/messagebox.h"
 #include "mainframe.h"
-#include "messagebox.h"
 #include "sampleprograms.h"
 #include "singleinstance.h"
 #include "vkeview.h"
@@ -33,7 +33,7 @@ int Usage()
 int RenderSample(const QString& name, const QString& file, const QString& size)
 {
     CArtStyle::ApplyApplicationFont();
-    CMessageBox::SetResponder([](const QString&, bool) { return false; });
+    CMessageBox::SetResponder([](CMessageBox::Kind, const QString&) { return false; });
     CMainFrame frame;
     CVKEView* view = frame.View();
     view->InitialUpdate();
@@ -108,7 +108,7 @@ int CApplication::Run(int argc, char** argv)
     CArtStyle::ApplyApplicationFont();
     if (!renderTo.isEmpty()) {
         // Nobody is there to answer: messages go to the error output, questions get No.
-        CMessageBox::SetResponder([](const QString& text, bool) {
+        CMessageBox::SetResponder([](CMessageBox::Kind, const QString& text) {
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
             return false;
         });

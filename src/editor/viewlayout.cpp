@@ -30,6 +30,20 @@ QPoint CViewLayout::ToDesign(QPoint window) const
     return QPoint(int(float(window.x()) / (1 + m_scaleX)), int(float(window.y()) / (1 + m_scaleY)));
 }
 
+QPoint CViewLayout::ToWindow(QPoint design) const
+{
+    // Rounded up, so that the truncating way back lands on the same design pixel.
+    auto up = [](int d, float scale) {
+        int w = int(std::ceil(float(d) * (1 + scale)));
+        while (w > 0 && int(float(w - 1) / (1 + scale)) == d)
+            --w;
+        while (int(float(w) / (1 + scale)) < d)
+            ++w;
+        return w;
+    };
+    return QPoint(up(design.x(), m_scaleX), up(design.y(), m_scaleY));
+}
+
 QRect CViewLayout::ControlRect(const QRect& d) const
 {
     int x = int(float(d.x()) * (1 + m_scaleX));

@@ -38,6 +38,8 @@ public:
 
     // Window point to design point, truncated toward zero.
     QPoint ToDesign(QPoint window) const;
+    // The first window point that maps back to this design point.
+    QPoint ToWindow(QPoint design) const;
     // A design rectangle as a control in the window: position at full scale, size at half.
     QRect ControlRect(const QRect& design) const;
     // A design area as the window area it covers (for repaint requests), grown to whole pixels.

@@ -13,10 +13,12 @@
 
 #include "core/apppaths.h"
 #include "artwork.h"
+#include "canvasscroller.h"
 #include "core/chipkind.h"
+#include "dialogs/messagebox.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
-#include "messagebox.h"
+#include "mouseediting.h"
 #include "picturewidget.h"
 #include "core/settings.h"
 #include "viewart.h"
@@ -73,12 +75,11 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_link.SetEvents(std::move(events));
     m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
 
-    // The zoom switch shows the zoom in force until its owner plugs in the full switch.
-    m_composer.SetLayer(CFrameComposer::Layer::ZoomSwitch, [this](QPainter& p) {
-        CArtwork& art = CArtwork::Instance();
-        art.Draw(p, m_zoom == 1 ? ViewBmp::Zoom100On : ViewBmp::Zoom100Off, QRect(511, 25, 31, 31));
-        art.Draw(p, m_zoom == 2 ? ViewBmp::Zoom50On : ViewBmp::Zoom50Off, QRect(552, 25, 31, 31));
-    });
+    m_editing = std::make_unique<CMouseEditing>(*this);
+    m_scroller = std::make_unique<CCanvasScroller>(*this);
+    m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });
+    m_composer.SetLayer(CFrameComposer::Layer::ScrollBars, [this](QPainter& p) { m_bars.Draw(p); });
+    m_composer.SetLayer(CFrameComposer::Layer::ZoomSwitch, [this](QPainter& p) { m_zoomSwitch.Draw(p); });
 }
 
 CVKEView::~CVKEView() = default;
@@ -223,7 +224,7 @@ bool CVKEView::OpenConfiguredPort()
 {
     CLinkResult r = m_link.OpenConfiguredPort();
     for (const std::string& m : r.messages)
-        CMessageBox::Info(this, QString::fromStdString(m));
+        CMessageBox::Tell(this, QString::fromStdString(m), QMessageBox::Information);
     m_portOpen = m_link.IsPortOpen();
     m_robotHeard = m_link.IsRobotHeard();
     return m_portOpen;
@@ -246,13 +247,14 @@ void CVKEView::OnLinkPicture()
 
 bool CVKEView::OpenProjectFile(const QString& path)
 {
+    m_editing->CancelCarry();
     bool ok = false;
     if (m_projectLoader) {
         ok = m_projectLoader(m_program, path);
     } else {
         CProjectResult r = m_projectFiles.OpenProjectFile(m_program, path.toStdString());
         for (const std::string& m : r.messages)
-            CMessageBox::Info(this, QString::fromStdString(m));
+            CMessageBox::Tell(this, QString::fromStdString(m), QMessageBox::Information);
         ok = r.Ok();
         if (ok) {
             m_projectName = QString::fromStdString(m_projectFiles.m_projectName);
@@ -262,11 +264,24 @@ bool CVKEView::OpenProjectFile(const QString& path)
     if (!ok) {
         m_program.Reset();
         m_projectName.clear();
-        CMessageBox::Info(this, QStringLiteral("File Loading Error !!!"));
+        CMessageBox::Tell(this, QStringLiteral("File Loading Error !!!"), QMessageBox::Information);
     }
     m_program.RelayoutAll();
-    update();
+    ProgramReplaced();
     return ok;
+}
+
+void CVKEView::ProgramReplaced()
+{
+    m_editing->CancelCarry();
+    m_editing->SyncPaletteFunctions();
+    // Chips of a new program stand at the zoom and scroll place in force.
+    if (m_zoom != 1) {
+        m_program.SetZoom(m_zoom);
+        for (CChip* head : m_program.ChainHeads())
+            head->MoveBy(0, 0);
+    }
+    update();
 }
 
 void CVKEView::UpdateLinkStatus()
@@ -303,6 +318,8 @@ void CVKEView::RecomputeLayout()
         QRect r = m_layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)));
         m_words[w]->setGeometry(r);
     }
+    m_palette.RePositionChip(m_layout.ScaleX(), m_layout.ScaleY());
+    m_bars.RePositionScroll(m_layout.ScaleX(), m_layout.ScaleY());
     if (m_scaleListener)
         m_scaleListener(m_layout.ScaleX(), m_layout.ScaleY());
     UpdateLinkStatus();
@@ -388,7 +405,8 @@ void CVKEView::mousePressEvent(QMouseEvent* e)
         e->ignore(); // the right button does nothing here
         return;
     }
-    MouseLeftDown(ToDesign(e->position().toPoint()), e->modifiers());
+    const QPoint w = e->position().toPoint();
+    MouseLeftDown(w, ToDesign(w));
 }
 
 void CVKEView::mouseReleaseEvent(QMouseEvent* e)
@@ -397,15 +415,110 @@ void CVKEView::mouseReleaseEvent(QMouseEvent* e)
         e->ignore();
         return;
     }
-    MouseLeftUp(ToDesign(e->position().toPoint()));
+    const QPoint w = e->position().toPoint();
+    MouseLeftUp(w, ToDesign(w));
 }
 
-void CVKEView::mouseMoveEvent(QMouseEvent* e) { MouseMove(ToDesign(e->position().toPoint()), e->buttons()); }
+void CVKEView::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint w = e->position().toPoint();
+    MouseMove(w, ToDesign(w));
+}
 
 void CVKEView::wheelEvent(QWheelEvent* e)
 {
-    MouseWheel(ToDesign(e->position().toPoint()), e->angleDelta().y(), e->modifiers());
+    const QPoint w = e->position().toPoint();
+    // Some platforms turn a Shift + wheel turn into a sideways one; either counts.
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    MouseWheel(w, ToDesign(w), delta, e->modifiers());
     e->accept();
+}
+
+// --- editing, scrolling and zoom ---
+
+void CVKEView::MouseLeftDown(QPoint window, QPoint design)
+{
+    if (m_downloading)
+        return;
+    if (m_carryState == 0 && m_scroller->LeftDown(window))
+        return;
+    m_editing->LeftDown(window, design);
+    if (m_carryState == 0) {
+        const int zoom = CZoomSwitch::HitTest(design);
+        if (zoom != 0 && zoom != m_zoom)
+            ChangeZoom(zoom);
+    }
+    RepaintCanvas();
+}
+
+void CVKEView::MouseLeftUp(QPoint, QPoint) { m_scroller->LeftUp(); }
+
+void CVKEView::MouseMove(QPoint window, QPoint design)
+{
+    switch (m_carryState) {
+    case 0: m_editing->Hover(design); break;
+    case 2:
+    case 3:
+        if (!m_scroller->EdgeScroll(design))
+            m_editing->MoveCarried(design);
+        break;
+    case 5:
+    case 6: m_scroller->DragThumb(window); break;
+    case 7:
+        m_palette.OnMouseMove(0, design);
+        RepaintCanvas();
+        break;
+    default: break;
+    }
+}
+
+void CVKEView::MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardModifiers modifiers)
+{
+    m_scroller->Wheel(window, design, delta, modifiers.testFlag(Qt::ShiftModifier));
+}
+
+void CVKEView::OnArrowDelayTimer() { m_scroller->OnArrowDelayTimer(); }
+void CVKEView::OnArrowRepeatTimer() { m_scroller->OnArrowRepeatTimer(); }
+void CVKEView::OnCopy() { m_editing->Copy(); }
+void CVKEView::OnPaste() { m_editing->Paste(); }
+
+QPoint CVKEView::PointerInWindow() const { return mapFromGlobal(QCursor::pos()); }
+
+void CVKEView::PutPointer(QPoint design) { QCursor::setPos(mapToGlobal(m_layout.ToWindow(design))); }
+
+void CVKEView::ChangeZoom(int zoom)
+{
+    m_scroller->ResetScroll();
+    m_program.SetZoom(zoom);
+    // Moving by nothing lays the IF branches out again in the new zoom's units.
+    for (CChip* head : m_program.ChainHeads())
+        head->MoveBy(0, 0);
+    m_scroller->ResetScroll();
+    m_bars.SetZoomRate(zoom);
+
+    const bool full = zoom == 1;
+    for (CImageButton* b : m_buttons)
+        b->setEnabled(full);
+    for (auto w : {CViewLayout::File, CViewLayout::Rs232, CViewLayout::Mode})
+        m_words[w]->setEnabled(full);
+    // Back at 100 % the link buttons follow the link at once, not at the next tick.
+    if (full)
+        UpdateLinkStatus();
+
+    m_zoom = zoom;
+    m_zoomSwitch.m_state = zoom;
+    RepaintZoomSwitch();
+    update();
+}
+
+void CVKEView::EditChipProperties(CChip* chip)
+{
+    if (chip == nullptr)
+        return;
+    if (m_propertyEditor)
+        m_propertyEditor(*chip);
+    m_flowEditor.AfterPropertiesEdited(chip);
+    RepaintCanvas();
 }
 
 void CVKEView::QuerySave(const QString& question)

@@ -5,10 +5,14 @@
 // the window layout formula, the two link-status pictures, the timers and the keyboard
 // filter. It owns the program (CProgram) and every chip in it.
 //
-// Seams for what other parts of the editor add: the palette, scroll-bar and zoom-switch
-// layers of the frame composer; the mouse handlers (called with design points); the
-// command handlers of the buttons, words and keys; the serial link (OpenConfiguredPort and
-// the link flags); the project reader (SetProjectLoader).
+// The view owns the chip palette (Trayview), the canvas scroll bars (Panbar), the zoom
+// switch and the flow editor that applies the editing rules to the program; the mouse
+// editing and the scrolling are done by two helpers that work on these (CMouseEditing,
+// CCanvasScroller).
+//
+// Seams for what other parts of the editor add: the command handlers of the buttons,
+// words and keys; the serial link (OpenConfiguredPort and the link flags); the project
+// reader (SetProjectLoader); the chip property dialogs (SetPropertyEditor).
 
 #include <QCursor>
 #include <QImage>
@@ -23,16 +27,22 @@
 #include <functional>
 #include <memory>
 
+#include "core/floweditor.h"
 #include "core/program.h"
 #include "core/projectfiles.h"
 #include "framecomposer.h"
 #include "link/robotlink.h"
+#include "panbar.h"
+#include "trayview.h"
 #include "viewlayout.h"
+#include "zoomswitch.h"
 
 namespace tovik {
 
+class CCanvasScroller;
 class CImageButton;
 class CKeyFilter;
+class CMouseEditing;
 class CPictureWidget;
 class CSettings;
 
@@ -78,6 +88,10 @@ public:
     void RecomputeLayout();
     const CViewLayout& Layout() const { return m_layout; }
     QPoint ToDesign(QPoint window) const { return m_layout.ToDesign(window); }
+    // Where the mouse pointer is, in window pixels of this view.
+    QPoint PointerInWindow() const;
+    // Puts the mouse pointer on a design point.
+    void PutPointer(QPoint design);
 
     // Repaint of a design area only, scaled to the window, background not erased.
     void RepaintArea(const QRect& design);
@@ -126,6 +140,28 @@ public:
     void SetCarried(const CChip* chip) { m_carried = chip; }
     const CChip* Carried() const { return m_carried; }
 
+    Trayview& Palette() { return m_palette; }
+    Panbar& Bars() { return m_bars; }
+    const CZoomSwitch& ZoomSwitch() const { return m_zoomSwitch; }
+    CFlowEditor& FlowEditor() { return m_flowEditor; }
+    CCanvasScroller& Scroller() { return *m_scroller; }
+
+    // The zoom switch chose 100 % (1) or 50 % (2): the scroll bars back to their start,
+    // every chip mapped to the zoom, and at 50 % the commands that edit or use the program
+    // disabled (Help stays).
+    void ChangeZoom(int zoom);
+
+    // A click on a chip's property box. The property dialog (installed by SetPropertyEditor)
+    // edits the chip; then the program is laid out again and, for a chip in a CALL body,
+    // its function is kept in step.
+    using PropertyEditor = std::function<void(CChip& chip)>;
+    void SetPropertyEditor(PropertyEditor editor) { m_propertyEditor = std::move(editor); }
+    void EditChipProperties(CChip* chip);
+
+    // The program was replaced (opened, cleared): nothing is carried any more and the
+    // palette shows the program's functions.
+    void ProgramReplaced();
+
     // --- state shared with the link, the project files and the editing parts ---
     int m_comPort = 1;
     // Copies of the link's flags, taken on every link event and timer tick.
@@ -165,19 +201,20 @@ public slots:
     virtual void OnHelpPopup() {}
     virtual void OnLinkPicture();
     virtual void OnHelpKey() {}
-    virtual void OnCopy() {}
-    virtual void OnPaste() {}
+    virtual void OnCopy();
+    virtual void OnPaste();
     virtual void OnOpen() {}
     virtual void OnSave() {}
 
 protected:
-    // Mouse work in design coordinates (the window point already divided by 1 + scale).
-    virtual void MouseLeftDown(QPoint /*design*/, Qt::KeyboardModifiers) {}
-    virtual void MouseLeftUp(QPoint /*design*/) {}
-    virtual void MouseMove(QPoint /*design*/, Qt::MouseButtons) {}
-    virtual void MouseWheel(QPoint /*design*/, int /*delta*/, Qt::KeyboardModifiers) {}
-    virtual void OnArrowDelayTimer() {}
-    virtual void OnArrowRepeatTimer() {}
+    // Mouse work: the window point (for the palette and the scroll bars, which map it by
+    // their own stretch factors) and the design point (divided by 1 + scale).
+    virtual void MouseLeftDown(QPoint window, QPoint design);
+    virtual void MouseLeftUp(QPoint window, QPoint design);
+    virtual void MouseMove(QPoint window, QPoint design);
+    virtual void MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardModifiers modifiers);
+    virtual void OnArrowDelayTimer();
+    virtual void OnArrowRepeatTimer();
     void OnLinkTimer();
     // Takes the link's flags over and shows them.
     void SyncLink();
@@ -196,6 +233,13 @@ private:
     static QCursor MakeCursor(int id, QPoint hotSpot);
 
     CProgram m_program;
+    CFlowEditor m_flowEditor{m_program};
+    Trayview m_palette;
+    Panbar m_bars;
+    CZoomSwitch m_zoomSwitch;
+    std::unique_ptr<CMouseEditing> m_editing;
+    std::unique_ptr<CCanvasScroller> m_scroller;
+    PropertyEditor m_propertyEditor;
     CProjectFiles m_projectFiles;
     CRobotLink m_link;
     CFrameComposer m_composer;

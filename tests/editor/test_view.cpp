@@ -16,11 +16,11 @@
 #include <QTest>
 
 #include "core/bitmapid.h"
+#include "dialogs/messagebox.h"
 #include "core/apppaths.h"
 #include "editor/imagebutton.h"
 #include "editor/keyfilter.h"
 #include "editor/mainframe.h"
-#include "editor/messagebox.h"
 #include "editor/picturewidget.h"
 #include "core/settings.h"
 #include "editor/viewart.h"
@@ -36,9 +36,9 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         qputenv("TOVIK_HOME", m_home.path().toUtf8());
-        CMessageBox::SetResponder([this](const QString& text, bool question) {
+        CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
             m_asked.push_back(text);
-            return question && m_answerYes;
+            return kind == CMessageBox::Kind::Question && m_answerYes;
         });
     }
     void TearDown() override { CMessageBox::SetResponder({}); }

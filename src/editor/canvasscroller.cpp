@@ -1,0 +1,185 @@
+#include "canvasscroller.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include "core/program.h"
+#include "panbar.h"
+#include "trayview.h"
+#include "viewlayout.h"
+#include "vkeview.h"
+
+namespace tovik {
+
+namespace {
+
+bool IsArrow(int hit) { return hit >= Panbar::Up && hit <= Panbar::Right; }
+
+} // namespace
+
+void CCanvasScroller::ScrollBy(int dx, int dy)
+{
+    m_view.RepaintScrollBars();
+    for (CChip* head : m_view.Program().ChainHeads())
+        head->MoveBy(dx, dy);
+    m_view.RepaintCanvas();
+}
+
+void CCanvasScroller::ArrowStep(int hit)
+{
+    switch (hit) {
+    case Panbar::Up: ScrollBy(0, kVerticalStep); break;
+    case Panbar::Down: ScrollBy(0, -kVerticalStep); break;
+    case Panbar::Left: ScrollBy(kHorizontalStep, 0); break;
+    case Panbar::Right: ScrollBy(-kHorizontalStep, 0); break;
+    default: break;
+    }
+}
+
+bool CCanvasScroller::LeftDown(QPoint window)
+{
+    Panbar& bars = m_view.Bars();
+    const int hit = bars.MouseHitTest(window, true);
+    if (hit == Panbar::VThumb || hit == Panbar::HThumb) {
+        m_view.m_carryState = hit == Panbar::VThumb ? 5 : 6;
+        m_view.RepaintScrollBars();
+        return true;
+    }
+    if (IsArrow(hit)) {
+        ArrowStep(hit);
+        m_view.TimerOf(CVKEView::TimerArrowDelay).start(200);
+        return true;
+    }
+    // An arrow at its limit still shows pressed.
+    m_view.RepaintScrollBars();
+    return false;
+}
+
+void CCanvasScroller::OnArrowDelayTimer()
+{
+    m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
+    const int hit = m_view.Bars().MouseHitTest(m_view.PointerInWindow(), false);
+    if (IsArrow(hit) && m_view.m_carryState == 0)
+        m_view.TimerOf(CVKEView::TimerArrowRepeat).start(70);
+}
+
+void CCanvasScroller::OnArrowRepeatTimer()
+{
+    if (m_view.m_carryState != 0)
+        return;
+    const int hit = m_view.Bars().MouseHitTest(m_view.PointerInWindow(), true);
+    if (IsArrow(hit))
+        ArrowStep(hit);
+    else if (hit == Panbar::Nothing) {
+        m_view.TimerOf(CVKEView::TimerArrowRepeat).stop();
+        m_view.RepaintScrollBars();
+    }
+}
+
+void CCanvasScroller::LeftUp()
+{
+    m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
+    m_view.TimerOf(CVKEView::TimerArrowRepeat).stop();
+    Panbar& bars = m_view.Bars();
+    const int state = m_view.m_carryState;
+    if (state == 5 || state == 6 || state == 7) {
+        bars.m_pressed = Panbar::Nothing;
+        m_view.m_carryState = 0;
+        m_view.RepaintScrollBars();
+        m_view.RepaintCanvas();
+    } else if (state == 0 && bars.m_pressed != Panbar::Nothing) {
+        bars.m_pressed = Panbar::Nothing;
+        m_view.RepaintScrollBars();
+    }
+}
+
+void CCanvasScroller::DragThumb(QPoint window)
+{
+    Panbar& bars = m_view.Bars();
+    if (m_view.m_carryState == 5) {
+        const int old = bars.m_vThumbY;
+        bars.MoveVBarByMouse(window);
+        if (bars.m_vThumbY != old)
+            ScrollBy(0, (old - bars.m_vThumbY) * 10);
+    } else if (m_view.m_carryState == 6) {
+        const int old = bars.m_hThumbX;
+        bars.MoveHBarByMouse(window);
+        if (bars.m_hThumbX != old)
+            ScrollBy((old - bars.m_hThumbX) * 6, 0);
+    }
+    m_view.RepaintScrollBars();
+}
+
+void CCanvasScroller::ResetScroll()
+{
+    Panbar& bars = m_view.Bars();
+    const QPoint farAway(-10000, -10000);
+    const int oldY = bars.m_vThumbY;
+    bars.MoveVBarByMouse(farAway);
+    if (bars.m_vThumbY != oldY)
+        ScrollBy(0, (oldY - bars.m_vThumbY) * 10);
+    const int oldX = bars.m_hThumbX;
+    bars.MoveHBarByMouse(farAway);
+    if (bars.m_hThumbX != oldX)
+        ScrollBy((oldX - bars.m_hThumbX) * 6, 0);
+}
+
+void CCanvasScroller::Wheel(QPoint window, QPoint design, int delta, bool sideways)
+{
+    Panbar& bars = m_view.Bars();
+    if (design.x() > CViewLayout::kPaletteRight) {
+        if (sideways) {
+            if (delta > 0 && bars.Check_Left())
+                ScrollBy(kHorizontalStep, 0);
+            else if (delta < 0 && bars.Check_Right())
+                ScrollBy(-kHorizontalStep, 0);
+        } else {
+            if (delta > 0 && bars.Check_Top())
+                ScrollBy(0, kVerticalStep);
+            else if (delta < 0 && bars.Check_Bottom())
+                ScrollBy(0, -kVerticalStep);
+        }
+        // A check at its limit still moved the thumb onto the limit.
+        m_view.RepaintScrollBars();
+    } else if (design.x() > 0) {
+        m_view.Palette().OnMouseWheel(0, static_cast<short>(delta), window);
+        m_view.RepaintCanvas();
+    }
+}
+
+bool CCanvasScroller::EdgeScroll(QPoint design)
+{
+    Panbar& bars = m_view.Bars();
+    int dx = 0, dy = 0;
+    QPoint back = design;
+    bool allowed = false;
+    if (design.y() <= kTopBand) {
+        allowed = bars.Check_Top();
+        dy = kVerticalStep;
+        back.setY(kTopBack);
+    } else if (design.y() < kBottomBand && design.x() <= kLeftBand) {
+        allowed = bars.Check_Left();
+        dx = kHorizontalStep;
+        back.setX(kLeftBack);
+    } else if (design.y() < kBottomBand && design.x() >= kRightBand) {
+        allowed = bars.Check_Right();
+        dx = -kHorizontalStep;
+        back.setX(kRightBack);
+    } else if (design.y() >= kBottomBand) {
+        allowed = bars.Check_Bottom();
+        dy = -kVerticalStep;
+        back.setY(kBottomBack);
+    } else {
+        return false;
+    }
+    if (allowed) {
+        ScrollBy(dx, dy);
+        QThread::msleep(kEdgePauseMs);
+    } else {
+        m_view.RepaintScrollBars();
+    }
+    m_view.PutPointer(back);
+    return true;
+}
+
+} // namespace tovik

@@ -1,0 +1,230 @@
+#include "mouseediting.h"
+
+#include <QCursor>
+#include <QDialog>
+
+#include <cstdio>
+
+#include "core/chipkind.h"
+#include "core/floweditor.h"
+#include "core/messages.h"
+#include "dialogs/messagebox.h"
+#include "dialogs/newfunctiondialog.h"
+#include "trayview.h"
+#include "viewlayout.h"
+#include "vkeview.h"
+
+namespace tovik {
+
+namespace {
+
+CPoint ToCore(QPoint p) { return {p.x(), p.y()}; }
+
+} // namespace
+
+void CMouseEditing::LeftDown(QPoint window, QPoint design)
+{
+    int& state = m_view.m_carryState;
+    if (state == 2 || state == 3) {
+        if (m_view.Palette().TrashHitTest(window))
+            TrashCarried();
+        else if (design.x() > CViewLayout::kPaletteRight && m_view.m_zoom == 1)
+            Drop(design);
+        return; // on the palette, off the trash, the chip stays carried
+    }
+    if (state != 0 || m_view.m_zoom != 1)
+        return;
+
+    Trayview& palette = m_view.Palette();
+    const int code = palette.MouseHitTest(window);
+    m_view.m_paletteCode = code;
+    if (code == 1) {
+        state = 7;
+        return;
+    }
+    if (code == 0) {
+        CanvasClick(design);
+        return;
+    }
+    if (code % 1000 == 0)
+        return; // a tab opened its page
+    // Slots answer whether or not they show an item.
+    if (code > palette.PageCode() / 1000 * 1000 + palette.m_itemCount)
+        return;
+    if (CreateNewChip(code, design))
+        state = 2;
+}
+
+bool CMouseEditing::CreateNewChip(int code, QPoint design)
+{
+    CProgram& program = m_view.Program();
+    std::string name;
+    if (code == Kind::Call) {
+        // The count is checked before the name is asked for.
+        if (program.ChipCount() >= CProgram::kMaxChips) {
+            char text[96];
+            std::snprintf(text, sizeof text, Msg::TooManyChips, program.ChipCount());
+            Show(text);
+            return false;
+        }
+        CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), &m_view);
+        if (dialog.exec() != QDialog::Accepted) {
+            m_view.m_paletteCode = 0;
+            return false;
+        }
+        name = dialog.Name().toStdString();
+    }
+    CEditResult r = m_view.FlowEditor().CreateFromPalette(code, ToCore(design), name);
+    if (r.outcome != CEditResult::Done) {
+        Show(r.message);
+        return false;
+    }
+    if (code == Kind::Call)
+        m_view.Palette().AddNewFunction(QString::fromStdString(name));
+    StartCarry();
+    return true;
+}
+
+CChip* CMouseEditing::CanvasClick(QPoint design)
+{
+    // Chips scrolled under the frame are not shown, so they cannot be hit either.
+    if (!CViewLayout::kCanvas.contains(design))
+        return nullptr;
+    CCanvasHit hit = m_view.FlowEditor().ClickCanvas(ToCore(design));
+    switch (hit.what) {
+    case CCanvasHit::PropertyBox:
+        m_view.EditChipProperties(hit.chip);
+        return nullptr;
+    case CCanvasHit::ExpandIcon:
+        m_view.m_paletteCode = 0;
+        m_view.RepaintCanvas();
+        return nullptr;
+    case CCanvasHit::Picked:
+        m_view.m_carryState = 3;
+        StartCarry();
+        return hit.chip;
+    case CCanvasHit::None:
+        break;
+    }
+    return nullptr;
+}
+
+void CMouseEditing::MoveCarried(QPoint design)
+{
+    m_view.FlowEditor().MoveCarried(ToCore(design));
+    m_view.setCursor(m_view.m_dragCursor);
+    // The carried chip may reach over the frame, not only the canvas.
+    m_view.update();
+}
+
+void CMouseEditing::Hover(QPoint design)
+{
+    bool box = false;
+    if (m_view.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
+        const CPoint p = ToCore(design);
+        const CChip* chip = m_view.Program().HitTestAll(p);
+        box = chip != nullptr && chip->m_kind != Kind::Call && chip->HasPropertyBox() &&
+              chip->m_propertyBox.Contains(p);
+    }
+    if (box == m_boxCursor)
+        return;
+    m_boxCursor = box;
+    if (box)
+        m_view.setCursor(m_view.m_boxCursor);
+    else
+        m_view.unsetCursor();
+}
+
+void CMouseEditing::Drop(QPoint design)
+{
+    CEditResult r = m_view.FlowEditor().Drop(ToCore(design));
+    if (r.outcome == CEditResult::Done) {
+        m_view.m_carryState = 0;
+        EndCarry();
+        return;
+    }
+    // Refused: the chip stays on the pointer to be dropped elsewhere or trashed.
+    Show(r.message);
+    m_view.update();
+}
+
+void CMouseEditing::TrashCarried()
+{
+    if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
+        return;
+    CEditResult r = m_view.FlowEditor().Trash();
+    m_view.m_carryState = 0;
+    EndCarry();
+    if (!r.askDeleteFunction)
+        return;
+    if (CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction)) &&
+        m_view.FlowEditor().DeleteFunction(r.functionName)) {
+        m_view.Palette().DeleteFunction(QString::fromStdString(r.functionName));
+        m_view.update();
+    }
+}
+
+void CMouseEditing::Copy()
+{
+    const QPoint p = m_view.PointerInWindow();
+    m_view.m_copyPoint = ToCore(p);
+}
+
+void CMouseEditing::Paste()
+{
+    if (m_view.m_carryState != 0 || m_view.m_zoom != 1 || m_view.m_downloading)
+        return;
+    const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
+    const QPoint from = m_view.ToDesign(QPoint(m_view.m_copyPoint.x, m_view.m_copyPoint.y));
+    CChip* source = CanvasClick(from);
+    if (source == nullptr)
+        return; // nothing there, or a property box or expand icon did its own work
+    // The source stays where it is.
+    m_view.FlowEditor().CancelCarry();
+    m_view.m_carryState = 0;
+    EndCarry();
+    CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
+    Show(r.message);
+    m_view.update();
+}
+
+void CMouseEditing::SyncPaletteFunctions()
+{
+    Trayview& palette = m_view.Palette();
+    for (auto n = palette.FunctionNames().size(); n >= 1; --n)
+        palette.DeleteFunction(static_cast<int>(n));
+    for (const auto& f : m_view.Program().m_functions)
+        palette.AddNewFunction(QString::fromStdString(f->m_name));
+}
+
+void CMouseEditing::CancelCarry()
+{
+    m_view.FlowEditor().CancelCarry();
+    if (m_view.m_carryState == 2 || m_view.m_carryState == 3)
+        m_view.m_carryState = 0;
+    EndCarry();
+}
+
+void CMouseEditing::StartCarry()
+{
+    m_view.SetCarried(m_view.FlowEditor().Carried());
+    m_boxCursor = false;
+    m_view.setCursor(m_view.m_dragCursor);
+    m_view.update();
+}
+
+void CMouseEditing::EndCarry()
+{
+    m_view.SetCarried(nullptr);
+    m_boxCursor = false;
+    m_view.unsetCursor();
+    m_view.update();
+}
+
+void CMouseEditing::Show(const std::string& message)
+{
+    if (!message.empty())
+        CMessageBox::Tell(&m_view, QString::fromStdString(message));
+}
+
+} // namespace tovik
