@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +32,8 @@ std::string ReadFile(const std::string& path)
 
 CRun RunCli(const std::vector<std::string>& args)
 {
-    std::string errPath = testing::TempDir() + "tovik_cli_stderr.txt";
+    // CTest runs several of these test processes at once: every file name carries the pid.
+    std::string errPath = testing::TempDir() + "tovik_cli_stderr_" + std::to_string(getpid()) + ".txt";
     std::string command = Quote(TOVIK_CLI);
     for (const std::string& a : args)
         command += " " + Quote(a);
@@ -59,7 +61,7 @@ std::string WriteProject(const std::string& name, const std::vector<std::string>
     for (const std::string& line : mainLines)
         text += "\r\n    " + line;
     text += "\r\n}";
-    std::string path = testing::TempDir() + name + ".rpj";
+    std::string path = testing::TempDir() + name + "_" + std::to_string(getpid()) + ".rpj";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
