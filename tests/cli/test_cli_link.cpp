@@ -1,0 +1,360 @@
+// tovik-cli download, run, stop, version, ports and search against the robot simulator on a
+// pseudo-terminal, as a teacher would use them: what the program prints, how it ends, and
+// what the robot received. The settings file lives in a scratch TOVIK_HOME whose ports
+// 1..10 name devices that do not exist, so no test touches the machine's own serial ports.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "../link/linktesthelpers.h"
+
+namespace {
+
+using linktest::ReadFile;
+using linktest::SimProcess;
+using linktest::TempDir;
+using linktest::WaitFor;
+
+const char* const kDownloadOk = "DownLoad Successfully Finished!!!";
+const char* const kDownloadFail = "DownLoad Fail !!!";
+const char* const kConnectionError = "RS232 Connection Error!!!";
+const char* const kVersionError = "Robot Version Error!!!";
+
+std::string Example() { return std::string(TOVIK_GOLDEN_DIR) + "/example/EXAMPLE.rpj"; }
+
+// The hex entries of a text, whatever the spacing and line breaks.
+std::vector<std::string> Entries(const std::string& text)
+{
+    std::vector<std::string> entries;
+    std::istringstream in(text);
+    for (std::string entry; in >> entry;)
+        entries.push_back(entry);
+    return entries;
+}
+
+struct CRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// tovik-cli as a child process with TOVIK_HOME set to the scratch folder; its output goes
+// to files so a test can watch standard error while it runs.
+class CliProcess {
+public:
+    CliProcess(const TempDir& home, const std::vector<std::string>& args) : m_out(home / "cli.out"), m_err(home / "cli.err")
+    {
+        std::vector<std::string> words = {TOVIK_CLI};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("TOVIK_HOME=", 0) != 0)
+                env.emplace_back(*e);
+        env.push_back("TOVIK_HOME=" + home.Path());
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~CliProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    std::string Err() const { return ReadFile(m_err); }
+    void Signal(int signal) const { kill(m_pid, signal); }
+    // Waits for the end (a generous limit: the machine may be loaded).
+    CRun Finish()
+    {
+        CRun run;
+        int status = 0;
+        if (m_pid > 0 && WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, std::chrono::seconds(90))) {
+            m_pid = -1;
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        run.out = ReadFile(m_out);
+        run.err = ReadFile(m_err);
+        return run;
+    }
+
+private:
+    std::string m_out;
+    std::string m_err;
+    pid_t m_pid = -1;
+};
+
+class CliLink : public testing::Test {
+protected:
+    // The settings file: ports 1..10 on missing devices unless `devices` names one.
+    void WriteSettings(const std::vector<std::pair<int, std::string>>& devices = {}, int port = 1)
+    {
+        std::string text = "[COMM]\r\nPORT=" + std::to_string(port) + "\r\n";
+        for (int n = 1; n <= 10; ++n) {
+            std::string device = m_home / ("missing" + std::to_string(n));
+            for (const auto& [p, d] : devices)
+                if (p == n)
+                    device = d;
+            text += "DEVICE" + std::to_string(n) + "=" + device + "\r\n";
+        }
+        std::ofstream(m_home / "Tovik.ini", std::ios::binary) << text;
+    }
+    void SetUp() override { WriteSettings(); }
+
+    // Starts the simulator with its device at Robot().
+    SimProcess& StartRobot(const std::vector<std::string>& extra = {})
+    {
+        m_sim = std::make_unique<SimProcess>(Robot(), m_home / "robot.log", extra);
+        return *m_sim;
+    }
+    std::string Robot() const { return m_home / "robot"; }
+    CRun Cli(const std::vector<std::string>& args) { return CliProcess(m_home, args).Finish(); }
+
+    TempDir m_home;
+    std::unique_ptr<SimProcess> m_sim;
+};
+
+// ---------------------------------------------------------------- download
+
+TEST_F(CliLink, DownloadStoresThePaddedImageTheCompilerMakes)
+{
+    SimProcess& robot = StartRobot({"--eeprom-out", m_home / "eeprom.txt"});
+    ASSERT_TRUE(robot.Ready());
+    CRun run = Cli({"download", Example(), "--device", Robot()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kDownloadOk) + "\n");
+    // Progress in whole percent, one line each, rising to 100.
+    std::vector<std::string> progress = Entries(run.err);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), "100%");
+    int last = -1;
+    for (const std::string& step : progress) {
+        ASSERT_EQ(step.back(), '%') << run.err;
+        const int percent = std::stoi(step);
+        EXPECT_GT(percent, last);
+        last = percent;
+    }
+
+    CRun compiled = Cli({"compile", Example()});
+    ASSERT_EQ(compiled.status, 0);
+    const std::vector<std::string> image = Entries(compiled.out);
+    ASSERT_EQ(image.size() % 16, 0u);
+    ASSERT_TRUE(WaitFor([&] { return Entries(ReadFile(m_home / "eeprom.txt")).size() == 512; }));
+    const std::vector<std::string> eeprom = Entries(ReadFile(m_home / "eeprom.txt"));
+    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())), image);
+}
+
+// The robot's faults and what each command says about them.
+struct CFaultCase {
+    const char* name;
+    std::vector<std::string> robot; // simulator options
+    std::string command;
+    const char* message; // first line of standard error
+};
+
+void PrintTo(const CFaultCase& c, std::ostream* to) { *to << c.name; }
+
+class CliLinkFault : public CliLink, public testing::WithParamInterface<CFaultCase> {};
+
+TEST_P(CliLinkFault, EndsWithTheSystemsMessage)
+{
+    ASSERT_TRUE(StartRobot(GetParam().robot).Ready());
+    std::vector<std::string> args = {GetParam().command};
+    if (GetParam().command == "download")
+        args.push_back(Example());
+    args.insert(args.end(), {"--device", Robot()});
+    CRun run = Cli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // Progress lines may come first when the download itself failed.
+    const std::string err = run.err;
+    const size_t last = err.rfind('\n', err.size() - 2);
+    EXPECT_EQ(err.substr(last == std::string::npos ? 0 : last + 1), std::string(GetParam().message) + "\n") << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Robot, CliLinkFault,
+    testing::Values(CFaultCase{"SilentDownload", {"--silent"}, "download", kConnectionError},
+                    CFaultCase{"SilentVersion", {"--silent"}, "version", kConnectionError},
+                    CFaultCase{"SilentRun", {"--silent"}, "run", kConnectionError},
+                    CFaultCase{"OldDownload", {"--version", "0E"}, "download", kVersionError},
+                    CFaultCase{"OldVersion", {"--version", "0E"}, "version", kVersionError},
+                    CFaultCase{"OldStop", {"--version", "0E"}, "stop", kVersionError},
+                    CFaultCase{"BadReadback", {"--corrupt-readback"}, "download", kDownloadFail}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliLink, InterruptEndsTheDownloadAndTheNextOneSucceeds)
+{
+    // 150 waits: a download of about 2 seconds, long enough to be interrupted.
+    std::string text = "TovikCode\r\n004\r\nMAIN\r\n{";
+    for (int i = 0; i < 150; ++i)
+        text += "\r\n    DELAY       0.1";
+    text += "\r\n}";
+    const std::string project = m_home / "long.rpj";
+    std::ofstream(project, std::ios::binary) << text;
+
+    SimProcess& robot = StartRobot({"--eeprom-out", m_home / "eeprom.txt"});
+    ASSERT_TRUE(robot.Ready());
+    CliProcess cli(m_home, {"download", project, "--device", Robot()});
+    ASSERT_TRUE(robot.WaitLog("LINK PAGE 1"));
+    cli.Signal(SIGINT);
+    CRun run = cli.Finish();
+    EXPECT_EQ(run.status, 1);
+    const std::string failed = std::string(kDownloadFail) + "\n";
+    ASSERT_GE(run.err.size(), failed.size());
+    EXPECT_EQ(run.err.substr(run.err.size() - failed.size()), failed) << run.err;
+    EXPECT_FALSE(robot.LogHas("LINK STORED"));
+
+    // The robot gives up the broken exchange after a quiet spell; then all is as before.
+    ASSERT_TRUE(robot.WaitLog("LINK TIMEOUT"));
+    CRun again = Cli({"download", Example(), "--device", Robot()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, std::string(kDownloadOk) + "\n");
+}
+
+// ---------------------------------------------------------------- version, run, stop
+
+TEST_F(CliLink, VersionPrintsTheRobotsVersionInDecimal)
+{
+    ASSERT_TRUE(StartRobot({"--version", "1A"}).Ready());
+    CRun run = Cli({"version", "--device", Robot()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "026\n");
+}
+
+TEST_F(CliLink, RunAndStopReachTheRobot)
+{
+    SimProcess& robot = StartRobot();
+    ASSERT_TRUE(robot.Ready());
+    CRun run = Cli({"run", "--device", Robot()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(robot.WaitLog("LINK RUN"));
+    CRun stop = Cli({"stop", "--device", Robot()});
+    EXPECT_EQ(stop.status, 0) << stop.err;
+    EXPECT_TRUE(robot.WaitLog("LINK STOP"));
+    EXPECT_EQ(run.out + stop.out, "");
+}
+
+// The port comes from the settings file as the editor takes it, or from --port.
+TEST_F(CliLink, PortNumbersStandForTheSettingsDevices)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    WriteSettings({{3, Robot()}}, 3);
+    EXPECT_EQ(Cli({"version"}).out, "015\n");
+    WriteSettings({{7, Robot()}}, 3);
+    CRun configured = Cli({"version"});
+    EXPECT_EQ(configured.status, 1);
+    // The reason names the device of port 3.
+    EXPECT_EQ(configured.err, std::string(kConnectionError) + "\n" + (m_home / "missing3") + " does not exist\n");
+    EXPECT_EQ(Cli({"version", "--port", "7"}).out, "015\n");
+}
+
+// ---------------------------------------------------------------- ports and search
+
+TEST_F(CliLink, PortsListsTheDevicesAndMarksTheConfiguredPort)
+{
+    WriteSettings({{2, "/dev/ttyUSB7"}}, 2);
+    CRun run = Cli({"ports"});
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "1 " + (m_home / "missing1"));
+    EXPECT_EQ(lines[1], "2 /dev/ttyUSB7 *");
+    EXPECT_EQ(lines[9], "10 " + (m_home / "missing10"));
+}
+
+TEST_F(CliLink, SearchFindsThePortTheRobotSpeaksOn)
+{
+    CRun none = Cli({"search"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "Comport Search Fail !!!\n");
+
+    ASSERT_TRUE(StartRobot().Ready());
+    WriteSettings({{4, Robot()}});
+    CRun found = Cli({"search"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "Comport Successfully Find!!!\nport 4 (" + Robot() + ")\n");
+}
+
+// ---------------------------------------------------------------- the command line itself
+
+struct CUsageCase {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for the example project, "#" for a missing one
+    int status;
+    const char* err; // start of standard error (empty: not checked)
+};
+
+void PrintTo(const CUsageCase& c, std::ostream* to) { *to << c.name; }
+
+class CliLinkUsage : public CliLink, public testing::WithParamInterface<CUsageCase> {};
+
+TEST_P(CliLinkUsage, EndsWithItsStatusAndSaysWhy)
+{
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == "@" ? Example() : a == "#" ? m_home / "none.rpj" : a);
+    CRun run = Cli(args);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.rfind(GetParam().err, 0), 0u) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliLinkUsage,
+    testing::Values(
+        CUsageCase{"NoFile", {"download"}, 2, "usage: tovik-cli download"},
+        CUsageCase{"OnlyOptions", {"download", "--device", "/dev/null"}, 2, "tovik-cli download: no project file"},
+        CUsageCase{"TwoFiles", {"download", "@", "@"}, 2, "tovik-cli download: unexpected argument"},
+        CUsageCase{"NoDevice", {"download", "@", "--device"}, 2, "tovik-cli download: --device needs a value"},
+        CUsageCase{"PortZero", {"version", "--port", "0"}, 2, "tovik-cli version: port number '0' is not 1 to 255"},
+        CUsageCase{"PortWord", {"run", "--port", "one"}, 2, "tovik-cli run: port number 'one'"},
+        CUsageCase{"Both", {"download", "--port", "1", "--device"}, 2, "tovik-cli download: give either"},
+        CUsageCase{"TooMany", {"stop", "--port", "1", "--device", "/dev/null"}, 2, "usage: tovik-cli stop"},
+        CUsageCase{"UnknownOption", {"version", "--fast"}, 2, "tovik-cli version: unexpected argument '--fast'"},
+        CUsageCase{"PortsArgument", {"ports", "1"}, 2, "usage: tovik-cli ports"},
+        CUsageCase{"SearchArgument", {"search", "--port", "1"}, 2, "usage: tovik-cli search"},
+        CUsageCase{"MissingFile", {"download", "#", "--port", "1"}, 1, ""},
+        CUsageCase{"NotSerial", {"download", "@", "--device", "/dev/null"}, 1,
+                   "RS232 Connection Error!!!\n/dev/null is not a serial device"},
+        CUsageCase{"NoSuchDevice", {"run", "--device", "/nonexistent/tty"}, 1,
+                   "RS232 Connection Error!!!\n/nonexistent/tty does not exist"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CliLinkHelp : public CliLink, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CliLinkHelp, NamesTheCommandsArguments)
+{
+    CRun run = Cli({GetParam(), "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind(std::string("usage: tovik-cli ") + GetParam(), 0), 0u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp, testing::Values("download", "run", "stop", "version", "ports", "search"));
+
+} // namespace
