@@ -118,11 +118,16 @@ void SetUpPort(CRobotLink& link, const CLinkArgs& args)
     }
 }
 
-// A failure's messages on standard error (`fallback` when the link gave none).
-int Fail(const CLinkResult& result, const char* fallback, CCommandIo& io)
+// A failure's messages on standard error (`fallback` when the link gave none). A robot that
+// did not answer is named by its port and device, so the teacher sees which line was tried.
+int Fail(CRobotLink& link, const CLinkResult& result, const char* fallback, CCommandIo& io)
 {
-    CCommandSupport::PrintMessages(result.messages.empty() ? std::vector<std::string>{fallback} : result.messages,
-                                   io.err);
+    std::vector<std::string> messages = result.messages;
+    if (messages.empty())
+        messages.push_back(fallback);
+    if (messages.size() == 1 && messages[0] == LinkMsg::ConnectionError)
+        messages.push_back("no answer from the robot on port " + link.PortMap().Describe(link.ComPort()));
+    CCommandSupport::PrintMessages(messages, io.err);
     return kExitFailure;
 }
 
@@ -134,7 +139,7 @@ int RunOrStop(const char* command, bool run, const CommandArgs& args, CCommandIo
     CRobotLink link;
     SetUpPort(link, parsed);
     CLinkResult result = link.RunCommand(run);
-    return result.ok ? kExitOk : Fail(result, LinkMsg::ConnectionError, io);
+    return result.ok ? kExitOk : Fail(link, result, LinkMsg::ConnectionError, io);
 }
 
 } // namespace
@@ -156,7 +161,12 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
     // On a terminal the percentage is rewritten in place; elsewhere one line per step.
     const bool terminal = isatty(STDERR_FILENO) == 1;
     bool shown = false;
+    int lastPercent = -1;
     auto progress = [&](int percent) {
+        // The link may report the end twice (the last byte verified, then the success).
+        if (percent <= lastPercent)
+            return;
+        lastPercent = percent;
         if (terminal)
             io.err << '\r' << percent << '%';
         else
@@ -172,7 +182,7 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
     if (shown && terminal)
         io.err << '\n';
     if (!result.ok)
-        return Fail(result, LinkMsg::DownloadFail, io);
+        return Fail(link, result, LinkMsg::DownloadFail, io);
     CCommandSupport::PrintMessages(result.messages, io.out);
     return io.out ? kExitOk : kExitFailure;
 }
@@ -191,7 +201,7 @@ int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
     std::string version;
     CLinkResult result = link.RunVersion(version);
     if (!result.ok)
-        return Fail(result, LinkMsg::ConnectionError, io);
+        return Fail(link, result, LinkMsg::ConnectionError, io);
     io.out << version << '\n';
     io.out.flush();
     return io.out ? kExitOk : kExitFailure;
@@ -220,7 +230,7 @@ int CLinkCommands::Search(const CommandArgs& args, CCommandIo& io)
     SetUpPort(link, CLinkArgs{});
     CLinkResult result = link.RunSearch();
     if (!result.ok)
-        return Fail(result, LinkMsg::SearchFail, io);
+        return Fail(link, result, LinkMsg::SearchFail, io);
     CCommandSupport::PrintMessages(result.messages, io.out);
     io.out << "port " << link.PortMap().Describe(link.ComPort()) << '\n';
     io.out.flush();

@@ -187,10 +187,19 @@ TEST_P(CliLinkFault, EndsWithTheSystemsMessage)
     CRun run = Cli(args);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    // Progress lines may come first when the download itself failed.
-    const std::string err = run.err;
-    const size_t last = err.rfind('\n', err.size() - 2);
-    EXPECT_EQ(err.substr(last == std::string::npos ? 0 : last + 1), std::string(GetParam().message) + "\n") << err;
+    // Progress lines come first when the download itself failed.
+    std::vector<std::string> lines;
+    std::istringstream in(run.err);
+    for (std::string line; std::getline(in, line);)
+        if (line.empty() || line.back() != '%')
+            lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], GetParam().message) << run.err;
+    // A robot that gave no answer is named by its port and device.
+    if (lines[0] == kConnectionError)
+        EXPECT_EQ(lines, (std::vector<std::string>{kConnectionError, "no answer from the robot on port 1 (" + Robot() + ")"}));
+    else
+        EXPECT_EQ(lines.size(), 1u) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CFaultCase{"OldDownload", {"--version", "0E"}, "download", kVersionError},
                     CFaultCase{"OldVersion", {"--version", "0E"}, "version", kVersionError},
                     CFaultCase{"OldStop", {"--version", "0E"}, "stop", kVersionError},
-                    CFaultCase{"BadReadback", {"--corrupt-readback"}, "download", kDownloadFail}),
+                    CFaultCase{"BadReadback", {"--corrupt-readback"}, "download", kDownloadFail},
+                    CFaultCase{"GoneMidway", {"--drop-after", "40"}, "download", kDownloadFail}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliLink, InterruptEndsTheDownloadAndTheNextOneSucceeds)
