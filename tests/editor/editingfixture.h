@@ -1,0 +1,178 @@
+#pragma once
+// A shown editor window driven the way a pupil drives it: pointer moves, clicks on the
+// palette, the canvas, the trash, the scroll bars and the zoom switch, wheel turns and
+// keys, all as real events on the view. Message boxes are answered by script (the
+// answers queue; an empty queue says No) and every text shown is recorded.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/chipkind.h"
+#include "core/program.h"
+#include "dialogs/messagebox.h"
+#include "dialogs/newfunctiondialog.h"
+#include "dialogs/skinbutton.h"
+#include "editor/mainframe.h"
+#include "editor/vkeview.h"
+#include "traygeometry.h"
+
+namespace tovik {
+
+class EditingFixture : public testing::Test {
+protected:
+    using G = CTrayGeometry;
+
+    // The window at this size; 1024 x 768 makes window and design pixels the same.
+    virtual QSize WindowSize() const { return {1024, 768}; }
+
+    void SetUp() override
+    {
+        CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
+            m_asked.push_back(text);
+            if (kind != CMessageBox::Kind::Question || m_answers.empty())
+                return false;
+            bool yes = m_answers.front();
+            m_answers.pop_front();
+            return yes;
+        });
+        m_frame = std::make_unique<CMainFrame>();
+        m_view = m_frame->View();
+        m_view->InitialUpdate();
+        m_frame->resize(WindowSize());
+        m_frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        ASSERT_EQ(m_view->size(), WindowSize());
+        m_view->SetPropertyEditor([this](CChip& chip) {
+            ASSERT_FALSE(m_edits.empty()) << "no property edit expected for kind " << chip.m_kind;
+            m_edits.front()(chip);
+            m_edits.pop_front();
+        });
+    }
+
+    void TearDown() override
+    {
+        m_frame.reset();
+        CMessageBox::SetResponder({});
+    }
+
+    CProgram& Program() { return m_view->Program(); }
+    Trayview& Palette() { return m_view->Palette(); }
+    Panbar& Bars() { return m_view->Bars(); }
+    CChip* Start() { return Program().m_startChip; }
+
+    // --- the pointer and the button ---
+    QPoint W(QPoint design) const { return m_view->Layout().ToWindow(design); }
+    void MoveTo(QPoint design)
+    {
+        QTest::mouseMove(m_view, W(design));
+        QCoreApplication::processEvents();
+    }
+    void Click(QPoint design)
+    {
+        MoveTo(design);
+        QTest::mouseClick(m_view, Qt::LeftButton, {}, W(design));
+    }
+    void Press(QPoint design)
+    {
+        MoveTo(design);
+        QTest::mousePress(m_view, Qt::LeftButton, {}, W(design));
+    }
+    void DragTo(QPoint design) { QTest::mouseMove(m_view, W(design)); }
+    void Release(QPoint design) { QTest::mouseRelease(m_view, Qt::LeftButton, {}, W(design)); }
+    void Wheel(QPoint design, int delta, Qt::KeyboardModifiers mods = {})
+    {
+        const QPoint w = W(design);
+        QWheelEvent e(w, m_view->mapToGlobal(w), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view, &e);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        QTest::keyClick(m_view, key, mods);
+    }
+    QPoint PointerDesign() const { return m_view->ToDesign(m_view->PointerInWindow()); }
+
+    // --- the palette ---
+    void OpenPage(int page)
+    {
+        if (Palette().OpenPage() != page)
+            Click({60, G::TabTop(page, Palette().OpenPage()) + 20});
+    }
+    QPoint Slot(int page, int slot) const { return {60, G::SlotHitRect(page, slot).top + 20}; }
+    // Opens the item's page, scrolls it into sight with the arrows and clicks it.
+    void Pick(int code)
+    {
+        const int page = code / 1000;
+        const int index = code % 1000 - 1;
+        OpenPage(page);
+        while (index >= Palette().FirstItem() + G::kSlots)
+            Click({128, G::DownArrowRect(page).top + 7});
+        while (index < Palette().FirstItem())
+            Click({128, G::UpArrowRect(page).top + 7});
+        Click(Slot(page, index - Palette().FirstItem() + 1));
+    }
+    static QPoint Trash() { return {80, 670}; }
+    // The New button's dialog, answered with a name typed into it (or cancelled) as soon
+    // as it shows.
+    void AnswerNewFunction(const QString& name, bool ok = true)
+    {
+        auto* poll = new QTimer(m_view);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, ok] {
+            auto* dialog = qobject_cast<CNewFunctionDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            EXPECT_EQ(dialog->NameBox()->text(), QStringLiteral("NEW1"));
+            dialog->NameBox()->selectAll();
+            QTest::keyClicks(dialog->NameBox(), name);
+            QTest::mouseClick(ok ? dialog->OkButton() : dialog->CancelButton(), Qt::LeftButton);
+        });
+        poll->start(5);
+    }
+
+    // --- chips ---
+    static QPoint Centre(const CChip* c)
+    {
+        return {(c->m_rect.left + c->m_rect.right) / 2, (c->m_rect.top + c->m_rect.bottom) / 2};
+    }
+    // Off the property box and the expand icon: the lower part of the chip.
+    static QPoint Body(const CChip* c) { return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.bottom - 8}; }
+    static QPoint BoxOf(const CChip* c) { return {c->m_propertyBox.left + 6, c->m_propertyBox.top + 6}; }
+    // A drop point that makes `target` the drop target: the carried chip then overlaps the
+    // target's drop band and nothing that comes before it in the flow. `x` picks the IF half.
+    QPoint DropOn(const CChip* target, int x = -1) const
+    {
+        const CChip* carried = m_view->Carried();
+        const int h = carried != nullptr ? carried->m_rect.Height() : 56;
+        return {x < 0 ? Centre(target).x() : x, target->m_rect.bottom + h / 2 - 2};
+    }
+    // The next click on a property box edits the chip this way (as its dialog would).
+    void EditWith(QPoint box, std::function<void(CChip&)> edit)
+    {
+        m_edits.push_back(std::move(edit));
+        Click(box);
+        EXPECT_TRUE(m_edits.empty()) << "the property box did not open the chip's properties";
+        m_edits.clear();
+    }
+
+    std::unique_ptr<CMainFrame> m_frame;
+    CVKEView* m_view = nullptr;
+    std::vector<QString> m_asked;
+    std::deque<bool> m_answers;
+    std::deque<std::function<void(CChip&)>> m_edits;
+};
+
+} // namespace tovik
