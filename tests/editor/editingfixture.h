@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,6 +28,21 @@
 #include "traygeometry.h"
 
 namespace tovik {
+
+// Notes where the view saw the pointer move.
+class CMoveWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove)
+            m_seen.push_back(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return false;
+    }
+    bool Seen(QPoint w) const { return std::find(m_seen.begin(), m_seen.end(), w) != m_seen.end(); }
+    QPoint Last() const { return m_seen.empty() ? QPoint(-1, -1) : m_seen.back(); }
+
+    std::vector<QPoint> m_seen;
+};
 
 class EditingFixture : public testing::Test {
 protected:
@@ -51,9 +67,12 @@ protected:
         m_frame->resize(WindowSize());
         m_frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        // Keys need the window active; a display without a window manager may not do that.
         m_frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+        m_active = QTest::qWaitForWindowActive(m_frame.get(), 1000);
         ASSERT_EQ(m_view->size(), WindowSize());
+        m_moves = std::make_unique<CMoveWatch>();
+        m_view->installEventFilter(m_moves.get());
         m_view->SetPropertyEditor([this](CChip& chip) {
             ASSERT_FALSE(m_edits.empty()) << "no property edit expected for kind " << chip.m_kind;
             m_edits.front()(chip);
@@ -64,6 +83,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
+        m_moves.reset();
         CMessageBox::SetResponder({});
     }
 
@@ -74,10 +94,20 @@ protected:
 
     // --- the pointer and the button ---
     QPoint W(QPoint design) const { return m_view->Layout().ToWindow(design); }
+    // Moves the real pointer there and waits until the view has seen the move (on an X
+    // display the move comes back through the server).
     void MoveTo(QPoint design)
     {
+        if (m_moves->Last() == W(design) && m_view->PointerInWindow() == W(design))
+            return;
+        m_moves->m_seen.clear();
         QTest::mouseMove(m_view, W(design));
-        QCoreApplication::processEvents();
+        WaitForMove(design);
+    }
+    // Whether the view saw a move to the point since the last MoveTo.
+    bool WaitForMove(QPoint design)
+    {
+        return QTest::qWaitFor([&] { return m_moves->Seen(W(design)); }, 2000);
     }
     void Click(QPoint design)
     {
@@ -169,6 +199,8 @@ protected:
     }
 
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CMoveWatch> m_moves;
+    bool m_active = false;
     CVKEView* m_view = nullptr;
     std::vector<QString> m_asked;
     std::deque<bool> m_answers;

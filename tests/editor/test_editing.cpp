@@ -302,16 +302,16 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     const int v = Bars().m_vThumbY;
     MoveTo({500, 90});
     EXPECT_EQ(Bars().m_vThumbY, v - 5);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitForMove(QPoint(500, 110)));
     EXPECT_EQ(PointerDesign(), QPoint(500, 110));
     EXPECT_LE((Centre(m_view->Carried()) - QPoint(500, 110)).manhattanLength(), 1);
     MoveTo({500, 720});
     EXPECT_EQ(Bars().m_vThumbY, v);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitForMove(QPoint(500, 699)));
     EXPECT_EQ(PointerDesign(), QPoint(500, 699));
     MoveTo({980, 400});
     EXPECT_EQ(Bars().m_hThumbX, Panbar::kLeftLimit + 10);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitForMove(QPoint(969, 400)));
     EXPECT_EQ(PointerDesign(), QPoint(969, 400));
     EXPECT_EQ(Start()->m_rect, scrolled());
     // At the start of the bar the band does not scroll, but the pointer goes back all the same.
@@ -320,7 +320,7 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     MoveTo({30, 400});
     EXPECT_EQ(Bars().m_hThumbX, Panbar::kLeftLimit);
     EXPECT_EQ(Start()->m_rect, before);
-    QTest::qWait(20);
+    EXPECT_TRUE(WaitForMove(QPoint(61, 400)));
     EXPECT_EQ(PointerDesign(), QPoint(61, 400));
 }
 
@@ -363,6 +363,7 @@ TEST_F(EditingTest, FiftyPercentAndBackRestoresEveryChip)
 
 TEST_F(EditingTest, CopyAndPaste)
 {
+    ASSERT_TRUE(m_active);
     std::vector<CChip*> d = Delays(1);
     static_cast<CDelayChip*>(d[0])->m_tenths = 15;
     MoveTo(Body(d[0]));
