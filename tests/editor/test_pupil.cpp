@@ -144,15 +144,17 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     ASSERT_NE(off, nullptr);
     EditWith(BoxOf(off), [](CChip& c) { static_cast<CPortChip&>(c).m_portMask = 0x3; });
 
-    // A DELAY of 1 s left floating beside the flow.
+    // A DELAY of 1 s left floating beside the flow, after a look at it over the trash.
     Pick(Kind::Delay);
+    MoveTo(Trash());
+    Shot(QStringLiteral("2-carried-over-trash"));
     Click({700, 300});
     ASSERT_EQ(Program().ChainHeads().size(), 2u);
     CChip* parts = Program().ChainHeads().back();
     EditWith(BoxOf(parts), [](CChip& c) { static_cast<CDelayChip&>(c).m_tenths = 10; });
     EXPECT_EQ(m_view->m_carryState, 0);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
-    Shot(QStringLiteral("2-example"));
+    Shot(QStringLiteral("3-example"));
 
     CProjectWriter writer;
     const QString saved = QString::fromStdString(writer.Write(Program()).project);
@@ -162,9 +164,9 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
 
     // Looked at in half size too, and back.
     Click(CZoomSwitch::kButton50.center());
-    Shot(QStringLiteral("3-fifty"));
+    Shot(QStringLiteral("4-fifty"));
     Click(CZoomSwitch::kButton100.center());
-    Shot(QStringLiteral("4-back"));
+    Shot(QStringLiteral("5-back"));
 }
 
 } // namespace
