@@ -27,7 +27,7 @@ std::string CAppPaths::FromEnvironment()
     std::string home = Env("TOVIK_HOME");
     if (!home.empty())
         return home;
-    // The base directory specification ignores relative values.
+    // XDG base directories must be absolute; a relative value is ignored.
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/') {
         std::string user = Env("HOME");

@@ -27,7 +27,7 @@ namespace tovik {
 
 namespace {
 
-struct CButtonSpec {
+struct CTopButton {
     CViewLayout::Button button;
     int id;
     int up;
@@ -35,7 +35,7 @@ struct CButtonSpec {
     const char* caption;
 };
 
-const CButtonSpec kButtons[] = {
+const CTopButton kButtons[] = {
     {CViewLayout::Blank, CVKEView::IdBlank, ViewBmp::BlankUp, ViewBmp::BlankDown, "BLANK"},
     {CViewLayout::Down, CVKEView::IdDown, ViewBmp::DownUp, ViewBmp::DownDown, "DOWN"},
     {CViewLayout::Run, CVKEView::IdRun, ViewBmp::RunUp, ViewBmp::RunDown, "RUN"},
@@ -86,20 +86,20 @@ CVKEView::~CVKEView() = default;
 
 void CVKEView::CreateControls()
 {
-    for (const CButtonSpec& spec : kButtons) {
+    for (const CTopButton& entry : kButtons) {
         auto* b = new CImageButton(this);
-        b->setObjectName(QString::fromLatin1(spec.caption));
-        b->setText(QString::fromLatin1(spec.caption));
+        b->setObjectName(QString::fromLatin1(entry.caption));
+        b->setText(QString::fromLatin1(entry.caption));
         b->m_stretch = 1;
-        b->m_upBitmap = spec.up;
-        b->m_downBitmap = spec.down;
-        b->m_disabledBitmap = spec.up;
+        b->m_upBitmap = entry.up;
+        b->m_downBitmap = entry.down;
+        b->m_disabledBitmap = entry.up;
         // The round faces look best without a focus frame; Tab still reaches them.
         b->setFocusPolicy(Qt::TabFocus);
-        b->setGeometry(CViewLayout::ButtonRect(spec.button));
-        b->setProperty("controlId", spec.id);
+        b->setGeometry(CViewLayout::ButtonRect(entry.button));
+        b->setProperty("controlId", entry.id);
         b->installEventFilter(m_keyFilter);
-        m_buttons[spec.button] = b;
+        m_buttons[entry.button] = b;
     }
     connect(m_buttons[CViewLayout::Blank], &QAbstractButton::clicked, this, [this] { OnBlank(); });
     connect(m_buttons[CViewLayout::Down], &QAbstractButton::clicked, this, [this] { OnDown(); });
@@ -312,8 +312,8 @@ void CVKEView::RecomputeLayout()
 {
     m_layout.SetClient(size());
     m_laidOutFor = size();
-    for (const CButtonSpec& spec : kButtons)
-        m_buttons[spec.button]->setGeometry(m_layout.ControlRect(CViewLayout::ButtonRect(spec.button)));
+    for (const CTopButton& entry : kButtons)
+        m_buttons[entry.button]->setGeometry(m_layout.ControlRect(CViewLayout::ButtonRect(entry.button)));
     for (int w = 0; w < CViewLayout::WordCount; ++w) {
         QRect r = m_layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)));
         m_words[w]->setGeometry(r);
@@ -348,9 +348,9 @@ void CVKEView::PaintDesign(QPainter& p)
 void CVKEView::PaintControls(QPainter& p)
 {
     CArtwork& art = CArtwork::Instance();
-    for (const CButtonSpec& spec : kButtons) {
-        int id = m_buttons[spec.button]->CurrentBitmap();
-        art.Draw(p, id, CViewLayout::ButtonRect(spec.button));
+    for (const CTopButton& entry : kButtons) {
+        int id = m_buttons[entry.button]->CurrentBitmap();
+        art.Draw(p, id, CViewLayout::ButtonRect(entry.button));
     }
     for (CPictureWidget* pic : {m_linkUp, m_linkDown})
         if (!pic->isHidden())
