@@ -35,12 +35,16 @@ void PrintHelp(std::ostream& to)
     to << "usage: tovik-cli COMMAND [ARGUMENTS]\n"
           "       tovik-cli --help | --version\n\n"
           "commands:\n";
+    // Long argument lists get their summary on the next line, so the summaries line up.
+    constexpr size_t kColumn = 26;
     for (const CCommand& c : kCommands) {
         std::string head = std::string(c.name) + " " + c.arguments;
         to << "  " << head;
-        for (size_t n = head.size(); n < 24; ++n)
-            to << ' ';
-        to << "  " << c.summary << '\n';
+        if (head.size() + 2 > kColumn)
+            to << '\n' << std::string(kColumn + 2, ' ');
+        else
+            to << std::string(kColumn - head.size(), ' ');
+        to << c.summary << '\n';
     }
     to << "\nexit status: 0 done, 1 failed (messages on standard error), 2 wrong command line\n";
 }
