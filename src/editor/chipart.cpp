@@ -7,7 +7,7 @@
 #include "artwork.h"
 #include "core/bitmapid.h"
 #include "core/chipkind.h"
-#include "pictogram.h"
+#include "trayview/pictogram.h"
 
 namespace tovik {
 

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "trayglyph.h"
+#include "core/chipkind.h"
+#include "pictogram.h"
 #include "traypages.h"
 
 namespace tovik {
@@ -54,6 +55,33 @@ QString LabelOf(int id)
     case ContactSw: return QStringLiteral("Contact S/W");
     case Rand: return QStringLiteral("Rand");
     default: return {};
+    }
+}
+
+// The chip kind an item button creates, whose pictogram it shows; the New button shows
+// the plus sign.
+int KindOfItem(int id)
+{
+    switch (id) {
+    case TrayBmp::NewFunction: return CPictogram::NewFunction;
+    case TrayBmp::DcMotor: return Kind::Direction;
+    case TrayBmp::Servo: return Kind::Servo;
+    case TrayBmp::Voice: return Kind::Voice;
+    case TrayBmp::DotMatrix: return Kind::LedMatrix;
+    case TrayBmp::PortOn: return Kind::PortOn;
+    case TrayBmp::PortOff: return Kind::PortOff;
+    case TrayBmp::Variable: return Kind::Var;
+    case TrayBmp::Calculate: return Kind::Calculate;
+    case TrayBmp::Delay: return Kind::Delay;
+    case TrayBmp::While: return Kind::While;
+    case TrayBmp::Break: return Kind::Break;
+    case TrayBmp::Loop: return Kind::Loop;
+    case TrayBmp::IfElse: return Kind::If;
+    case TrayBmp::Remocon: return Kind::Remocon;
+    case TrayBmp::IrSensor: return Kind::IrSensor;
+    case TrayBmp::ContactSw: return Kind::ContactSw;
+    case TrayBmp::Rand: return Kind::Rand;
+    default: return Kind::Any; // draws nothing
     }
 }
 
@@ -244,7 +272,7 @@ void PaintItem(QPainter& p, int id)
     p.drawRoundedRect(QRectF(1, 0.5, 81, 36), 9, 9);
     if (id == TrayBmp::UserFunction)
         return; // the palette writes the function's name over it
-    CTrayGlyph::Draw(p, id, QRectF(7, 8.5, 19, 19), Qt::white, c.base);
+    CPictogram::Draw(p, KindOfItem(id), QRectF(7, 8.5, 19, 19), Qt::white, c.base);
     FittedLabel(p, QRectF(29, 1.5, 50, 34), LabelOf(id), 12.5, Qt::white);
 }
 

@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QtMath>
 
-#include "artstyle.h"
 #include "core/chipkind.h"
 
 namespace tovik {
@@ -35,6 +34,17 @@ struct Unit {
         p.setBrush(c);
     }
 };
+
+void Plus(const Unit& u)
+{
+    u.Fill(u.ink);
+    u.p.drawEllipse(QRectF(1, 1, 14, 14));
+    QPen bar(u.cut, 2.2);
+    bar.setCapStyle(Qt::RoundCap);
+    u.p.setPen(bar);
+    u.p.drawLine(QPointF(8, 4.6), QPointF(8, 11.4));
+    u.p.drawLine(QPointF(4.6, 8), QPointF(11.4, 8));
+}
 
 void Flag(const Unit& u)
 {
@@ -133,9 +143,22 @@ void Bulb(const Unit& u, bool lit)
     u.p.drawLine(QPointF(6.3, 15), QPointF(9.7, 15));
 }
 
+// The rounded bold face of the chip captions, so "x=" matches the names written beside it.
+QFont LetterFace(qreal px)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"),
+                   QStringLiteral("NanumSquareRound")});
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setWeight(QFont::Bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
 void Letters(const Unit& u, const QString& text, qreal px)
 {
-    u.p.setFont(CArtStyle::Font(px, true));
+    u.p.setFont(LetterFace(px));
     u.p.setPen(u.ink);
     u.p.drawText(QRectF(-4, -2, 24, 18), Qt::AlignCenter, text);
 }
@@ -331,6 +354,7 @@ void CPictogram::Draw(QPainter& p, int kind, const QRectF& box, const QColor& in
     p.scale(box.width() / 16.0, box.height() / 16.0);
     Unit u{p, ink, cut};
     switch (kind) {
+    case NewFunction: Plus(u); break;
     case Kind::Start: Flag(u); break;
     case Kind::Direction: Gear(u); break;
     case Kind::Servo: Servo(u); break;
