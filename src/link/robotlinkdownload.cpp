@@ -150,7 +150,7 @@ CLinkResult CRobotLink::RunDownload(IDownloadSource& source, const std::function
             if (percent > lastPercent) progress(lastPercent = percent); // the bar restarts for the verification
         }
     }
-    if (success && progress) progress(100);
+    if (success && progress && lastPercent < 100) progress(100);
     return OnDownloadDone(success);
 }
 
