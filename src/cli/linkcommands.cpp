@@ -161,12 +161,8 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
     // On a terminal the percentage is rewritten in place; elsewhere one line per step.
     const bool terminal = isatty(STDERR_FILENO) == 1;
     bool shown = false;
-    int lastPercent = -1;
+    // The link reports each percentage once, rising.
     auto progress = [&](int percent) {
-        // The link may report the end twice (the last byte verified, then the success).
-        if (percent <= lastPercent)
-            return;
-        lastPercent = percent;
         if (terminal)
             io.err << '\r' << percent << '%';
         else
