@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "../tests/core/test_compiler_builder.h"
 #include "core/bytecodecompiler.h"
 #include "core/calculatechip.h"
 #include "core/chipfactory.h"
@@ -27,7 +28,6 @@
 #include "core/servochip.h"
 #include "core/variablechip.h"
 #include "core/whilechip.h"
-#include "../tests/core/test_compiler_builder.h"
 
 namespace tovik {
 namespace {
@@ -233,7 +233,6 @@ void BM_CheckAndCompileForDownload(benchmark::State& state)
 }
 BENCHMARK(BM_CheckAndCompileForDownload)->Unit(benchmark::kMicrosecond);
 
-
 // ---- project files: loading a full-size project file and saving a 2,500-chip program ----
 
 // A project file of exactly 512,000 bytes, the largest a load accepts: pattern and motor
@@ -242,7 +241,9 @@ BENCHMARK(BM_CheckAndCompileForDownload)->Unit(benchmark::kMicrosecond);
 std::string FullSizeProjectText()
 {
     std::string t = "TovikCode\r\n004";
-    auto line = [&](int depth, const std::string& text) { t += "\r\n" + std::string(4 * static_cast<size_t>(depth), ' ') + text; };
+    auto line = [&](int depth, const std::string& text) {
+        t += "\r\n" + std::string(4 * static_cast<size_t>(depth), ' ') + text;
+    };
     auto led = [&](int d, int seed) {
         line(d, "LED_MATRIX    " + std::to_string(1 + seed % 4));
         line(d, "    DATA_TYPE 0");
@@ -363,8 +364,8 @@ BENCHMARK(BM_WriteProject2500)->Unit(benchmark::kMillisecond);
 void BM_SaveProject2500(benchmark::State& state)
 {
     CBigProgram big;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tovik-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tovik-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     CProjectFiles files(dir.string());
     if (!files.SaveProjectAs(big.Program(), dir.string(), "BIG").Ok())

@@ -31,7 +31,8 @@ std::string SimulatorPath()
 {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return (fs::path(std::string(self, n > 0 ? static_cast<size_t>(n) : 0)).parent_path() / "tovik-robot-sim").string();
+    return (fs::path(std::string(self, n > 0 ? static_cast<size_t>(n) : 0)).parent_path() / "tovik-robot-sim")
+        .string();
 }
 
 class Simulator {
@@ -40,19 +41,22 @@ public:
     {
         std::vector<std::string> args = {SimulatorPath(), "--link", link, "--log", "/dev/null"};
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         for (int i = 0; i < 500 && access(link.c_str(), F_OK) != 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~Simulator()
     {
-        if (m_pid <= 0) return;
+        if (m_pid <= 0)
+            return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
@@ -90,7 +94,8 @@ void BM_Download512AndVerify(benchmark::State& state)
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             const tovik::CLinkResult result = link.RunDownload(source);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!result.ok) {
                 state.SkipWithError(result.Text().c_str());
                 break;
@@ -106,8 +111,10 @@ void BM_Download512AndVerify(benchmark::State& state)
             // What the same number of bare 10 ms sleeps takes on this machine:
             // the part of the excess that is the scheduler's, not the link's.
             const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < bytes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(TOVIK_BYTE_PAUSE_MS));
-            state.counters["bare_sleeps_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (int i = 0; i < bytes; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(TOVIK_BYTE_PAUSE_MS));
+            state.counters["bare_sleeps_s"] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.counters["pauses_s"] = mandated;
             state.counters["measured_s"] = mean;
             state.counters["over_pct"] = 100.0 * (mean - mandated) / mandated;

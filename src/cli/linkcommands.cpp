@@ -34,7 +34,7 @@ public:
     CInterruptGuard()
     {
         g_cancel.store(false);
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
@@ -50,8 +50,8 @@ public:
     CInterruptGuard& operator=(const CInterruptGuard&) = delete;
 
 private:
-    struct sigaction m_oldInt{};
-    struct sigaction m_oldTerm{};
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
 };
 
 struct CLinkArgs {
@@ -70,7 +70,8 @@ bool ParsePort(const std::string& text, int& port)
 
 // The options of the link commands; `wantFile`: exactly one FILE.rpj as well. On a wrong
 // command line prints why and the usage, and returns false.
-bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, CLinkArgs& parsed, CCommandIo& io)
+bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, CLinkArgs& parsed,
+                   CCommandIo& io)
 {
     std::string wrong;
     for (size_t i = 0; i < args.size() && wrong.empty(); ++i) {
@@ -185,7 +186,10 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
 
 int CLinkCommands::Run(const CommandArgs& args, CCommandIo& io) { return RunOrStop("run", true, args, io); }
 
-int CLinkCommands::Stop(const CommandArgs& args, CCommandIo& io) { return RunOrStop("stop", false, args, io); }
+int CLinkCommands::Stop(const CommandArgs& args, CCommandIo& io)
+{
+    return RunOrStop("stop", false, args, io);
+}
 
 int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
 {
@@ -211,7 +215,8 @@ int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)
     CRobotLink link;
     SetUpPort(link, parsed);
     for (const auto& [port, device] : link.Ports())
-        io.out << port << ' ' << (device.empty() ? "-" : device) << (port == link.ComPort() ? " *" : "") << '\n';
+        io.out << port << ' ' << (device.empty() ? "-" : device) << (port == link.ComPort() ? " *" : "")
+               << '\n';
     io.out.flush();
     return io.out ? kExitOk : kExitFailure;
 }

@@ -17,16 +17,25 @@ namespace tovik::cli {
 namespace {
 
 const CCommand kCommands[] = {
-    {"roundtrip", "FILE.rpj", "load, then print the bytes a save would write to the .rpj", 1, 1, &CProjectCommands::Roundtrip},
-    {"export", "FILE.rpj DIR", "load, then save as DIR/NAME/ with NAME.rpj, NAME.c, main.h, makefile", 2, 2, &CProjectCommands::Export},
-    {"layout", "FILE.rpj", "load, then print KIND LEFT TOP RIGHT BOTTOM of every chip", 1, 1, &CProjectCommands::Layout},
-    {"compile", "FILE.rpj [--blank]", "check and compile as DOWN does; print the padded image (--blank: compile only)", 1, 2, &CCompileCommands::Compile},
-    {"disasm", "FILE.rpj [--blank]", "the same image, one instruction per line with its meaning", 1, 2, &CCompileCommands::Disasm},
-    {"download", "FILE.rpj [--device PATH | --port N]", "check, compile, download and verify as DOWN does (Ctrl+C cancels)", 1, 3, &CLinkCommands::Download},
+    {"roundtrip", "FILE.rpj", "load, then print the bytes a save would write to the .rpj", 1, 1,
+     &CProjectCommands::Roundtrip},
+    {"export", "FILE.rpj DIR", "load, then save as DIR/NAME/ with NAME.rpj, NAME.c, main.h, makefile", 2, 2,
+     &CProjectCommands::Export},
+    {"layout", "FILE.rpj", "load, then print KIND LEFT TOP RIGHT BOTTOM of every chip", 1, 1,
+     &CProjectCommands::Layout},
+    {"compile", "FILE.rpj [--blank]",
+     "check and compile as DOWN does; print the padded image (--blank: compile only)", 1, 2,
+     &CCompileCommands::Compile},
+    {"disasm", "FILE.rpj [--blank]", "the same image, one instruction per line with its meaning", 1, 2,
+     &CCompileCommands::Disasm},
+    {"download", "FILE.rpj [--device PATH | --port N]",
+     "check, compile, download and verify as DOWN does (Ctrl+C cancels)", 1, 3, &CLinkCommands::Download},
     {"run", "[--device PATH | --port N]", "start the program stored in the robot", 0, 2, &CLinkCommands::Run},
     {"stop", "[--device PATH | --port N]", "stop the robot's program", 0, 2, &CLinkCommands::Stop},
-    {"version", "[--device PATH | --port N]", "print the robot's firmware version", 0, 2, &CLinkCommands::Version},
-    {"ports", "", "list the port numbers and their devices (* the configured port)", 0, 0, &CLinkCommands::Ports},
+    {"version", "[--device PATH | --port N]", "print the robot's firmware version", 0, 2,
+     &CLinkCommands::Version},
+    {"ports", "", "list the port numbers and their devices (* the configured port)", 0, 0,
+     &CLinkCommands::Ports},
     {"search", "", "find the port a robot answers on (ports 1 to 10)", 0, 0, &CLinkCommands::Search},
 };
 

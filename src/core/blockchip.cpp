@@ -10,8 +10,7 @@ bool IsLoopKind(int kind) { return kind == Kind::While || kind == Kind::Loop; }
 } // namespace
 
 CBlockChip::CBlockChip(int kind)
-    : CContainerChip(kind,
-                     IsLoopKind(kind) ? Bmp::LoopIconCollapsed : Bmp::BranchIconCollapsed,
+    : CContainerChip(kind, IsLoopKind(kind) ? Bmp::LoopIconCollapsed : Bmp::BranchIconCollapsed,
                      IsLoopKind(kind) ? Bmp::LoopIconExpanded : Bmp::BranchIconExpanded,
                      IsLoopKind(kind) ? Bmp::LoopIconWidth : Bmp::IconWidth,
                      IsLoopKind(kind) ? Bmp::LoopIconHeight : Bmp::IconHeight)

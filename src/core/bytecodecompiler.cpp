@@ -273,8 +273,9 @@ void CBytecodeCompiler::EncodeWhile(CChip* chip)
 // 60 50 10 00 51 10, s: 54 count 41 03 END, body, 4C 10 03 s, END: 61
 void CBytecodeCompiler::EncodeLoop(CChip* chip)
 {
-    for (unsigned b : std::initializer_list<unsigned>{TOVIK_OP_LOOP_OPEN, TOVIK_OP_SET_VAR, TOVIK_LOOP_COUNTER_VAR, 0,
-                                                      TOVIK_OP_LEFT_VAR, TOVIK_LOOP_COUNTER_VAR})
+    for (unsigned b :
+         std::initializer_list<unsigned>{TOVIK_OP_LOOP_OPEN, TOVIK_OP_SET_VAR, TOVIK_LOOP_COUNTER_VAR, 0,
+                                         TOVIK_OP_LEFT_VAR, TOVIK_LOOP_COUNTER_VAR})
         Byte(b);
     int s = Count();
     EncodeSimple(chip);
@@ -434,8 +435,7 @@ void CBytecodeCompiler::EncodeSimple(CChip* chip)
         break;
     default: break; // closing markers and branch heads have no bytes
     }
-    m_compiledCount.store(m_compiledCount.load(std::memory_order_relaxed) + 1,
-                          std::memory_order_relaxed);
+    m_compiledCount.store(m_compiledCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 // The main program begins here: patch the jump of the image head, then give every
@@ -497,8 +497,8 @@ void CBytecodeCompiler::EncodeVoice(const CChip& chip)
     uint8_t port = static_cast<const CVoiceChip&>(chip).m_voicePort;
     if (port == 0)
         return;
-    for (unsigned b : std::initializer_list<unsigned>{TOVIK_OP_PORT_ON, PortMask(port), TOVIK_OP_WAIT,
-                                                      2, TOVIK_OP_PORT_OFF, PortMask(port)})
+    for (unsigned b : std::initializer_list<unsigned>{TOVIK_OP_PORT_ON, PortMask(port), TOVIK_OP_WAIT, 2,
+                                                      TOVIK_OP_PORT_OFF, PortMask(port)})
         Byte(b);
 }
 
@@ -541,8 +541,7 @@ void CBytecodeCompiler::EncodeCalculate(const CChip& chip)
     const auto& c = static_cast<const CCalculateChip&>(chip);
     if (c.m_operand2Kind == 0 || c.m_resultVar.empty())
         return;
-    auto operand = [&](int32_t kind, const std::string& var, int8_t value, unsigned varOp,
-                       unsigned constOp) {
+    auto operand = [&](int32_t kind, const std::string& var, int8_t value, unsigned varOp, unsigned constOp) {
         if (kind == 2) {
             int index = VariableIndex(var);
             if (index < 0)
@@ -589,9 +588,8 @@ void CBytecodeCompiler::EncodeCall(const CChip& chip)
     }
 }
 
-void CBytecodeCompiler::EncodeVariableTest(int leftIndex, int32_t rightKind,
-                                           const std::string& rightVar, int8_t rightValue,
-                                           uint8_t compareByte)
+void CBytecodeCompiler::EncodeVariableTest(int leftIndex, int32_t rightKind, const std::string& rightVar,
+                                           int8_t rightValue, uint8_t compareByte)
 {
     Byte(TOVIK_OP_LEFT_VAR);
     Byte(static_cast<unsigned>(leftIndex));

@@ -23,7 +23,7 @@ namespace tovik {
 // The outcome of a check: the text to show the user when it failed.
 struct CCheckResult {
     std::string m_message; // empty when the check passed
-    int m_chipCount = 0;   // chips in the program when the structure check passed
+    int m_chipCount = 0; // chips in the program when the structure check passed
     bool Ok() const { return m_message.empty(); }
 };
 
@@ -84,8 +84,8 @@ private:
     void EncodeCalculate(const CChip& chip);
     void EncodeCall(const CChip& chip);
     // The comparison shared by IF and WHILE: left variable, right side, comparison byte.
-    void EncodeVariableTest(int leftIndex, int32_t rightKind, const std::string& rightVar,
-                            int8_t rightValue, uint8_t compareByte);
+    void EncodeVariableTest(int leftIndex, int32_t rightKind, const std::string& rightVar, int8_t rightValue,
+                            uint8_t compareByte);
 
     void Byte(unsigned value);
     void Address(int address);

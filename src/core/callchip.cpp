@@ -8,7 +8,6 @@ namespace tovik {
 CCallChip::CCallChip()
     : CContainerChip(Kind::Call, Bmp::CallIconCollapsed, Bmp::CallIconExpanded, Bmp::IconWidth,
                      Bmp::IconHeight)
-{
-}
+{}
 
 } // namespace tovik

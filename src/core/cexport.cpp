@@ -96,8 +96,7 @@ std::vector<std::string> NamesIn(const CChip& chip)
 
 // Every chip of the chains in walk order with its depth, bodies before what follows them.
 // Iterative, so that deeply nested functions cannot exhaust the stack.
-template <typename Visit>
-void ForEachInWalk(const CChip* first, int depth, Visit visit)
+template <typename Visit> void ForEachInWalk(const CChip* first, int depth, Visit visit)
 {
     std::vector<std::pair<const CChip*, int>> todo{{first, depth}};
     while (!todo.empty()) {
@@ -228,9 +227,9 @@ void CCExport::SimpleChip(const CChip& chip, int depth)
         const auto& m = static_cast<const CMotorChip&>(chip);
         for (int n = 0; n < 4; ++n)
             if (m.m_motorMask & (1u << n))
-                Add(depth, "motor" + std::to_string(n + 1) + "(" +
-                               ((m.m_reverseMask & (1u << n)) ? "-" : "") +
-                               std::to_string(m.m_speed[static_cast<size_t>(n)]) + ");");
+                Add(depth,
+                    "motor" + std::to_string(n + 1) + "(" + ((m.m_reverseMask & (1u << n)) ? "-" : "") +
+                        std::to_string(m.m_speed[static_cast<size_t>(n)]) + ");");
         break;
     }
     case Kind::Servo: {
@@ -272,11 +271,11 @@ void CCExport::SimpleChip(const CChip& chip, int depth)
         }
         std::string line = Name(c.m_resultVar) + " = ";
         line += IsVariable(c.m_operand1Kind, c.m_operand1Var) ? Name(c.m_operand1Var)
-                                                                : std::to_string(c.m_operand1Value);
+                                                              : std::to_string(c.m_operand1Value);
         line += c.m_operator >= 0 && c.m_operator <= 3 ? kCalcOps[c.m_operator] : kCalcOps[0];
         line += " ";
         line += IsVariable(c.m_operand2Kind, c.m_operand2Var) ? Name(c.m_operand2Var)
-                                                                : std::to_string(c.m_operand2Value);
+                                                              : std::to_string(c.m_operand2Value);
         Add(depth, line + ";");
         break;
     }
@@ -303,8 +302,8 @@ std::string CCExport::Condition(const CChip& chip) const
             return "1";
         std::string text = kWhileOps[w.m_compare];
         text.replace(text.find("%s"), 2, Name(w.m_var));
-        return text + (IsVariable(w.m_rightKind, w.m_rightVar) ? Name(w.m_rightVar)
-                                                               : std::to_string(w.m_rightValue));
+        return text +
+            (IsVariable(w.m_rightKind, w.m_rightVar) ? Name(w.m_rightVar) : std::to_string(w.m_rightValue));
     }
     case Kind::If: {
         const auto& c = static_cast<const CIfChip&>(chip);
@@ -348,8 +347,9 @@ void CCExport::BlockHead(const CChip& chip, int depth)
         break;
     }
     case Kind::Rand:
-        Add(depth, std::string("if((rand() & 1)") +
-                       (static_cast<const CRandChip&>(chip).m_on != 0 ? " == 1)" : " == 0)"));
+        Add(depth,
+            std::string("if((rand() & 1)") +
+                (static_cast<const CRandChip&>(chip).m_on != 0 ? " == 1)" : " == 0)"));
         break;
     case Kind::Remocon: {
         unsigned keys = static_cast<const CRemoconChip&>(chip).m_keyMask;

@@ -28,8 +28,7 @@ enum class Place { None, Narrow, Wide, If };
 std::string Num(int v) { return std::to_string(v); }
 
 // " I" for every set entry, " -" for the others: the row of ports or servos.
-template <typename Pred>
-std::string Row(int count, Pred isSet)
+template <typename Pred> std::string Row(int count, Pred isSet)
 {
     std::string s;
     for (int i = 0; i < count; ++i)
@@ -57,18 +56,16 @@ std::string CalculateText(const CCalculateChip& c)
 {
     if (c.m_operand1Kind == 0 || c.m_operand2Kind == 0 || c.m_resultVar.empty())
         return "???";
-    auto operand = [](int kind, int value, const std::string& var) {
-        return kind == 1 ? Num(value) : var;
-    };
+    auto operand = [](int kind, int value, const std::string& var) { return kind == 1 ? Num(value) : var; };
     return c.m_resultVar + "=" + operand(c.m_operand1Kind, c.m_operand1Value, c.m_operand1Var) +
-           CChipCaption::CalculateSign(c.m_operator) +
-           operand(c.m_operand2Kind, c.m_operand2Value, c.m_operand2Var);
+        CChipCaption::CalculateSign(c.m_operator) +
+        operand(c.m_operand2Kind, c.m_operand2Value, c.m_operand2Var);
 }
 
 // The comparison texts of WHILE and IF: the variable, the operator and, when the variable is
 // named, the right side (a variable for kind 2, the signed constant otherwise).
-std::string CompareText(const std::string& var, const char* op, int rightKind,
-                        const std::string& rightVar, int rightValue)
+std::string CompareText(const std::string& var, const char* op, int rightKind, const std::string& rightVar,
+                        int rightValue)
 {
     std::string s = var + op;
     if (*op != '\0' && !var.empty())
@@ -127,9 +124,7 @@ std::string SingleText(const CChip& chip, Place& place)
         const auto& c = static_cast<const CVariableChip&>(chip);
         return c.m_name.empty() ? std::string{} : c.m_name + " = " + Num(c.m_value);
     }
-    case Kind::Calculate:
-        place = Place::Wide;
-        return CalculateText(static_cast<const CCalculateChip&>(chip));
+    case Kind::Calculate: place = Place::Wide; return CalculateText(static_cast<const CCalculateChip&>(chip));
     case Kind::Delay: return CChipCaption::Tenths(static_cast<const CDelayChip&>(chip).m_tenths);
     case Kind::While: return WhileText(static_cast<const CWhileChip&>(chip));
     case Kind::Loop: return Num(static_cast<const CLoopChip&>(chip).m_count);
@@ -146,9 +141,7 @@ std::string SingleText(const CChip& chip, Place& place)
     case Kind::Rand:
         place = Place::Wide;
         return CChipCaption::Tenths(static_cast<const CRandChip&>(chip).m_time);
-    case Kind::If:
-        place = Place::If;
-        return IfText(static_cast<const CIfChip&>(chip));
+    case Kind::If: place = Place::If; return IfText(static_cast<const CIfChip&>(chip));
     case Kind::Call: {
         const auto* f = static_cast<const CCallChip&>(chip).m_function;
         return f == nullptr ? std::string{} : f->m_name;

@@ -2,16 +2,14 @@
 
 namespace tovik {
 
-CContainerChip::CContainerChip(int kind, int collapsedIcon, int expandedIcon, int iconWidth,
-                               int iconHeight)
+CContainerChip::CContainerChip(int kind, int collapsedIcon, int expandedIcon, int iconWidth, int iconHeight)
     : CChip(kind),
       m_body(std::make_unique<CBranchHeadChip>(this)),
       m_collapsedIcon(collapsedIcon),
       m_expandedIcon(expandedIcon),
       m_iconWidth(iconWidth),
       m_iconHeight(iconHeight)
-{
-}
+{}
 
 CContainerChip::~CContainerChip() = default;
 

@@ -17,9 +17,9 @@ namespace tovik {
 struct CEditResult {
     enum Outcome { Nothing, Done, Refused };
     Outcome outcome = Nothing;
-    std::string message;         // to show with an OK button when not empty
+    std::string message; // to show with an OK button when not empty
     bool askDeleteFunction = false;
-    std::string functionName;    // the function the "Delete Function ?" question is about
+    std::string functionName; // the function the "Delete Function ?" question is about
 
     static CEditResult Ok() { return Make(Done, {}); }
     static CEditResult Refuse(std::string text = {}) { return Make(Refused, std::move(text)); }

@@ -103,7 +103,7 @@ private:
     static bool IsTest(int op)
     {
         return op == TOVIK_OP_TEST_PORT || op == TOVIK_OP_TEST_KEYS || op == TOVIK_OP_RAND ||
-               (op >= TOVIK_OP_TEST_GT && op <= TOVIK_OP_TEST_NE);
+            (op >= TOVIK_OP_TEST_GT && op <= TOVIK_OP_TEST_NE);
     }
 
     bool IsPaddingFrom(size_t at) const
@@ -179,14 +179,12 @@ private:
         int x = Length(at, op) > 1 ? Operand(at, 1) : 0;
         switch (op) {
         case TOVIK_OP_GOTO_MAIN: return "go to the main program at " + Target(at);
-        case TOVIK_OP_JUMP:
-            return (afterTest ? "if the test fails: jump to " : "jump to ") + Target(at);
+        case TOVIK_OP_JUMP: return (afterTest ? "if the test fails: jump to " : "jump to ") + Target(at);
         case TOVIK_OP_WAIT: return "wait " + Tenths(x);
         case TOVIK_OP_MOTOR:
             return "motor " + std::to_string((x >> 6) + 1) + ((x & 16) ? " forward" : " backward") +
-                   ", speed " + std::to_string(x & 15);
-        case TOVIK_OP_SERVO:
-            return "servo " + Bits(x) + " to position " + std::to_string(Operand(at, 2) - 5);
+                ", speed " + std::to_string(x & 15);
+        case TOVIK_OP_SERVO: return "servo " + Bits(x) + " to position " + std::to_string(Operand(at, 2) - 5);
         case TOVIK_OP_PORT_ON: return "output ports on: " + Bits(x);
         case TOVIK_OP_PORT_OFF: return "output ports off: " + Bits(x);
         case TOVIK_OP_END: return "end of program";
@@ -226,7 +224,7 @@ private:
             if (x & TOVIK_LED_MODE_DOTS)
                 return port + ": pattern";
             return port + ": character " + std::to_string(Operand(at, 2)) + ", colour " +
-                   std::to_string((x >> 4) & 3) + ", rotation " + std::to_string((x >> 6) & 3);
+                std::to_string((x >> 4) & 3) + ", rotation " + std::to_string((x >> 6) & 3);
         }
         case TOVIK_OP_RAND: return "test: random, pause up to " + Tenths(x);
         case TOVIK_OP_RAND_END: return "end of the random block";

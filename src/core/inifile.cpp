@@ -115,7 +115,8 @@ CIniFile::CSection* CIniFile::Find(const std::string& section)
     return const_cast<CSection*>(static_cast<const CIniFile*>(this)->Find(section));
 }
 
-std::string CIniFile::Get(const std::string& section, const std::string& key, const std::string& fallback) const
+std::string CIniFile::Get(const std::string& section, const std::string& key,
+                          const std::string& fallback) const
 {
     const CSection* s = Find(section);
     if (s != nullptr)

@@ -18,7 +18,8 @@ public:
     bool Save(const std::string& path) const;
 
     // The value, or `fallback` when the section or key is missing.
-    std::string Get(const std::string& section, const std::string& key, const std::string& fallback = {}) const;
+    std::string Get(const std::string& section, const std::string& key,
+                    const std::string& fallback = {}) const;
     // The leading decimal number of the value, or `fallback` when it has none.
     int GetInt(const std::string& section, const std::string& key, int fallback) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);

@@ -34,13 +34,12 @@ bool IsPlainByte(unsigned char c)
 
 CProjectFiles::CProjectFiles(std::string startFolder)
     : m_projectFolder(std::move(startFolder)), m_openFolder(m_projectFolder)
-{
-}
+{}
 
 bool CProjectFiles::IsFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+        name.find('\0') == std::string::npos;
 }
 
 bool CProjectFiles::IsMakeSafeName(const std::string& name)
@@ -114,7 +113,8 @@ CProjectResult CProjectFiles::OpenProjectFile(CProgram& program, const std::stri
     return LoadProject(program, m_projectName);
 }
 
-CProjectResult CProjectFiles::SaveProjectAs(CProgram& program, const std::string& folder, const std::string& name)
+CProjectResult CProjectFiles::SaveProjectAs(CProgram& program, const std::string& folder,
+                                            const std::string& name)
 {
     m_projectFolder = folder;
     m_projectName = name;
@@ -151,7 +151,8 @@ CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& 
     }
     CProjectWriter writer;
     CProjectTexts texts = writer.Write(program);
-    if (!write(own / (name + ".rpj"), texts.project, result) || !write(own / (name + ".c"), texts.cSource, result))
+    if (!write(own / (name + ".rpj"), texts.project, result) ||
+        !write(own / (name + ".c"), texts.cSource, result))
         return result;
     program.m_modified = false;
     m_openFolder = m_projectFolder;

@@ -52,14 +52,18 @@ Words Split(std::string_view text)
     size_t from = 0;
     while (true) {
         size_t space = text.find(' ', from);
-        words.push_back(text.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+        words.push_back(
+            text.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
         if (space == std::string_view::npos)
             return words;
         from = space + 1;
     }
 }
 
-std::string_view Word(const Words& words, size_t i) { return i < words.size() ? words[i] : std::string_view{}; }
+std::string_view Word(const Words& words, size_t i)
+{
+    return i < words.size() ? words[i] : std::string_view{};
+}
 std::string_view DropFirst(std::string_view s) { return s.empty() ? s : s.substr(1); }
 std::string_view DropLast(std::string_view s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
 
@@ -122,12 +126,23 @@ double ToFraction(std::string_view text)
 int KindOfKeyword(std::string_view word)
 {
     static const std::pair<std::string_view, int> kKeywords[] = {
-        {"WHILE", Kind::While},         {"LOOP", Kind::Loop},           {"IF", Kind::If},
-        {"REMOCON", Kind::Remocon},     {"IR_SENSOR", Kind::IrSensor},  {"RAND", Kind::Rand},
-        {"CONTACT_SW", Kind::ContactSw}, {"DIRECTION", Kind::Direction}, {"PORT_ON", Kind::PortOn},
-        {"PORT_OFF", Kind::PortOff},    {"DELAY", Kind::Delay},         {"SERVO", Kind::Servo},
-        {"BREAK", Kind::Break},         {"VAR", Kind::Var},             {"CALCULATE", Kind::Calculate},
-        {"LED_MATRIX", Kind::LedMatrix}, {"VOICE", Kind::Voice},
+        {"WHILE", Kind::While},
+        {"LOOP", Kind::Loop},
+        {"IF", Kind::If},
+        {"REMOCON", Kind::Remocon},
+        {"IR_SENSOR", Kind::IrSensor},
+        {"RAND", Kind::Rand},
+        {"CONTACT_SW", Kind::ContactSw},
+        {"DIRECTION", Kind::Direction},
+        {"PORT_ON", Kind::PortOn},
+        {"PORT_OFF", Kind::PortOff},
+        {"DELAY", Kind::Delay},
+        {"SERVO", Kind::Servo},
+        {"BREAK", Kind::Break},
+        {"VAR", Kind::Var},
+        {"CALCULATE", Kind::Calculate},
+        {"LED_MATRIX", Kind::LedMatrix},
+        {"VOICE", Kind::Voice},
     };
     for (const auto& [keyword, kind] : kKeywords)
         if (word == keyword)
@@ -442,7 +457,8 @@ void CProjectReader::LinkAfterInsertion(CChip* chip)
 {
     // Only a broken file (a second MAIN line, say) links where a chain already goes on;
     // what went on there becomes a floating chain instead of chips nobody can see.
-    if (!m_passOne && m_insert != nullptr && m_insert->m_next != nullptr && m_insert->m_next->m_prev == m_insert)
+    if (!m_passOne && m_insert != nullptr && m_insert->m_next != nullptr &&
+        m_insert->m_next->m_prev == m_insert)
         m_insert->m_next->m_prev = nullptr;
     chip->m_prev = m_insert;
     if (m_insert != nullptr)
@@ -549,7 +565,9 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         }
         return true;
     }
-    case Kind::Voice: static_cast<CVoiceChip&>(chip).m_voicePort = static_cast<uint8_t>(ToInt(rest)); return true;
+    case Kind::Voice:
+        static_cast<CVoiceChip&>(chip).m_voicePort = static_cast<uint8_t>(ToInt(rest));
+        return true;
     case Kind::LedMatrix: {
         auto& m = static_cast<CDotMatrixChip&>(chip);
         m.m_port = static_cast<uint8_t>(ToInt(rest));

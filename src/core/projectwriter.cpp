@@ -54,7 +54,10 @@ std::string OnOff(uint8_t on) { return on != 0 ? " ON" : " OFF"; }
 
 } // namespace
 
-void CProjectWriter::Line(int depth, const std::string& text) { m_projectLines.push_back(Indent(depth) + text); }
+void CProjectWriter::Line(int depth, const std::string& text)
+{
+    m_projectLines.push_back(Indent(depth) + text);
+}
 
 bool CProjectWriter::IsSaved(const std::string& function) const
 {
@@ -205,8 +208,9 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
         Line(d, "DIRECTION");
         for (int n = 0; n < 4; ++n) {
             if (m.m_motorMask & (1u << n))
-                Line(d, "    ON " + Num(n + 1) + ((m.m_reverseMask & (1u << n)) ? " B " : " F ") +
-                            Two(m.m_speed[static_cast<size_t>(n)]));
+                Line(d,
+                     "    ON " + Num(n + 1) + ((m.m_reverseMask & (1u << n)) ? " B " : " F ") +
+                         Two(m.m_speed[static_cast<size_t>(n)]));
             else
                 Line(d, "    OFF");
         }
@@ -216,8 +220,9 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
         const auto& s = static_cast<const CServoChip&>(chip);
         Line(d, "SERVO");
         for (size_t n = 0; n < 8; ++n)
-            Line(d, s.m_position[n] != 0 ? "    ON " + Num(static_cast<int>(n) + 1) + " " + Two(s.m_position[n])
-                                         : std::string("    OFF"));
+            Line(d,
+                 s.m_position[n] != 0 ? "    ON " + Num(static_cast<int>(n) + 1) + " " + Two(s.m_position[n])
+                                      : std::string("    OFF"));
         break;
     }
     case Kind::Voice: Line(d, "VOICE    " + Num(static_cast<const CVoiceChip&>(chip).m_voicePort)); break;
@@ -274,8 +279,9 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
         const auto& w = static_cast<const CWhileChip&>(chip);
         std::string text = "WHILE";
         if (!w.m_var.empty() && w.m_rightKind != 0)
-            text += "    (" + w.m_var + (w.m_compare >= 0 && w.m_compare <= 6 ? kWhileOps[w.m_compare] : kWhileOps[0]) +
-                    RightSide(w.m_rightKind, w.m_rightValue, w.m_rightVar);
+            text += "    (" + w.m_var +
+                (w.m_compare >= 0 && w.m_compare <= 6 ? kWhileOps[w.m_compare] : kWhileOps[0]) +
+                RightSide(w.m_rightKind, w.m_rightValue, w.m_rightVar);
         Line(d, text);
         Line(d, "{");
         break;
@@ -292,8 +298,9 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
                 if (c.m_portMask == (1u << (n - 1)))
                     text += " (INPUT_PORT " + Two(n) + ")";
         } else if (!c.m_var.empty() && c.m_rightKind != 0) {
-            text += "    (" + c.m_var + (c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5]) +
-                    RightSide(c.m_rightKind, c.m_rightValue, c.m_rightVar);
+            text += "    (" + c.m_var +
+                (c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5]) +
+                RightSide(c.m_rightKind, c.m_rightValue, c.m_rightVar);
         }
         Line(d, text);
         Line(d, "{");

@@ -275,8 +275,8 @@ std::string Build()
         for (int r = 1; r <= 6; ++r) {
             int result = g * 6 + r;
             int limit = 10 + result * 10;
-            t += std::string("        ") + (r == 1 ? "if" : "else if") + "(data<" +
-                 std::to_string(limit) + ")\treturn " + std::to_string(result) + ";\n";
+            t += std::string("        ") + (r == 1 ? "if" : "else if") + "(data<" + std::to_string(limit) +
+                ")\treturn " + std::to_string(result) + ";\n";
         }
         t += "    }\n";
     }
@@ -292,7 +292,7 @@ std::string Build()
         t += "    g_iServoVelocity[" + i + "]=0x40;\n";
         t += "    g_iServoPosition[" + i + "]=(unsigned int)((position<<3)+650);\n";
         t += "    if((g_bServoStart&" + b + ")==0) g_iServoTracking[" + i +
-             "]=(unsigned int)((position<<3)+650);\n";
+            "]=(unsigned int)((position<<3)+650);\n";
         t += "    g_bServoStart|=" + b + ";\n}\n\n";
     }
 

@@ -41,10 +41,7 @@ QSize CDialogArt::Size(int id) const
     return it == m_entries.end() ? QSize() : it->size;
 }
 
-QSize CDialogArt::Size(const QString& name) const
-{
-    return Size(m_names.value(name.toUpper(), 0));
-}
+QSize CDialogArt::Size(const QString& name) const { return Size(m_names.value(name.toUpper(), 0)); }
 
 QPixmap CDialogArt::Pixmap(const QString& name, qreal dpr)
 {

@@ -49,8 +49,8 @@ void CDialogLook::RegisterAll()
 QFont CDialogLook::Face(qreal pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"),
-                   QStringLiteral("NanumGothic")});
+    f.setFamilies(
+        {QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"), QStringLiteral("NanumGothic")});
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -63,10 +63,7 @@ QColor CDialogLook::PlateColour(Plate plate)
     return plate == Plate::Gray ? QColor(0x86, 0x93, 0xA8) : QColor(0x6F, 0xB3, 0xF0);
 }
 
-QColor CDialogLook::Ink()
-{
-    return QColor(0x2B, 0x34, 0x47);
-}
+QColor CDialogLook::Ink() { return QColor(0x2B, 0x34, 0x47); }
 
 void CDialogLook::PaintPlate(QPainter& p, QSize size, Plate plate)
 {
@@ -83,8 +80,9 @@ void CDialogLook::PaintPlate(QPainter& p, QSize size, Plate plate)
     p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
     // Four screw heads, one in each corner.
     const qreal inset = 8.5;
-    for (QPointF c : {QPointF(inset, inset), QPointF(size.width() - inset, inset),
-                      QPointF(inset, size.height() - inset), QPointF(size.width() - inset, size.height() - inset)}) {
+    for (QPointF c :
+         {QPointF(inset, inset), QPointF(size.width() - inset, inset), QPointF(inset, size.height() - inset),
+          QPointF(size.width() - inset, size.height() - inset)}) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 45));
         p.drawEllipse(c + QPointF(0, 0.6), 3.6, 3.6);
@@ -107,7 +105,8 @@ void CDialogLook::PaintTitle(QPainter& p, const QRectF& box, const QString& text
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-void CDialogLook::PaintButton(QPainter& p, QSize size, const QString& label, QColor face, QColor ink, bool pressed)
+void CDialogLook::PaintButton(QPainter& p, QSize size, const QString& label, QColor face, QColor ink,
+                              bool pressed)
 {
     const qreal w = size.width(), h = size.height();
     const qreal radius = 12;

@@ -35,7 +35,8 @@ public:
     // White title text, centred in `box`, shrunk to fit.
     static void PaintTitle(QPainter& p, const QRectF& box, const QString& text, qreal px = 14);
     // A skinned push-button face: `face` is its colour, `ink` the label colour.
-    static void PaintButton(QPainter& p, QSize size, const QString& label, QColor face, QColor ink, bool pressed);
+    static void PaintButton(QPainter& p, QSize size, const QString& label, QColor face, QColor ink,
+                            bool pressed);
 };
 
 } // namespace tovik

@@ -8,10 +8,7 @@ CMessageBox::Responder& CMessageBox::Current()
     return responder;
 }
 
-void CMessageBox::SetResponder(Responder r)
-{
-    Current() = std::move(r);
-}
+void CMessageBox::SetResponder(Responder r) { Current() = std::move(r); }
 
 void CMessageBox::Tell(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 {

@@ -32,8 +32,8 @@ public:
 
 bool IsLetterOrDigit(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
 } // namespace
@@ -50,10 +50,10 @@ CNewFunctionDialog::CNewFunctionDialog(const QStringList& existingNames, QWidget
     m_nameBox->setFont(CDialogLook::Face(17));
     // Names are plain letters and digits: no input-method composition.
     m_nameBox->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_nameBox->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; color: #2B3447; border: 2px solid #5E708E;"
-        " border-radius: 9px; padding: 0 6px; selection-background-color: #3B82F6; }"
-        "QLineEdit:focus { border-color: #3B82F6; }"));
+    m_nameBox->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; color: #2B3447; border: 2px solid #5E708E;"
+                       " border-radius: 9px; padding: 0 6px; selection-background-color: #3B82F6; }"
+                       "QLineEdit:focus { border-color: #3B82F6; }"));
     // The box shows letters in upper case, its first text too.
     m_nameBox->setText(QStringLiteral("New1").toUpper());
     m_nameBox->selectAll();

@@ -20,7 +20,7 @@ class CFunctionRecord;
 class CSkinButton;
 
 struct CFunctionNameCheck {
-    QString name;    // the typed text without its spaces
+    QString name; // the typed text without its spaces
     QString message; // the refusal to show; empty when the name passes
     bool Passed() const { return message.isEmpty(); }
 };

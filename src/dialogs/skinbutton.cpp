@@ -6,8 +6,7 @@
 
 namespace tovik {
 
-CSkinButton::CSkinButton(const QString& caption, QWidget* parent)
-    : QPushButton(parent), m_caption(caption)
+CSkinButton::CSkinButton(const QString& caption, QWidget* parent) : QPushButton(parent), m_caption(caption)
 {
     setAccessibleName(caption);
     setObjectName(caption);
@@ -17,10 +16,7 @@ CSkinButton::CSkinButton(const QString& caption, QWidget* parent)
         setFixedSize(size);
 }
 
-QString CSkinButton::FaceName() const
-{
-    return m_caption + (isDown() ? QLatin1Char('D') : QLatin1Char('U'));
-}
+QString CSkinButton::FaceName() const { return m_caption + (isDown() ? QLatin1Char('D') : QLatin1Char('U')); }
 
 QSize CSkinButton::sizeHint() const
 {

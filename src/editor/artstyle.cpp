@@ -12,11 +12,13 @@ namespace tovik {
 CArtStyle::Colours CArtStyle::Of(Family f)
 {
     switch (f) {
-    case Family::Functions: return {QColor(0x3B, 0x7D, 0xEB), QColor(0x24, 0x5F, 0xC9), QColor(0xDC, 0xE9, 0xFD)};
+    case Family::Functions:
+        return {QColor(0x3B, 0x7D, 0xEB), QColor(0x24, 0x5F, 0xC9), QColor(0xDC, 0xE9, 0xFD)};
     case Family::Chips: return {QColor(0x12, 0xA1, 0x96), QColor(0x0B, 0x7A, 0x72), QColor(0xD5, 0xF5, 0xF1)};
     case Family::Delay: return {QColor(0x3F, 0xAE, 0x4F), QColor(0x2C, 0x86, 0x3B), QColor(0xDD, 0xF5, 0xE0)};
     case Family::While: return {QColor(0xF5, 0x8A, 0x1F), QColor(0xD0, 0x68, 0x0C), QColor(0xFE, 0xEB, 0xD6)};
-    case Family::IfElse: return {QColor(0xC8, 0x3A, 0xC4), QColor(0x9E, 0x25, 0x9B), QColor(0xF7, 0xDC, 0xF6)};
+    case Family::IfElse:
+        return {QColor(0xC8, 0x3A, 0xC4), QColor(0x9E, 0x25, 0x9B), QColor(0xF7, 0xDC, 0xF6)};
     case Family::Neutral: break;
     }
     return {QColor(0x74, 0x80, 0x92), QColor(0x58, 0x63, 0x74), QColor(0xE6, 0xEA, 0xF0)};
@@ -46,8 +48,8 @@ QColor CArtStyle::Connector() { return QColor(0x9A, 0xA6, 0xB8); }
 QFont CArtStyle::Font(qreal pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("NanumSquareRound")});
+    f.setFamilies(
+        {QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"), QStringLiteral("NanumSquareRound")});
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
     f.setHintingPreference(QFont::PreferNoHinting);
@@ -83,8 +85,8 @@ void CArtStyle::SoftShadow(QPainter& p, const QRectF& r, qreal radius, qreal dep
     p.restore();
 }
 
-void CArtStyle::FittedText(QPainter& p, const QRectF& box, const QString& text, qreal px,
-                           qreal minPx, int flags, const QColor& colour, bool bold)
+void CArtStyle::FittedText(QPainter& p, const QRectF& box, const QString& text, qreal px, qreal minPx,
+                           int flags, const QColor& colour, bool bold)
 {
     qreal size = px;
     QFont f = Font(size, bold);

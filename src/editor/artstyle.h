@@ -17,8 +17,8 @@ public:
     enum class Family { Functions, Chips, Delay, While, IfElse, Neutral };
 
     struct Colours {
-        QColor base;  // the body
-        QColor band;  // the caption band, a shade darker so white text reads well
+        QColor base; // the body
+        QColor band; // the caption band, a shade darker so white text reads well
         QColor light; // highlights and the property box glyph
     };
 
@@ -26,11 +26,11 @@ public:
     // The family of a chip kind: its palette page, or Neutral for START and the markers.
     static Family FamilyOf(int kind);
 
-    static QColor Page();       // the window around the canvas
-    static QColor TopBar();     // the strip behind the top-bar buttons
-    static QColor Canvas();     // the canvas; opaque pieces carry it in their corners
-    static QColor Ink();        // dark text on light ground
-    static QColor Connector();  // the link pieces between chips
+    static QColor Page(); // the window around the canvas
+    static QColor TopBar(); // the strip behind the top-bar buttons
+    static QColor Canvas(); // the canvas; opaque pieces carry it in their corners
+    static QColor Ink(); // dark text on light ground
+    static QColor Connector(); // the link pieces between chips
 
     // The rounded face at a pixel size, falling back to a Korean face for Hangul.
     static QFont Font(qreal pixelSize, bool bold = true);
@@ -40,8 +40,8 @@ public:
     // A soft shadow under a rounded rectangle: a few widening translucent layers.
     static void SoftShadow(QPainter& p, const QRectF& r, qreal radius, qreal depth, int alpha = 60);
     // Text fitted into a box: the pixel size shrinks (down to minPx) until it fits.
-    static void FittedText(QPainter& p, const QRectF& box, const QString& text, qreal px,
-                           qreal minPx, int flags, const QColor& colour, bool bold = true);
+    static void FittedText(QPainter& p, const QRectF& box, const QString& text, qreal px, qreal minPx,
+                           int flags, const QColor& colour, bool bold = true);
 };
 
 } // namespace tovik

@@ -97,16 +97,14 @@ void CChipArt::PaintChip(QPainter& p, int kind)
     if (kind == Kind::Remocon) {
         // The port number is written at the right of the top band, into a small display.
         CPictogram::Draw(p, kind, QRectF(18, 2, 14, 14), Qt::white, c.base);
-        CArtStyle::FittedText(p, QRectF(3, 16.5, 45, 12.5), NameOf(kind), 10, 6,
-                              Qt::AlignCenter, Qt::white);
+        CArtStyle::FittedText(p, QRectF(3, 16.5, 45, 12.5), NameOf(kind), 10, 6, Qt::AlignCenter, Qt::white);
         p.setPen(Qt::NoPen);
         p.setBrush(c.band);
         p.drawRoundedRect(QRectF(46, 8.5, 20, 15.5), 4, 4);
         return;
     }
     CPictogram::Draw(p, kind, QRectF(34, 2.5, 14, 14), Qt::white, c.base);
-    CArtStyle::FittedText(p, QRectF(3, 16.5, 76, 12.5), NameOf(kind), 10, 6, Qt::AlignCenter,
-                          Qt::white);
+    CArtStyle::FittedText(p, QRectF(3, 16.5, 76, 12.5), NameOf(kind), 10, 6, Qt::AlignCenter, Qt::white);
 }
 
 void CChipArt::PaintIf(QPainter& p)
@@ -158,8 +156,8 @@ void CChipArt::PaintMarker(QPainter& p, int kind, bool opaque)
         p.fillRect(QRectF(0, 0, 82, 26), CArtStyle::Canvas());
     const auto c = CArtStyle::Of(Family::Neutral);
     Family owner = kind == Kind::CallEnd ? Family::Functions
-                   : kind == Kind::LoopEnd ? Family::While
-                                           : Family::IfElse;
+        : kind == Kind::LoopEnd          ? Family::While
+                                         : Family::IfElse;
     const QRectF body(1, 0.5, 80, 22.5);
     Body(p, body, 8, c, 99, 2.5);
     p.setPen(Qt::NoPen);
@@ -204,12 +202,15 @@ void CChipArt::RegisterAll()
         int id;
         int kind;
     } chips[] = {
-        {Bmp::Start, Kind::Start},     {Bmp::Calculate, Kind::Calculate}, {Bmp::ContactSw, Kind::ContactSw},
-        {Bmp::Delay, Kind::Delay},     {Bmp::Direction, Kind::Direction}, {Bmp::Call, Kind::Call},
-        {Bmp::IrSensor, Kind::IrSensor}, {Bmp::Rand, Kind::Rand},         {Bmp::LedMatrix, Kind::LedMatrix},
-        {Bmp::PortOff, Kind::PortOff}, {Bmp::PortOn, Kind::PortOn},       {Bmp::Remocon, Kind::Remocon},
-        {Bmp::Servo, Kind::Servo},     {Bmp::Var, Kind::Var},             {Bmp::Voice, Kind::Voice},
-        {Bmp::While, Kind::While},     {Bmp::Break, Kind::Break},         {Bmp::Loop, Kind::Loop},
+        {Bmp::Start, Kind::Start},         {Bmp::Calculate, Kind::Calculate},
+        {Bmp::ContactSw, Kind::ContactSw}, {Bmp::Delay, Kind::Delay},
+        {Bmp::Direction, Kind::Direction}, {Bmp::Call, Kind::Call},
+        {Bmp::IrSensor, Kind::IrSensor},   {Bmp::Rand, Kind::Rand},
+        {Bmp::LedMatrix, Kind::LedMatrix}, {Bmp::PortOff, Kind::PortOff},
+        {Bmp::PortOn, Kind::PortOn},       {Bmp::Remocon, Kind::Remocon},
+        {Bmp::Servo, Kind::Servo},         {Bmp::Var, Kind::Var},
+        {Bmp::Voice, Kind::Voice},         {Bmp::While, Kind::While},
+        {Bmp::Break, Kind::Break},         {Bmp::Loop, Kind::Loop},
     };
     for (const auto& e : chips) {
         int kind = e.kind;

@@ -27,10 +27,7 @@ void Hatch(QImage& img, QColor face)
 
 } // namespace
 
-CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent)
-{
-    setFocusPolicy(Qt::StrongFocus);
-}
+CImageButton::CImageButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 int CImageButton::CurrentBitmap(bool* hatched) const
 {

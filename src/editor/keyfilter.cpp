@@ -4,9 +4,9 @@
 
 namespace tovik {
 
-CKeyFilter::CKeyFilter(std::function<void()> onExit, QObject* parent) : QObject(parent), m_onExit(std::move(onExit))
-{
-}
+CKeyFilter::CKeyFilter(std::function<void()> onExit, QObject* parent)
+    : QObject(parent), m_onExit(std::move(onExit))
+{}
 
 bool CKeyFilter::Filter(int key, Qt::KeyboardModifiers modifiers)
 {

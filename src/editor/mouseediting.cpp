@@ -92,9 +92,7 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
         return nullptr;
     CCanvasHit hit = m_view.FlowEditor().ClickCanvas(ToCore(design));
     switch (hit.what) {
-    case CCanvasHit::PropertyBox:
-        m_view.EditChipProperties(hit.chip);
-        return nullptr;
+    case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
     case CCanvasHit::ExpandIcon:
         m_view.m_paletteCode = 0;
         m_view.RepaintCanvas();
@@ -103,8 +101,7 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
         m_view.m_carryState = 3;
         StartCarry();
         return hit.chip;
-    case CCanvasHit::None:
-        break;
+    case CCanvasHit::None: break;
     }
     return nullptr;
 }
@@ -124,7 +121,7 @@ void CMouseEditing::Hover(QPoint design)
         const CPoint p = ToCore(design);
         const CChip* chip = m_view.Program().HitTestAll(p);
         box = chip != nullptr && chip->m_kind != Kind::Call && chip->HasPropertyBox() &&
-              chip->m_propertyBox.Contains(p);
+            chip->m_propertyBox.Contains(p);
     }
     if (box == m_boxCursor)
         return;

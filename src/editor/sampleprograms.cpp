@@ -32,8 +32,7 @@ class CBuilder {
 public:
     explicit CBuilder(CProgram& p) : m_p(p) {}
 
-    template <class T = CChip>
-    T* New(int kind)
+    template <class T = CChip> T* New(int kind)
     {
         auto pair = CChipFactory::CreateWithMarker(kind);
         CChip* chip = m_p.Adopt(std::move(pair.chip));
@@ -222,8 +221,8 @@ void CSamplePrograms::Large(CProgram& program, int chips)
 {
     program.Reset();
     CBuilder b(program);
-    static const int kinds[] = {Kind::Direction, Kind::Servo, Kind::Voice, Kind::LedMatrix, Kind::PortOn,
-                                Kind::PortOff, Kind::Var, Kind::Calculate, Kind::Delay};
+    static const int kinds[] = {Kind::Direction, Kind::Servo, Kind::Voice,     Kind::LedMatrix, Kind::PortOn,
+                                Kind::PortOff,   Kind::Var,   Kind::Calculate, Kind::Delay};
     const int columns = 10;
     int remaining = chips - 1;
     CChip* tails[columns] = {};

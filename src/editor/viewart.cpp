@@ -213,8 +213,9 @@ void CViewArt::PaintZoom(QPainter& p, bool fifty, bool selected)
     p.setPen(Qt::NoPen);
     p.setBrush(selected ? QColor(255, 255, 255) : QColor(255, 255, 255, 40));
     p.drawRoundedRect(QRectF(1.5, 1.5, s - 3, s - 3), 8, 8);
-    CArtStyle::FittedText(p, QRectF(2, 2, s - 4, s - 4), fifty ? QStringLiteral("50%") : QStringLiteral("100%"),
-                          10, 6, Qt::AlignCenter, selected ? CArtStyle::TopBar() : QColor(255, 255, 255, 220));
+    CArtStyle::FittedText(p, QRectF(2, 2, s - 4, s - 4),
+                          fifty ? QStringLiteral("50%") : QStringLiteral("100%"), 10, 6, Qt::AlignCenter,
+                          selected ? CArtStyle::TopBar() : QColor(255, 255, 255, 220));
 }
 
 void CViewArt::PaintDragCursor(QPainter& p)

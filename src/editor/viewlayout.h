@@ -21,11 +21,11 @@ public:
     enum Word { File, Rs232, Mode, Help, WordCount };
     static QRect WordRect(Word w);
 
-    static constexpr QRect kCanvas{28, 72, 968, 668};          // (28, 72) to (996, 740)
+    static constexpr QRect kCanvas{28, 72, 968, 668}; // (28, 72) to (996, 740)
     static constexpr QRect kLinkStatus{954, 747, 37, 16};
-    static constexpr QRect kVScrollArea{1005, 71, 14, 664};    // (1005, 71) to (1019, 735)
-    static constexpr QRect kHScrollArea{35, 749, 916, 14};     // (35, 749) to (951, 763)
-    static constexpr QRect kZoomArea{500, 25, 160, 35};        // (500, 25) to (660, 60)
+    static constexpr QRect kVScrollArea{1005, 71, 14, 664}; // (1005, 71) to (1019, 735)
+    static constexpr QRect kHScrollArea{35, 749, 916, 14}; // (35, 749) to (951, 763)
+    static constexpr QRect kZoomArea{500, 25, 160, 35}; // (500, 25) to (660, 60)
     static constexpr int kPaletteRight = 140;
 
     CViewLayout() = default;

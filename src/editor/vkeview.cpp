@@ -10,17 +10,16 @@
 #include <QThread>
 #include <QWheelEvent>
 
-
-#include "core/apppaths.h"
 #include "artwork.h"
 #include "canvasscroller.h"
+#include "core/apppaths.h"
 #include "core/chipkind.h"
+#include "core/settings.h"
 #include "dialogs/messagebox.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
 #include "mouseediting.h"
 #include "picturewidget.h"
-#include "core/settings.h"
 #include "viewart.h"
 
 namespace tovik {
@@ -69,9 +68,13 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     // The link reports from its own threads; its news is taken over on this one.
     CLinkEvents events;
     events.indicator = [this](bool, bool) {
-        QMetaObject::invokeMethod(this, [this] { SyncLink(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { SyncLink(); }, Qt::QueuedConnection);
     };
-    events.portLost = [this] { QMetaObject::invokeMethod(this, [this] { SyncLink(); }, Qt::QueuedConnection); };
+    events.portLost = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { SyncLink(); }, Qt::QueuedConnection);
+    };
     m_link.SetEvents(std::move(events));
     m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
 
@@ -340,10 +343,7 @@ void CVKEView::RepaintScrollBars()
     RepaintArea(CViewLayout::kHScrollArea);
 }
 
-void CVKEView::PaintDesign(QPainter& p)
-{
-    m_composer.Compose(p, m_program, m_carried, m_zoom);
-}
+void CVKEView::PaintDesign(QPainter& p) { m_composer.Compose(p, m_program, m_carried, m_zoom); }
 
 void CVKEView::PaintControls(QPainter& p)
 {

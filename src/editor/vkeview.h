@@ -51,10 +51,18 @@ class CVKEView : public QWidget {
 public:
     // Control ids of the view's buttons, words and pictures.
     enum Id {
-        IdDown = 1001, IdWww = 1002, IdExit = 1003,
-        IdFile = 1004, IdRs232 = 1005, IdMode = 1006, IdHelp = 1007,
-        IdLinkUp = 1008, IdLinkDown = 1009,
-        IdRun = 1118, IdStop = 1119, IdBlank = 1120,
+        IdDown = 1001,
+        IdWww = 1002,
+        IdExit = 1003,
+        IdFile = 1004,
+        IdRs232 = 1005,
+        IdMode = 1006,
+        IdHelp = 1007,
+        IdLinkUp = 1008,
+        IdLinkDown = 1009,
+        IdRun = 1118,
+        IdStop = 1119,
+        IdBlank = 1120,
     };
     // Timer ids: the arrow-repeat delay and repeat of the scroll bars, and the link timer.
     enum Timer { TimerArrowDelay = 100, TimerArrowRepeat = 101, TimerLink = 232 };

@@ -13,9 +13,9 @@ namespace tovik {
 
 namespace {
 
-constexpr std::string_view kRobotAck = TOVIK_ROBOT_ACK;     // RobotAck
+constexpr std::string_view kRobotAck = TOVIK_ROBOT_ACK; // RobotAck
 constexpr std::string_view kVerifyMark = TOVIK_VERIFY_MARK; // VerifyMark
-constexpr size_t kCodeChars = 6;                            // a three-byte answer as text
+constexpr size_t kCodeChars = 6; // a three-byte answer as text
 
 enum class Answer { Absent, Wrong, Expected };
 
@@ -23,7 +23,8 @@ enum class Answer { Absent, Wrong, Expected };
 // code the state expects.
 Answer Look(const std::string& text, std::string_view code)
 {
-    if (text.size() < kCodeChars) return Answer::Absent;
+    if (text.size() < kCodeChars)
+        return Answer::Absent;
     return text.compare(0, code.size(), code) == 0 ? Answer::Expected : Answer::Wrong;
 }
 
@@ -32,7 +33,8 @@ Answer Consume(CRxText& rx, std::string_view code)
 {
     return rx.With([&](std::string& text) {
         Answer answer = Look(text, code);
-        if (answer == Answer::Expected) text.clear();
+        if (answer == Answer::Expected)
+            text.clear();
         return answer;
     });
 }
@@ -42,7 +44,7 @@ unsigned HexValue(const std::string& entry)
     unsigned value = 0;
     for (char c : entry) {
         const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : (c >= 'A' && c <= 'F')                   ? c - 'A' + 10
+            : (c >= 'A' && c <= 'F')                                  ? c - 'A' + 10
                                                                       : 0;
         value = value * 16 + static_cast<unsigned>(digit);
     }
@@ -60,11 +62,14 @@ std::string Hex(unsigned value, int digits)
 
 CDownloadWorker::CDownloadWorker(IDownloadHost& host, std::vector<std::string> image,
                                  std::chrono::milliseconds answerTimeout)
-    : m_host(host), m_image(std::move(image)), m_answerTimeout(answerTimeout),
+    : m_host(host),
+      m_image(std::move(image)),
+      m_answerTimeout(answerTimeout),
       m_lastProgress(std::chrono::steady_clock::now())
 {
     for (std::string& entry : m_image)
-        for (char& c : entry) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : entry)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 CDownloadWorker::~CDownloadWorker() { Stop(); }
@@ -79,7 +84,8 @@ void CDownloadWorker::Stop()
 {
     m_stop.store(true);
     m_queue.Post(kEndThread);
-    if (m_thread.joinable() && !OnWorkerThread()) m_thread.join();
+    if (m_thread.joinable() && !OnWorkerThread())
+        m_thread.join();
 }
 
 void CDownloadWorker::Run()
@@ -91,8 +97,11 @@ void CDownloadWorker::Run()
         const auto deadline = m_lastProgress + m_answerTimeout;
         const auto now = std::chrono::steady_clock::now();
         std::optional<Message> message;
-        if (m_finished) message = m_queue.Wait();
-        else message = m_queue.WaitFor(deadline > now ? deadline - now : std::chrono::steady_clock::duration::zero());
+        if (m_finished)
+            message = m_queue.Wait();
+        else
+            message = m_queue.WaitFor(deadline > now ? deadline - now
+                                                     : std::chrono::steady_clock::duration::zero());
         if (!message) {
             TimeOut();
             continue;
@@ -128,7 +137,8 @@ void CDownloadWorker::Succeed()
 
 void CDownloadWorker::TimeOut()
 {
-    if (!m_finished && !m_stop.load()) Fail();
+    if (!m_finished && !m_stop.load())
+        Fail();
 }
 
 void CDownloadWorker::Send(const std::string& hex) { m_host.SendHex(hex, &m_stop); }
@@ -139,7 +149,8 @@ void CDownloadWorker::Step()
 {
     // After the end has been reported only kEndThread matters: a late data
     // message must not begin a second download.
-    if (m_finished || m_stop.load()) return;
+    if (m_finished || m_stop.load())
+        return;
     const int n = static_cast<int>(m_image.size());
     if (!m_host.PortUsable()) {
         Fail();
@@ -164,7 +175,8 @@ void CDownloadWorker::Step()
     case 3:
     case 6: {
         const Answer answer = Consume(rx, kRobotAck);
-        if (answer == Answer::Absent) return;
+        if (answer == Answer::Absent)
+            return;
         if (answer == Answer::Wrong) {
             Fail();
             return;
@@ -184,7 +196,8 @@ void CDownloadWorker::Step()
                 }
                 Send(Hex(sum, 2));
                 ++m_page;
-                if (TOVIK_PAGE_SIZE * m_page >= n) m_state = 3;
+                if (TOVIK_PAGE_SIZE * m_page >= n)
+                    m_state = 3;
             }
         } else if (m_state == 3) {
             progress.store(0);
@@ -201,7 +214,8 @@ void CDownloadWorker::Step()
     case 4: {
         // The marker stays: it is the head of the read-back frame.
         const Answer answer = rx.With([](std::string& text) { return Look(text, kVerifyMark); });
-        if (answer == Answer::Absent) return;
+        if (answer == Answer::Absent)
+            return;
         if (answer == Answer::Wrong) {
             Fail();
             return;
@@ -220,12 +234,14 @@ void CDownloadWorker::Step()
         enum class Verdict { Wait, Incomplete, Differs, Equal } verdict;
         verdict = rx.With([&](std::string& text) {
             const size_t bytesEnd = kCodeChars + 2 * static_cast<size_t>(n);
-            if (text.size() < bytesEnd) return Verdict::Wait;
+            if (text.size() < bytesEnd)
+                return Verdict::Wait;
             if (text.compare(0, kCodeChars, kVerifyMark) != 0 || text.size() < bytesEnd + kCodeChars ||
                 text.compare(bytesEnd, kCodeChars, kVerifyMark) != 0)
                 return Verdict::Incomplete;
             for (int i = 0; i < n; ++i) {
-                if (text.compare(kCodeChars + 2 * static_cast<size_t>(i), 2, m_image[static_cast<size_t>(i)]) != 0) {
+                if (text.compare(kCodeChars + 2 * static_cast<size_t>(i), 2,
+                                 m_image[static_cast<size_t>(i)]) != 0) {
                     text.clear();
                     return Verdict::Differs;
                 }
@@ -237,8 +253,10 @@ void CDownloadWorker::Step()
         switch (verdict) {
         case Verdict::Wait: return;
         case Verdict::Incomplete:
-            if (m_retries >= kMaxRetries) Fail();
-            else ++m_retries;
+            if (m_retries >= kMaxRetries)
+                Fail();
+            else
+                ++m_retries;
             return;
         case Verdict::Differs:
             Send(TOVIK_CMD_VERIFY_FAIL);
@@ -253,9 +271,7 @@ void CDownloadWorker::Step()
         return;
     }
 
-    default:
-        Fail();
-        return;
+    default: Fail(); return;
     }
 }
 

@@ -28,7 +28,8 @@ public:
     enum Message : int { kDataWaiting = 0, kEndThread = 1324 };
     static constexpr int kMaxRetries = 20;
 
-    CDownloadWorker(IDownloadHost& host, std::vector<std::string> image, std::chrono::milliseconds answerTimeout);
+    CDownloadWorker(IDownloadHost& host, std::vector<std::string> image,
+                    std::chrono::milliseconds answerTimeout);
     ~CDownloadWorker();
     CDownloadWorker(const CDownloadWorker&) = delete;
     CDownloadWorker& operator=(const CDownloadWorker&) = delete;

@@ -11,8 +11,7 @@ public:
     // chipCount sets the compile progress range 8 x (chipCount - 2).
     explicit CFixedImageSource(std::vector<std::string> image, int chipCount = 3)
         : m_image(std::move(image)), m_chipCount(chipCount)
-    {
-    }
+    {}
 
     CDownloadCheck CheckProgram() override { return {m_chipCount, {}}; }
     bool RebuildVariables() override { return true; }

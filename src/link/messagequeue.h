@@ -13,8 +13,7 @@
 
 namespace tovik {
 
-template <class T>
-class CMessageQueue {
+template <class T> class CMessageQueue {
 public:
     void Post(T message)
     {
@@ -33,11 +32,11 @@ public:
     }
 
     // The next message, or nothing when none came within `timeout`.
-    template <class Rep, class Period>
-    std::optional<T> WaitFor(std::chrono::duration<Rep, Period> timeout)
+    template <class Rep, class Period> std::optional<T> WaitFor(std::chrono::duration<Rep, Period> timeout)
     {
         std::unique_lock lock(m_mutex);
-        if (!m_ready.wait_for(lock, timeout, [this] { return !m_messages.empty(); })) return std::nullopt;
+        if (!m_ready.wait_for(lock, timeout, [this] { return !m_messages.empty(); }))
+            return std::nullopt;
         return Take();
     }
 

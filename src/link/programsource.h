@@ -12,7 +12,8 @@ namespace tovik {
 
 class CProgramSource : public IDownloadSource {
 public:
-    CProgramSource(CProgram& program, CBytecodeCompiler& compiler) : m_program(program), m_compiler(compiler) {}
+    CProgramSource(CProgram& program, CBytecodeCompiler& compiler) : m_program(program), m_compiler(compiler)
+    {}
 
     CDownloadCheck CheckProgram() override;
     bool RebuildVariables() override;

@@ -17,15 +17,19 @@ namespace {
 
 int64_t SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -55,7 +59,8 @@ std::string CLinkResult::Text() const
 {
     std::string text;
     for (const std::string& message : messages) {
-        if (!text.empty()) text += '\n';
+        if (!text.empty())
+            text += '\n';
         text += message;
     }
     return text;
@@ -66,9 +71,11 @@ CRobotLink::CRobotLink() = default;
 CRobotLink::~CRobotLink()
 {
     CancelSearch();
-    if (m_searchThread.joinable()) m_searchThread.join();
+    if (m_searchThread.joinable())
+        m_searchThread.join();
     StopWorker();
-    if (m_retiredWorker) m_retiredWorker.reset();
+    if (m_retiredWorker)
+        m_retiredWorker.reset();
     m_port.SetOwner(nullptr);
     m_port.Shutdown();
 }
@@ -77,7 +84,8 @@ CRobotLink::~CRobotLink()
 
 void CRobotLink::OnPortReceive(const uint8_t* bytes, int count)
 {
-    if (!m_portOpen.load()) return;
+    if (!m_portOpen.load())
+        return;
     if (m_firmwareMode.load()) {
         std::lock_guard lock(m_firmwareMutex);
         if (m_firmwareReceiver) {
@@ -89,7 +97,8 @@ void CRobotLink::OnPortReceive(const uint8_t* bytes, int count)
     } else {
         m_rxText.Append(bytes, count, m_downloading.load());
         std::lock_guard lock(m_workerMutex);
-        if (m_downloadThread && m_rxText.Size() >= 2) m_downloadThread->Post(CDownloadWorker::kDataWaiting);
+        if (m_downloadThread && m_rxText.Size() >= 2)
+            m_downloadThread->Post(CDownloadWorker::kDataWaiting);
     }
     m_lastRxTime.store(SteadyMs());
     m_robotHeard.store(true);
@@ -102,10 +111,12 @@ void CRobotLink::OnPortLost()
     {
         // Let a running download see at once that the line is gone.
         std::lock_guard lock(m_workerMutex);
-        if (m_downloadThread) m_downloadThread->Post(CDownloadWorker::kDataWaiting);
+        if (m_downloadThread)
+            m_downloadThread->Post(CDownloadWorker::kDataWaiting);
     }
     m_rxText.Notify();
-    if (m_events.portLost) m_events.portLost();
+    if (m_events.portLost)
+        m_events.portLost();
 }
 
 bool CRobotLink::PortUsable() { return m_portOpen.load() && m_port.IsOpen() && !m_port.LineLost(); }
@@ -119,21 +130,26 @@ void CRobotLink::SetFirmwareReceiver(std::function<void(int, const unsigned char
 
 void CRobotLink::OnLinkTimer()
 {
-    if (!m_portOpen.load() || HasDownloadWorker()) return;
+    if (!m_portOpen.load() || HasDownloadWorker())
+        return;
     RefreshIndicator();
-    if (SteadyMs() - m_lastRxTime.load() > kLivenessMs) m_robotHeard.store(false);
+    if (SteadyMs() - m_lastRxTime.load() > kLivenessMs)
+        m_robotHeard.store(false);
 }
 
 bool CRobotLink::WaitRobotHeard(std::chrono::milliseconds timeout)
 {
-    return m_rxText.WaitUntil(std::chrono::steady_clock::now() + timeout, [this](const std::string&) {
-        return m_robotHeard.load() || m_searchCancel.load() || !PortUsable();
-    }) && m_robotHeard.load();
+    return m_rxText.WaitUntil(std::chrono::steady_clock::now() + timeout,
+                              [this](const std::string&) {
+                                  return m_robotHeard.load() || m_searchCancel.load() || !PortUsable();
+                              }) &&
+        m_robotHeard.load();
 }
 
 void CRobotLink::RefreshIndicator()
 {
-    if (m_events.indicator) m_events.indicator(m_portOpen.load(), m_robotHeard.load());
+    if (m_events.indicator)
+        m_events.indicator(m_portOpen.load(), m_robotHeard.load());
 }
 
 bool CRobotLink::HasDownloadWorker() const
@@ -147,9 +163,11 @@ bool CRobotLink::HasDownloadWorker() const
 void CRobotLink::SendHex(std::string_view hex, const std::atomic<bool>* cancel)
 {
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        if (cancel && cancel->load()) return;
+        if (cancel && cancel->load())
+            return;
         const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0) continue;
+        if (high < 0 || low < 0)
+            continue;
         const uint8_t byte = static_cast<uint8_t>(high * 16 + low);
         const timespec written = MonotonicNow();
         m_port.Write(&byte, 1);
@@ -170,16 +188,17 @@ bool CRobotLink::QueryRobotVersion(std::string* version)
     // A frame counts once something follows it: longer than 6 characters,
     // AA at both ends of the first three bytes.
     int found = -1;
-    m_rxText.WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(kVersionWaitMs),
-                       [&](std::string& text) {
-                           if (text.size() > 6 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0) {
-                               found = HexDigit(text[2]) * 16 + HexDigit(text[3]);
-                               text.erase(0, 6);
-                               return true;
-                           }
-                           return false;
-                       });
-    if (found < 0) return false;
+    m_rxText.WaitUntil(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kVersionWaitMs), [&](std::string& text) {
+            if (text.size() > 6 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0) {
+                found = HexDigit(text[2]) * 16 + HexDigit(text[3]);
+                text.erase(0, 6);
+                return true;
+            }
+            return false;
+        });
+    if (found < 0)
+        return false;
     if (version) {
         char digits[8];
         std::snprintf(digits, sizeof digits, "%03d", found);
@@ -190,13 +209,16 @@ bool CRobotLink::QueryRobotVersion(std::string* version)
 
 CLinkResult CRobotLink::RunOrStop(bool run)
 {
-    if (m_downloading.load() || m_searching.load()) return {};
+    if (m_downloading.load() || m_searching.load())
+        return {};
     if (!m_portOpen.load()) {
         OpenConfiguredPort();
         RefreshIndicator();
-        if (!m_portOpen.load()) return {false, {LinkMsg::ConnectionError}};
+        if (!m_portOpen.load())
+            return {false, {LinkMsg::ConnectionError}};
     }
-    if (!QueryRobotVersion()) return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    if (!QueryRobotVersion())
+        return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
     SendHex(run ? TOVIK_CMD_RUN : TOVIK_CMD_STOP);
     return {true, {}};
 }
@@ -208,7 +230,8 @@ CLinkResult CRobotLink::PortAlreadyOpen() const
     char text[96];
     std::snprintf(text, sizeof text, LinkMsg::AlreadyOpen, m_comPort.load());
     std::string first = text;
-    if (!m_port.Device().empty()) first += " (" + m_port.Device() + ")";
+    if (!m_port.Device().empty())
+        first += " (" + m_port.Device() + ")";
     return {false, {first, LinkMsg::CloseAndRetry}};
 }
 
@@ -230,14 +253,17 @@ bool CRobotLink::OpenPort(int port)
 
 CLinkResult CRobotLink::OpenConfiguredPort()
 {
-    if (m_searching.load()) return {};
-    if (m_portOpen.load()) return PortAlreadyOpen();
+    if (m_searching.load())
+        return {};
+    if (m_portOpen.load())
+        return PortAlreadyOpen();
     return {OpenPort(m_comPort.load()), {}};
 }
 
 CLinkResult CRobotLink::ClosePort()
 {
-    if (m_searching.load()) return {};
+    if (m_searching.load())
+        return {};
     if (m_portOpen.load()) {
         m_port.Shutdown();
         m_portOpen.store(false);
@@ -252,7 +278,8 @@ std::vector<std::pair<int, std::string>> CRobotLink::Ports() const
     const size_t systemCount = m_portMap.SystemDevices().size();
     const int last = std::max<int>(CPortMap::kSearchPorts, static_cast<int>(systemCount));
     std::vector<std::pair<int, std::string>> ports;
-    for (int port = 1; port <= last; ++port) ports.emplace_back(port, m_portMap.DeviceOf(port));
+    for (int port = 1; port <= last; ++port)
+        ports.emplace_back(port, m_portMap.DeviceOf(port));
     return ports;
 }
 
@@ -264,7 +291,8 @@ CLinkResult CRobotLink::Connect()
         CLinkResult opened = OpenConfiguredPort();
         if (!opened.ok) {
             CLinkResult failed{false, {LinkMsg::ConnectionError}};
-            if (!m_openError.empty()) failed.messages.push_back(m_openError);
+            if (!m_openError.empty())
+                failed.messages.push_back(m_openError);
             return failed;
         }
     }
@@ -275,15 +303,18 @@ CLinkResult CRobotLink::Connect()
 CLinkResult CRobotLink::RunVersion(std::string& version)
 {
     CLinkResult connected = Connect();
-    if (!connected.ok) return connected;
-    if (QueryRobotVersion(&version)) return {true, {}};
+    if (!connected.ok)
+        return connected;
+    if (QueryRobotVersion(&version))
+        return {true, {}};
     return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
 }
 
 CLinkResult CRobotLink::RunCommand(bool run)
 {
     CLinkResult connected = Connect();
-    if (!connected.ok) return connected;
+    if (!connected.ok)
+        return connected;
     return RunOrStop(run);
 }
 

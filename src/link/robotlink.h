@@ -52,7 +52,7 @@ struct CLinkResult {
 
 class CRobotLink : private ISerialOwner, private IDownloadHost {
 public:
-    static constexpr int kLivenessMs = 500;   // silence after which the robot counts as gone
+    static constexpr int kLivenessMs = 500; // silence after which the robot counts as gone
     static constexpr int kVersionWaitMs = 1200; // four looks 300 ms apart
     static constexpr int kSearchListenMs = 1000;
 
@@ -166,8 +166,8 @@ private:
     std::atomic<bool> m_searching{false};
     std::atomic<int> m_comPort{1};
     std::atomic<int32_t> m_compiledCount{0};
-    std::atomic<int> m_progressMax{0};     // the progress display's range, for RunDownload
-    std::atomic<bool> m_verifying{false};  // line 2 shows the verification
+    std::atomic<int> m_progressMax{0}; // the progress display's range, for RunDownload
+    std::atomic<bool> m_verifying{false}; // line 2 shows the verification
     std::string m_minRobotVersion = "F";
     std::vector<std::string> m_image;
     std::string m_openError;

@@ -11,19 +11,23 @@ namespace tovik {
 
 void CRobotLink::ProgressShow(bool show, int mode)
 {
-    if (m_events.progressShow) m_events.progressShow(show, mode);
+    if (m_events.progressShow)
+        m_events.progressShow(show, mode);
 }
 
 void CRobotLink::ProgressLine(int line, const std::string& text)
 {
-    if (line == 2) m_verifying.store(!text.empty());
-    if (m_events.progressLine) m_events.progressLine(line, text);
+    if (line == 2)
+        m_verifying.store(!text.empty());
+    if (m_events.progressLine)
+        m_events.progressLine(line, text);
 }
 
 void CRobotLink::ProgressRange(int maximum)
 {
     m_progressMax.store(maximum);
-    if (m_events.progressRange) m_events.progressRange(maximum);
+    if (m_events.progressRange)
+        m_events.progressRange(maximum);
 }
 
 void CRobotLink::DownloadFinished(bool success)
@@ -33,7 +37,8 @@ void CRobotLink::DownloadFinished(bool success)
         m_doneResult = success ? 1 : 0;
     }
     m_doneChanged.notify_all();
-    if (m_events.downloadFinished) m_events.downloadFinished(success);
+    if (m_events.downloadFinished)
+        m_events.downloadFinished(success);
 }
 
 void CRobotLink::StopWorker()
@@ -43,7 +48,8 @@ void CRobotLink::StopWorker()
         std::lock_guard lock(m_workerMutex);
         worker = std::move(m_downloadThread);
     }
-    if (!worker) return;
+    if (!worker)
+        return;
     if (worker->OnWorkerThread()) {
         // Ended from inside its own callback: it cannot join itself.
         worker->Post(CDownloadWorker::kEndThread);
@@ -67,15 +73,21 @@ void CRobotLink::EndDownloadState()
 
 CLinkResult CRobotLink::OnDown(IDownloadSource& source)
 {
-    if (m_downloading.load() || m_searching.load()) return {false, {LinkMsg::CurrentDownload}};
-    if (!PortUsable() || !m_robotHeard.load()) return {false, {LinkMsg::ConnectionError}};
+    if (m_downloading.load() || m_searching.load())
+        return {false, {LinkMsg::CurrentDownload}};
+    if (!PortUsable() || !m_robotHeard.load())
+        return {false, {LinkMsg::ConnectionError}};
     m_rxText.Clear();
 
     const CDownloadCheck check = source.CheckProgram();
-    if (check.chipCount == 0) return {false, check.message.empty() ? std::vector<std::string>{} : std::vector{check.message}};
-    if (!source.RebuildVariables()) return {false, {LinkMsg::VariableDefine}};
-    if (!source.CheckVariableUse()) return {false, {LinkMsg::UndefinedVariable}};
-    if (!QueryRobotVersion()) return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    if (check.chipCount == 0)
+        return {false, check.message.empty() ? std::vector<std::string>{} : std::vector{check.message}};
+    if (!source.RebuildVariables())
+        return {false, {LinkMsg::VariableDefine}};
+    if (!source.CheckVariableUse())
+        return {false, {LinkMsg::UndefinedVariable}};
+    if (!QueryRobotVersion())
+        return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
 
     m_downloading.store(true);
     m_retiredWorker.reset();
@@ -102,7 +114,8 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
         std::lock_guard lock(m_doneMutex);
         m_doneResult = -1;
     }
-    auto worker = std::make_unique<CDownloadWorker>(static_cast<IDownloadHost&>(*this), m_image, m_answerTimeout);
+    auto worker =
+        std::make_unique<CDownloadWorker>(static_cast<IDownloadHost&>(*this), m_image, m_answerTimeout);
     worker->Start();
     {
         std::lock_guard lock(m_workerMutex);
@@ -114,7 +127,8 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
 CLinkResult CRobotLink::OnDownloadDone(bool success)
 {
     // A second notice of the same end (Cancel racing the worker) is ignored.
-    if (!m_downloading.load() && !HasDownloadWorker()) return {};
+    if (!m_downloading.load() && !HasDownloadWorker())
+        return {};
     EndDownloadState();
     CLinkResult result{success, {success ? LinkMsg::DownloadOk : LinkMsg::DownloadFail}};
     m_rxText.Clear();
@@ -126,31 +140,37 @@ CLinkResult CRobotLink::RunDownload(IDownloadSource& source, const std::function
                                     const std::atomic<bool>* cancel)
 {
     CLinkResult connected = Connect();
-    if (!connected.ok) return connected;
+    if (!connected.ok)
+        return connected;
     CLinkResult started = OnDown(source);
-    if (!started.ok) return started;
+    if (!started.ok)
+        return started;
     int lastPercent = -1;
     bool success = false;
     for (;;) {
         std::unique_lock lock(m_doneMutex);
-        const bool ended = m_doneChanged.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_doneResult >= 0; });
+        const bool ended =
+            m_doneChanged.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_doneResult >= 0; });
         if (ended) {
             success = m_doneResult == 1;
             break;
         }
         lock.unlock();
-        if (cancel && cancel->load()) break;
+        if (cancel && cancel->load())
+            break;
         if (progress) {
             // Sending is the first half, the comparison the second.
             const int image = std::max<int>(1, static_cast<int>(m_image.size()));
             const int done = m_compiledCount.load();
             const int range = std::max(1, m_progressMax.load());
             const int percent = m_verifying.load() ? 50 + 50 * std::min(done, image) / image
-                                          : 50 * std::min(done, range) / range;
-            if (percent > lastPercent) progress(lastPercent = percent); // the bar restarts for the verification
+                                                   : 50 * std::min(done, range) / range;
+            if (percent > lastPercent)
+                progress(lastPercent = percent); // the bar restarts for the verification
         }
     }
-    if (success && progress && lastPercent < 100) progress(100);
+    if (success && progress && lastPercent < 100)
+        progress(100);
     return OnDownloadDone(success);
 }
 

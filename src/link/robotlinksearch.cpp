@@ -15,7 +15,8 @@ bool CRobotLink::SleepUnlessCancelled(std::chrono::milliseconds time)
 
 CLinkResult CRobotLink::SearchPort()
 {
-    if (m_downloading.load() || m_searching.exchange(true)) return {};
+    if (m_downloading.load() || m_searching.exchange(true))
+        return {};
     if (m_portOpen.load()) {
         m_searching.store(false);
         return PortAlreadyOpen();
@@ -26,13 +27,15 @@ CLinkResult CRobotLink::SearchPort()
 
     int found = 0;
     for (int port = 1; port <= CPortMap::kSearchPorts && found == 0; ++port) {
-        if (!SleepUnlessCancelled(std::chrono::milliseconds(10))) break;
+        if (!SleepUnlessCancelled(std::chrono::milliseconds(10)))
+            break;
         if (m_port.IsOpen()) {
             // The previous candidate stayed silent.
             m_port.Close();
             m_port.Shutdown();
             m_portOpen.store(false);
-            if (!SleepUnlessCancelled(std::chrono::milliseconds(100))) break;
+            if (!SleepUnlessCancelled(std::chrono::milliseconds(100)))
+                break;
         }
         // Any byte after opening marks the robot; nothing is sent. A port
         // gets a whole second to speak, whatever the clock's phase.
@@ -55,14 +58,17 @@ CLinkResult CRobotLink::SearchPort()
     }
     RefreshIndicator();
     m_searching.store(false);
-    if (m_events.searchFinished) m_events.searchFinished(found != 0);
+    if (m_events.searchFinished)
+        m_events.searchFinished(found != 0);
     return {found != 0, {}};
 }
 
 void CRobotLink::StartSearch()
 {
-    if (m_searching.load() || m_downloading.load()) return;
-    if (m_searchThread.joinable()) m_searchThread.join(); // the previous search has ended
+    if (m_searching.load() || m_downloading.load())
+        return;
+    if (m_searchThread.joinable())
+        m_searchThread.join(); // the previous search has ended
     m_searchCancel.store(false);
     m_searchThread = std::thread([this] { SearchPort(); });
 }
@@ -75,7 +81,8 @@ void CRobotLink::CancelSearch()
 
 CLinkResult CRobotLink::OnSearchDone(bool found)
 {
-    if (m_searchThread.joinable() && m_searchThread.get_id() != std::this_thread::get_id()) m_searchThread.join();
+    if (m_searchThread.joinable() && m_searchThread.get_id() != std::this_thread::get_id())
+        m_searchThread.join();
     m_searchCancel.store(false);
     ProgressShow(false, 1);
     ProgressLine(1, "");
@@ -89,7 +96,8 @@ CLinkResult CRobotLink::RunSearch()
 {
     m_searchCancel.store(false);
     const CLinkResult searched = SearchPort();
-    if (!searched.messages.empty()) return searched; // a port was open already
+    if (!searched.messages.empty())
+        return searched; // a port was open already
     return OnSearchDone(searched.ok);
 }
 

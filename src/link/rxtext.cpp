@@ -12,9 +12,11 @@ void CRxText::Append(const uint8_t* bytes, int count, bool downloading)
             m_text += kDigits[bytes[i] & 0x0F];
         }
         size_t cut = 0;
-        while (m_text.size() - cut > 2 && m_text.compare(cut, 2, "55") == 0) cut += 2;
+        while (m_text.size() - cut > 2 && m_text.compare(cut, 2, "55") == 0)
+            cut += 2;
         if (!downloading)
-            while (m_text.size() - cut > 2 && m_text.compare(cut, 2, "AA") != 0) cut += 2;
+            while (m_text.size() - cut > 2 && m_text.compare(cut, 2, "AA") != 0)
+                cut += 2;
         m_text.erase(0, cut);
     }
     m_changed.notify_all();
@@ -44,7 +46,9 @@ size_t CRxText::Size() const
 void CRxText::Notify()
 {
     // Taking the lock orders the caller's flag change before the waiter's look.
-    { std::lock_guard lock(m_mutex); }
+    {
+        std::lock_guard lock(m_mutex);
+    }
     m_changed.notify_all();
 }
 

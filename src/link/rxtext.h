@@ -26,8 +26,7 @@ public:
     size_t Size() const;
 
     // Runs f on the text under the lock and returns its result.
-    template <class F>
-    auto With(F&& f)
+    template <class F> auto With(F&& f)
     {
         std::lock_guard lock(m_mutex);
         return f(m_text);
@@ -35,12 +34,12 @@ public:
 
     // Runs `test` on the text under the lock now and after every change until
     // it returns true or the deadline passes; returns its last result.
-    template <class Test>
-    bool WaitUntil(std::chrono::steady_clock::time_point deadline, Test&& test)
+    template <class Test> bool WaitUntil(std::chrono::steady_clock::time_point deadline, Test&& test)
     {
         std::unique_lock lock(m_mutex);
         while (!test(m_text)) {
-            if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) return test(m_text);
+            if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
+                return test(m_text);
         }
         return true;
     }

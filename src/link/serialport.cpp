@@ -42,7 +42,8 @@ tcflag_t SizeFlag(uint8_t bits)
 
 CSerialPort::~CSerialPort() { Shutdown(); }
 
-bool CSerialPort::Configure(int portNumber, uint32_t baudRate, uint8_t byteSize, uint8_t stopBits, uint8_t parity)
+bool CSerialPort::Configure(int portNumber, uint32_t baudRate, uint8_t byteSize, uint8_t stopBits,
+                            uint8_t parity)
 {
     m_portNumber = portNumber;
     m_baudRate = baudRate;
@@ -54,7 +55,8 @@ bool CSerialPort::Configure(int portNumber, uint32_t baudRate, uint8_t byteSize,
 
 bool CSerialPort::CreateEvents()
 {
-    if (m_wakeRead >= 0) return true;
+    if (m_wakeRead >= 0)
+        return true;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         Fail(PortError::Other, std::string("cannot create the port's wake-up pipe: ") + std::strerror(errno));
@@ -84,14 +86,16 @@ bool CSerialPort::Open()
         Fail(PortError::NoDevice, "port " + std::to_string(m_portNumber) + " stands for no serial device");
         return false;
     }
-    if (!CreateEvents()) return false;
+    if (!CreateEvents())
+        return false;
 
     const int fd = ::open(m_device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err == EACCES || err == EPERM)
-            Fail(PortError::Permission, "no permission to open " + m_device +
-                                            ": add the user to the dialout group (then log in again)");
+            Fail(PortError::Permission,
+                 "no permission to open " + m_device +
+                     ": add the user to the dialout group (then log in again)");
         else if (err == ENOENT || err == ENXIO || err == ENODEV)
             Fail(PortError::NotFound, m_device + " does not exist");
         else if (err == EBUSY)
@@ -106,9 +110,11 @@ bool CSerialPort::Open()
         Fail(error, text);
         return false;
     };
-    if (!isatty(fd)) return reject(PortError::NotSerial, m_device + " is not a serial device");
+    if (!isatty(fd))
+        return reject(PortError::NotSerial, m_device + " is not a serial device");
     // Not shared: refuse other openings of the device while we hold it.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return reject(PortError::Busy, m_device + " is in use by another program");
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return reject(PortError::Busy, m_device + " is in use by another program");
     ioctl(fd, TIOCEXCL);
 
     termios tio{};
@@ -118,15 +124,18 @@ bool CSerialPort::Open()
     // Raw bytes both ways: no echo, no line editing, no translation and no
     // XON/XOFF (image bytes 11 and 13 are data). Hardware flow control and
     // the modem-line settings stay as they were.
-    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                                          IXANY | INPCK);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                                          IXOFF | IXANY | INPCK);
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB);
     tio.c_cflag |= SizeFlag(m_byteSize) | CREAD | CLOCAL;
-    if (m_parity == 1) tio.c_cflag |= PARENB | PARODD;
-    if (m_parity == 2) tio.c_cflag |= PARENB;
-    if (m_stopBits != 0) tio.c_cflag |= CSTOPB;
+    if (m_parity == 1)
+        tio.c_cflag |= PARENB | PARODD;
+    if (m_parity == 2)
+        tio.c_cflag |= PARENB;
+    if (m_stopBits != 0)
+        tio.c_cflag |= CSTOPB;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     cfsetispeed(&tio, speed);
@@ -154,7 +163,8 @@ void CSerialPort::ReaderThread()
     while (m_running.load()) {
         pollfd fds[2] = {{lost ? -1 : fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             break;
         }
         if (fds[1].revents) {
@@ -163,7 +173,8 @@ void CSerialPort::ReaderThread()
             }
             continue; // m_running decides
         }
-        if (lost || fds[0].revents == 0) continue;
+        if (lost || fds[0].revents == 0)
+            continue;
         // Read what the device holds, a chunk of up to 80 bytes at a time.
         bool gone = false;
         while (m_running.load()) {
@@ -172,10 +183,12 @@ void CSerialPort::ReaderThread()
             if (n > 0) {
                 std::memset(m_rxBuffer, 0, sizeof m_rxBuffer);
                 std::memcpy(m_rxBuffer, chunk, static_cast<size_t>(n));
-                if (ISerialOwner* owner = m_owner.load()) owner->OnPortReceive(m_rxBuffer, static_cast<int>(n));
+                if (ISerialOwner* owner = m_owner.load())
+                    owner->OnPortReceive(m_rxBuffer, static_cast<int>(n));
                 continue;
             }
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n < 0 && errno == EAGAIN) {
                 gone = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
                 break;
@@ -186,7 +199,8 @@ void CSerialPort::ReaderThread()
         if (gone && m_running.load()) {
             lost = true;
             m_lineLost.store(true);
-            if (ISerialOwner* owner = m_owner.load()) owner->OnPortLost();
+            if (ISerialOwner* owner = m_owner.load())
+                owner->OnPortLost();
         }
     }
 }
@@ -202,7 +216,8 @@ void CSerialPort::Wake()
 int CSerialPort::Write(const uint8_t* bytes, int count)
 {
     std::lock_guard lock(m_writeMutex);
-    if (m_handle < 0 || !m_running.load()) return 1;
+    if (m_handle < 0 || !m_running.load())
+        return 1;
     int done = 0;
     while (done < count) {
         const ssize_t n = ::write(m_handle, bytes + done, static_cast<size_t>(count - done));
@@ -210,10 +225,12 @@ int CSerialPort::Write(const uint8_t* bytes, int count)
             done += static_cast<int>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0 && errno == EAGAIN) {
             pollfd out{m_handle, POLLOUT, 0};
-            if (::poll(&out, 1, 1000) > 0 && (out.revents & POLLOUT)) continue;
+            if (::poll(&out, 1, 1000) > 0 && (out.revents & POLLOUT))
+                continue;
         }
         break; // a full queue for a second, or the line is gone
     }
@@ -222,7 +239,8 @@ int CSerialPort::Write(const uint8_t* bytes, int count)
 
 void CSerialPort::JoinReader()
 {
-    if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id()) m_reader.join();
+    if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id())
+        m_reader.join();
 }
 
 int CSerialPort::Close()
@@ -246,11 +264,15 @@ int CSerialPort::Close()
 
 int CSerialPort::Shutdown()
 {
-    if (m_running.load() || m_handle >= 0) Close();
+    if (m_running.load() || m_handle >= 0)
+        Close();
     JoinReader();
-    if (m_reader.joinable()) m_reader.detach(); // only when the reader itself shuts the port down
-    if (m_wakeRead >= 0) ::close(m_wakeRead);
-    if (m_wakeWrite >= 0) ::close(m_wakeWrite);
+    if (m_reader.joinable())
+        m_reader.detach(); // only when the reader itself shuts the port down
+    if (m_wakeRead >= 0)
+        ::close(m_wakeRead);
+    if (m_wakeWrite >= 0)
+        ::close(m_wakeWrite);
     m_wakeRead = m_wakeWrite = -1;
     return 1;
 }

@@ -21,11 +21,11 @@ namespace tovik {
 
 enum class PortError {
     None,
-    NoDevice,     // the port number stands for no device
-    NotFound,     // the device does not exist
-    Permission,   // no right to open it (not in the dialout group)
-    Busy,         // another program holds it
-    NotSerial,    // the path is no terminal device
+    NoDevice, // the port number stands for no device
+    NotFound, // the device does not exist
+    Permission, // no right to open it (not in the dialout group)
+    Busy, // another program holds it
+    NotSerial, // the path is no terminal device
     LineSettings, // the line settings were refused
     Other,
 };

@@ -27,9 +27,12 @@ void Panbar::Draw(QPainter& target)
     art.Draw(target, B::HTrack, {HTrackOrigin().x, HTrackOrigin().y});
     art.Draw(target, B::VTrack, {VTrackOrigin().x, VTrackOrigin().y});
     art.Draw(target, m_pressed == Up ? B::UpPressed : B::Up, {UpArrowRect().left, UpArrowRect().top});
-    art.Draw(target, m_pressed == Down ? B::DownPressed : B::Down, {DownArrowRect().left, DownArrowRect().top});
-    art.Draw(target, m_pressed == Left ? B::LeftPressed : B::Left, {LeftArrowRect().left, LeftArrowRect().top});
-    art.Draw(target, m_pressed == Right ? B::RightPressed : B::Right, {RightArrowRect().left, RightArrowRect().top});
+    art.Draw(target, m_pressed == Down ? B::DownPressed : B::Down,
+             {DownArrowRect().left, DownArrowRect().top});
+    art.Draw(target, m_pressed == Left ? B::LeftPressed : B::Left,
+             {LeftArrowRect().left, LeftArrowRect().top});
+    art.Draw(target, m_pressed == Right ? B::RightPressed : B::Right,
+             {RightArrowRect().left, RightArrowRect().top});
 
     // A thumb lengthened by the zoom may be stepped past the far arrow; it is shown only
     // up to where a thumb of the start length stops, so it never covers the arrow or runs

@@ -76,8 +76,14 @@ public:
     float ScaleX() const { return m_scaleX; }
     float ScaleY() const { return m_scaleY; }
     QPoint ToDesign(QPoint windowPoint) const;
-    CRect VThumbRect() const { return {kVThumbX, m_vThumbY, kVThumbX + kThumbThickness, m_vThumbY + m_vThumbLength}; }
-    CRect HThumbRect() const { return {m_hThumbX, kHThumbY, m_hThumbX + m_hThumbLength, kHThumbY + kThumbThickness}; }
+    CRect VThumbRect() const
+    {
+        return {kVThumbX, m_vThumbY, kVThumbX + kThumbThickness, m_vThumbY + m_vThumbLength};
+    }
+    CRect HThumbRect() const
+    {
+        return {m_hThumbX, kHThumbY, m_hThumbX + m_hThumbLength, kHThumbY + kThumbThickness};
+    }
 
 private:
     int m_vThumbLength = kThumbLength;

@@ -122,8 +122,12 @@ void CPanbarArt::Draw(QPainter& target, int id, QPoint at, QSize size)
     const qreal dpr = target.device() ? target.device()->devicePixelRatioF() : 1.0;
     QSizeF device = target.transform().mapRect(place).size() * dpr;
     QSize dev(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
-    QString key = QStringLiteral("%1:%2x%3:%4x%5").arg(id).arg(size.width()).arg(size.height())
-                      .arg(dev.width()).arg(dev.height());
+    QString key = QStringLiteral("%1:%2x%3:%4x%5")
+                      .arg(id)
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(dev.width())
+                      .arg(dev.height());
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         if (m_cache.size() > kCacheLimit)

@@ -16,14 +16,14 @@ class QPainter;
 namespace tovik {
 
 namespace PanbarBmp {
-constexpr int Up = 2000, UpPressed = 2001;             // 13 x 13
+constexpr int Up = 2000, UpPressed = 2001; // 13 x 13
 constexpr int Down = 2002, DownPressed = 2003;
 constexpr int Left = 2004, LeftPressed = 2005;
 constexpr int Right = 2006, RightPressed = 2007;
-constexpr int VThumb = 2008, VThumbPressed = 2009;     // 14 x 64
-constexpr int HThumb = 2010, HThumbPressed = 2011;     // 64 x 14
-constexpr int HTrack = 2012;                           // 919 x 16
-constexpr int VTrack = 2014;                           // 16 x 666
+constexpr int VThumb = 2008, VThumbPressed = 2009; // 14 x 64
+constexpr int HThumb = 2010, HThumbPressed = 2011; // 64 x 14
+constexpr int HTrack = 2012; // 919 x 16
+constexpr int VTrack = 2014; // 16 x 666
 } // namespace PanbarBmp
 
 class PANBAR_EXPORT CPanbarArt {

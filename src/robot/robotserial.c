@@ -4,13 +4,13 @@
 #include "core/robotconst.h"
 
 enum {
-    RS_IDLE = 0,        /* looking for commands, idle bytes flow */
-    RS_SIZE_HIGH,       /* download: size, high byte */
-    RS_SIZE_LOW,        /* download: size, low byte */
-    RS_PAGE,            /* download: 16 bytes and a checksum */
-    RS_STORED,          /* image stored, waiting for the verification command */
-    RS_VERIFY_GO,       /* VerifyMark sent, waiting for "go on" */
-    RS_VERIFY_RESULT    /* image sent back, waiting for "go on" or "failed" */
+    RS_IDLE = 0, /* looking for commands, idle bytes flow */
+    RS_SIZE_HIGH, /* download: size, high byte */
+    RS_SIZE_LOW, /* download: size, low byte */
+    RS_PAGE, /* download: 16 bytes and a checksum */
+    RS_STORED, /* image stored, waiting for the verification command */
+    RS_VERIFY_GO, /* VerifyMark sent, waiting for "go on" */
+    RS_VERIFY_RESULT /* image sent back, waiting for "go on" or "failed" */
 };
 
 static void send3(const tovik_rs_io* io, uint8_t lead, uint8_t id)
@@ -26,7 +26,8 @@ static void mark(const tovik_rs_io* io) { send3(io, TOVIK_REPLY_LEAD, TOVIK_VERI
 
 static void event(const tovik_rs_io* io, uint8_t ev, uint16_t value)
 {
-    if (io->event) io->event(io->ctx, ev, value);
+    if (io->event)
+        io->event(io->ctx, ev, value);
 }
 
 void tovik_rs_init(tovik_rs* rs, uint8_t version)
@@ -35,8 +36,10 @@ void tovik_rs_init(tovik_rs* rs, uint8_t version)
     rs->state = RS_IDLE;
     rs->version = version;
     rs->window_len = 0;
-    for (i = 0; i < 3; ++i) rs->window[i] = 0;
-    for (i = 0; i < 16; ++i) rs->page[i] = 0;
+    for (i = 0; i < 3; ++i)
+        rs->window[i] = 0;
+    for (i = 0; i < 16; ++i)
+        rs->page[i] = 0;
     rs->page_len = 0;
     rs->size = 0;
     rs->written = 0;
@@ -50,7 +53,8 @@ int tovik_rs_program_valid(const tovik_rs* rs) { return rs->valid; }
 
 void tovik_rs_timeout(tovik_rs* rs, const tovik_rs_io* io)
 {
-    if (rs->state == RS_IDLE) return;
+    if (rs->state == RS_IDLE)
+        return;
     rs->state = RS_IDLE;
     rs->window_len = 0;
     event(io, TOVIK_RS_EV_TIMEOUT, 0);
@@ -80,7 +84,8 @@ static void command(tovik_rs* rs, const tovik_rs_io* io, uint8_t id)
     case TOVIK_CMD_RUN_ID:
         event(io, TOVIK_RS_EV_RUN, 0);
         rs->state = RS_IDLE;
-        if (rs->valid) io->run(io->ctx);
+        if (rs->valid)
+            io->run(io->ctx);
         break;
     case TOVIK_CMD_STOP_ID:
         event(io, TOVIK_RS_EV_STOP, 0);
@@ -95,12 +100,11 @@ static void command(tovik_rs* rs, const tovik_rs_io* io, uint8_t id)
         ack(io);
         rs->state = RS_SIZE_HIGH;
         break;
-    case TOVIK_CMD_VERIFY_ID:
-        begin_verify(rs, io);
-        break;
+    case TOVIK_CMD_VERIFY_ID: begin_verify(rs, io); break;
     case TOVIK_CMD_GO_ON_ID:
         if (rs->state == RS_VERIFY_GO) {
-            for (i = 0; i < rs->stored_size; ++i) io->send(io->ctx, io->readback(io->ctx, i));
+            for (i = 0; i < rs->stored_size; ++i)
+                io->send(io->ctx, io->readback(io->ctx, i));
             mark(io);
             event(io, TOVIK_RS_EV_READBACK, rs->stored_size);
             rs->state = RS_VERIFY_RESULT;
@@ -118,8 +122,7 @@ static void command(tovik_rs* rs, const tovik_rs_io* io, uint8_t id)
             rs->state = RS_IDLE;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -131,7 +134,8 @@ static void page_byte(tovik_rs* rs, const tovik_rs_io* io, uint8_t byte)
         rs->page[rs->page_len++] = byte;
         return;
     }
-    for (i = 0; i < TOVIK_PAGE_SIZE; ++i) sum = (uint8_t)(sum + rs->page[i]);
+    for (i = 0; i < TOVIK_PAGE_SIZE; ++i)
+        sum = (uint8_t)(sum + rs->page[i]);
     rs->page_len = 0;
     if (sum != byte) {
         event(io, TOVIK_RS_EV_BAD_PAGE, page);
@@ -139,7 +143,8 @@ static void page_byte(tovik_rs* rs, const tovik_rs_io* io, uint8_t byte)
         rs->state = RS_IDLE;
         return;
     }
-    for (i = 0; i < TOVIK_PAGE_SIZE; ++i) io->eeprom_write(io->ctx, (uint16_t)(rs->written + i), rs->page[i]);
+    for (i = 0; i < TOVIK_PAGE_SIZE; ++i)
+        io->eeprom_write(io->ctx, (uint16_t)(rs->written + i), rs->page[i]);
     rs->written = (uint16_t)(rs->written + TOVIK_PAGE_SIZE);
     event(io, TOVIK_RS_EV_PAGE, page);
     if (rs->written >= rs->size) {
@@ -173,11 +178,8 @@ void tovik_rs_byte(tovik_rs* rs, const tovik_rs_io* io, uint8_t byte)
         rs->state = RS_PAGE;
         ack(io);
         return;
-    case RS_PAGE:
-        page_byte(rs, io, byte);
-        return;
-    default:
-        break;
+    case RS_PAGE: page_byte(rs, io, byte); return;
+    default: break;
     }
 
     /* States that wait for a command: keep the last three bytes. */

@@ -33,11 +33,14 @@ void tovik_vm_reset(tovik_vm* vm, uint16_t size, uint32_t step_limit)
     vm->receiver = 0;
     vm->left = 0;
     vm->right = 0;
-    for (i = 0; i < TOVIK_VARIABLE_SLOTS; ++i) vm->vars[i] = 0;
+    for (i = 0; i < TOVIK_VARIABLE_SLOTS; ++i)
+        vm->vars[i] = 0;
     vm->call_depth = 0;
     vm->loop_depth = 0;
-    for (i = 0; i < TOVIK_VM_CALL_DEPTH; ++i) vm->calls[i] = 0;
-    for (i = 0; i < TOVIK_VM_LOOP_DEPTH; ++i) vm->loops[i] = 0;
+    for (i = 0; i < TOVIK_VM_CALL_DEPTH; ++i)
+        vm->calls[i] = 0;
+    for (i = 0; i < TOVIK_VM_LOOP_DEPTH; ++i)
+        vm->loops[i] = 0;
 }
 
 const char* tovik_vm_error_name(uint8_t error)
@@ -72,7 +75,8 @@ typedef struct {
 
 static uint8_t take(cursor* c)
 {
-    if (!c->ok) return 0;
+    if (!c->ok)
+        return 0;
     if (c->next >= c->vm->size) {
         c->ok = 0;
         return 0;
@@ -89,7 +93,8 @@ static uint16_t take_addr(cursor* c)
 
 static tovik_vm_status jump_to(cursor* c, uint16_t target)
 {
-    if (target >= c->vm->size) return stop_with(c->vm, TOVIK_VM_ERR_JUMP_RANGE, c->start);
+    if (target >= c->vm->size)
+        return stop_with(c->vm, TOVIK_VM_ERR_JUMP_RANGE, c->start);
     c->vm->pc = target;
     return TOVIK_VM_RUNNING;
 }
@@ -100,8 +105,10 @@ static tovik_vm_status branch(cursor* c, int holds)
 {
     uint8_t op = take(c);
     uint16_t target = take_addr(c);
-    if (!c->ok) return stop_with(c->vm, TOVIK_VM_ERR_TRUNCATED, c->start);
-    if (op != TOVIK_OP_JUMP) return stop_with(c->vm, TOVIK_VM_ERR_NO_EXIT, c->start);
+    if (!c->ok)
+        return stop_with(c->vm, TOVIK_VM_ERR_TRUNCATED, c->start);
+    if (op != TOVIK_OP_JUMP)
+        return stop_with(c->vm, TOVIK_VM_ERR_NO_EXIT, c->start);
     if (holds) {
         c->vm->pc = c->next;
         return TOVIK_VM_RUNNING;
@@ -150,7 +157,8 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     uint8_t op, x, y;
     uint16_t addr;
 
-    if (vm->status == TOVIK_VM_END || vm->status == TOVIK_VM_ERROR) return (tovik_vm_status)vm->status;
+    if (vm->status == TOVIK_VM_END || vm->status == TOVIK_VM_ERROR)
+        return (tovik_vm_status)vm->status;
     if (vm->step_limit != 0 && vm->steps >= vm->step_limit)
         return stop_with(vm, TOVIK_VM_ERR_STEP_LIMIT, vm->pc);
     ++vm->steps;
@@ -161,19 +169,22 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     c.next = vm->pc;
     c.ok = 1;
     op = take(&c);
-    if (!c.ok) return stop_with(vm, TOVIK_VM_ERR_TRUNCATED, c.start);
+    if (!c.ok)
+        return stop_with(vm, TOVIK_VM_ERR_TRUNCATED, c.start);
     vm->status = TOVIK_VM_RUNNING;
 
     switch (op) {
     case TOVIK_OP_GOTO_MAIN:
     case TOVIK_OP_JUMP:
         addr = take_addr(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         return jump_to(&c, addr);
 
     case TOVIK_OP_WAIT:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         vm->pc = c.next;
         vm->wait_tenths = x;
         vm->status = TOVIK_VM_WAIT;
@@ -181,7 +192,8 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
 
     case TOVIK_OP_MOTOR:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         vm->pc = c.next;
         act(&c, TOVIK_ACT_MOTOR, (uint8_t)((x >> 6) + 1), (uint8_t)((x >> 4) & 1), (uint8_t)(x & 0x0F), 0, 0);
         return TOVIK_VM_RUNNING;
@@ -189,7 +201,8 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_SERVO:
         x = take(&c);
         y = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         vm->pc = c.next;
         act(&c, TOVIK_ACT_SERVO, x, y, 0, 0, 0);
         return TOVIK_VM_RUNNING;
@@ -197,7 +210,8 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_PORT_ON:
     case TOVIK_OP_PORT_OFF:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         vm->pc = c.next;
         act(&c, op == TOVIK_OP_PORT_ON ? TOVIK_ACT_PORT_ON : TOVIK_ACT_PORT_OFF, x, 0, 0, 0, 0);
         return TOVIK_VM_RUNNING;
@@ -209,32 +223,39 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
 
     case TOVIK_OP_TEST_PORT:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         return branch(&c, (io->inputs(io->ctx) & x) != 0);
 
     case TOVIK_OP_REMOTE_PORT:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         vm->receiver = x;
         vm->pc = c.next;
         return TOVIK_VM_RUNNING;
 
     case TOVIK_OP_TEST_KEYS:
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         return branch(&c, vm->receiver != 0 && (io->keys(io->ctx, vm->receiver) & x) != 0);
 
     case TOVIK_OP_CALL:
         addr = take_addr(&c);
-        if (!c.ok) break;
-        if (vm->call_depth >= TOVIK_VM_CALL_DEPTH) return stop_with(vm, TOVIK_VM_ERR_CALL_DEPTH, c.start);
-        if (addr >= vm->size) return stop_with(vm, TOVIK_VM_ERR_JUMP_RANGE, c.start);
+        if (!c.ok)
+            break;
+        if (vm->call_depth >= TOVIK_VM_CALL_DEPTH)
+            return stop_with(vm, TOVIK_VM_ERR_CALL_DEPTH, c.start);
+        if (addr >= vm->size)
+            return stop_with(vm, TOVIK_VM_ERR_JUMP_RANGE, c.start);
         vm->calls[vm->call_depth++] = c.next;
         vm->pc = addr;
         return TOVIK_VM_RUNNING;
 
     case TOVIK_OP_RETURN:
-        if (vm->call_depth == 0) return stop_with(vm, TOVIK_VM_ERR_RETURN, c.start);
+        if (vm->call_depth == 0)
+            return stop_with(vm, TOVIK_VM_ERR_RETURN, c.start);
         vm->pc = vm->calls[--vm->call_depth];
         return TOVIK_VM_RUNNING;
 
@@ -243,8 +264,7 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_TEST_EQ:
     case TOVIK_OP_TEST_GE:
     case TOVIK_OP_TEST_LE:
-    case TOVIK_OP_TEST_NE:
-        return branch(&c, compare(op, vm->left, vm->right));
+    case TOVIK_OP_TEST_NE: return branch(&c, compare(op, vm->left, vm->right));
 
     case TOVIK_OP_ADD:
     case TOVIK_OP_SUB:
@@ -254,8 +274,10 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_LEFT_VAR:
     case TOVIK_OP_RIGHT_VAR:
         x = take(&c);
-        if (!c.ok) break;
-        if (x >= TOVIK_VARIABLE_SLOTS) return stop_with(vm, TOVIK_VM_ERR_VARIABLE, c.start);
+        if (!c.ok)
+            break;
+        if (x >= TOVIK_VARIABLE_SLOTS)
+            return stop_with(vm, TOVIK_VM_ERR_VARIABLE, c.start);
         vm->pc = c.next;
         if (op == TOVIK_OP_LEFT_VAR) {
             vm->left = vm->vars[x];
@@ -275,8 +297,10 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_SET_VAR:
         x = take(&c);
         y = take(&c);
-        if (!c.ok) break;
-        if (x >= TOVIK_VARIABLE_SLOTS) return stop_with(vm, TOVIK_VM_ERR_VARIABLE, c.start);
+        if (!c.ok)
+            break;
+        if (x >= TOVIK_VARIABLE_SLOTS)
+            return stop_with(vm, TOVIK_VM_ERR_VARIABLE, c.start);
         vm->vars[x] = wrap8(y);
         vm->pc = c.next;
         return TOVIK_VM_RUNNING;
@@ -284,28 +308,34 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
     case TOVIK_OP_LEFT_CONST:
     case TOVIK_OP_RIGHT_CONST:
         x = take(&c);
-        if (!c.ok) break;
-        if (op == TOVIK_OP_LEFT_CONST) vm->left = wrap8(x);
-        else vm->right = wrap8(x);
+        if (!c.ok)
+            break;
+        if (op == TOVIK_OP_LEFT_CONST)
+            vm->left = wrap8(x);
+        else
+            vm->right = wrap8(x);
         vm->pc = c.next;
         return TOVIK_VM_RUNNING;
 
     case TOVIK_OP_LOOP_OPEN:
         /* Every LOOP shares counter 10: keep the enclosing loop's count. */
-        if (vm->loop_depth >= TOVIK_VM_LOOP_DEPTH) return stop_with(vm, TOVIK_VM_ERR_LOOP_DEPTH, c.start);
+        if (vm->loop_depth >= TOVIK_VM_LOOP_DEPTH)
+            return stop_with(vm, TOVIK_VM_ERR_LOOP_DEPTH, c.start);
         vm->loops[vm->loop_depth++] = vm->vars[TOVIK_LOOP_COUNTER_VAR];
         vm->pc = c.next;
         return TOVIK_VM_RUNNING;
 
     case TOVIK_OP_LOOP_CLOSE:
-        if (vm->loop_depth == 0) return stop_with(vm, TOVIK_VM_ERR_LOOP_CLOSE, c.start);
+        if (vm->loop_depth == 0)
+            return stop_with(vm, TOVIK_VM_ERR_LOOP_CLOSE, c.start);
         vm->vars[TOVIK_LOOP_COUNTER_VAR] = vm->loops[--vm->loop_depth];
         vm->pc = c.next;
         return TOVIK_VM_RUNNING;
 
     case TOVIK_OP_LED_MATRIX:
         x = take(&c); /* mode */
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         if (x & TOVIK_LED_MODE_DOTS) {
             addr = c.next;
             if ((uint32_t)addr + TOVIK_LED_DOT_BYTES > vm->size) {
@@ -316,7 +346,8 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
             act(&c, TOVIK_ACT_LED_DOTS, (uint8_t)(((x >> 1) & 7) + 1), 0, 0, 0, addr);
         } else {
             y = take(&c); /* font index */
-            if (!c.ok) break;
+            if (!c.ok)
+                break;
             vm->pc = c.next;
             act(&c, TOVIK_ACT_LED_FONT, (uint8_t)(((x >> 1) & 7) + 1), y, (uint8_t)((x >> 4) & 3),
                 (uint8_t)((x >> 6) & 3), 0);
@@ -329,22 +360,21 @@ tovik_vm_status tovik_vm_step(tovik_vm* vm, const tovik_vm_io* io)
         tovik_vm_status status;
         uint8_t holds, pause;
         x = take(&c);
-        if (!c.ok) break;
+        if (!c.ok)
+            break;
         holds = (uint8_t)(io->random(io->ctx) < 128);
         pause = (uint8_t)(io->random(io->ctx) % ((uint16_t)x + 1));
         status = branch(&c, holds);
-        if (status != TOVIK_VM_RUNNING || pause == 0) return status;
+        if (status != TOVIK_VM_RUNNING || pause == 0)
+            return status;
         vm->wait_tenths = pause;
         vm->status = TOVIK_VM_WAIT;
         return TOVIK_VM_WAIT;
     }
 
-    case TOVIK_OP_RAND_END:
-        vm->pc = c.next;
-        return TOVIK_VM_RUNNING;
+    case TOVIK_OP_RAND_END: vm->pc = c.next; return TOVIK_VM_RUNNING;
 
-    default:
-        return stop_with(vm, TOVIK_VM_ERR_BAD_BYTE, c.start);
+    default: return stop_with(vm, TOVIK_VM_ERR_BAD_BYTE, c.start);
     }
     return stop_with(vm, TOVIK_VM_ERR_TRUNCATED, c.start);
 }

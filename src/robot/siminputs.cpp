@@ -19,7 +19,8 @@ bool ParseSeconds(const std::string& text, uint64_t& us)
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         whole = whole * 10 + static_cast<uint64_t>(text[i] - '0');
         digits = true;
-        if (whole > 1000000000) return false;
+        if (whole > 1000000000)
+            return false;
     }
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
@@ -30,7 +31,8 @@ bool ParseSeconds(const std::string& text, uint64_t& us)
             }
         }
     }
-    if (!digits || i != text.size()) return false;
+    if (!digits || i != text.size())
+        return false;
     us = whole * 1000000 + frac;
     return true;
 }
@@ -57,25 +59,30 @@ bool CSimInputs::Parse(const std::string& text, std::string& error)
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::string time, name, value, extra;
-        if (!(words >> time)) continue;
+        if (!(words >> time))
+            continue;
         Change change{};
         bool ok = (words >> name >> value) && !(words >> extra) && ParseSeconds(time, change.timeUs) &&
-                  (value == "0" || value == "1");
+            (value == "0" || value == "1");
         int index = 0;
-        if (ok && name.size() == 2 && (name[0] == 'P' || name[0] == 'p') && name[1] >= '1' && name[1] <= '7') {
+        if (ok && name.size() == 2 && (name[0] == 'P' || name[0] == 'p') && name[1] >= '1' &&
+            name[1] <= '7') {
             index = name[1] - '0';
-        } else if (ok && name.size() == 4 && (name.compare(0, 3, "KEY") == 0 || name.compare(0, 3, "key") == 0) &&
-                   name[3] >= '1' && name[3] <= '8') {
+        } else if (ok && name.size() == 4 &&
+                   (name.compare(0, 3, "KEY") == 0 || name.compare(0, 3, "key") == 0) && name[3] >= '1' &&
+                   name[3] <= '8') {
             index = name[3] - '0';
             change.key = true;
         } else {
             ok = false;
         }
         if (!ok) {
-            error = "inputs line " + std::to_string(number) + ": expected \"<seconds> P1..P7|KEY1..KEY8 0|1\"";
+            error =
+                "inputs line " + std::to_string(number) + ": expected \"<seconds> P1..P7|KEY1..KEY8 0|1\"";
             m_changes.clear();
             return false;
         }
@@ -92,9 +99,12 @@ uint8_t CSimInputs::StateAt(uint64_t timeUs, bool key) const
 {
     uint8_t state = 0;
     for (const Change& change : m_changes) {
-        if (change.timeUs > timeUs) break;
-        if (change.key != key) continue;
-        state = change.on ? static_cast<uint8_t>(state | change.bit) : static_cast<uint8_t>(state & ~change.bit);
+        if (change.timeUs > timeUs)
+            break;
+        if (change.key != key)
+            continue;
+        state =
+            change.on ? static_cast<uint8_t>(state | change.bit) : static_cast<uint8_t>(state & ~change.bit);
     }
     return state;
 }

@@ -21,13 +21,13 @@ public:
     bool Parse(const std::string& text, std::string& error);
 
     uint8_t PortsAt(uint64_t timeUs) const; // bit n-1: input port n on
-    uint8_t KeysAt(uint64_t timeUs) const;  // bit k-1: remote key k held
+    uint8_t KeysAt(uint64_t timeUs) const; // bit k-1: remote key k held
 
 private:
     struct Change {
         uint64_t timeUs;
-        bool key;     // remote key rather than input port
-        uint8_t bit;  // mask of the port or key
+        bool key; // remote key rather than input port
+        uint8_t bit; // mask of the port or key
         bool on;
     };
     uint8_t StateAt(uint64_t timeUs, bool key) const;

@@ -4,15 +4,19 @@ namespace tovik {
 
 CSimLog::~CSimLog()
 {
-    if (m_owned) std::fclose(m_file);
+    if (m_owned)
+        std::fclose(m_file);
 }
 
 bool CSimLog::Open(const std::string& path)
 {
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    if (m_owned) std::fclose(m_file);
+    if (!file)
+        return false;
+    if (m_owned)
+        std::fclose(m_file);
     m_file = file;
     m_owned = true;
     return true;

@@ -26,7 +26,11 @@ std::string Hex2(unsigned value)
 
 CSimProgram::CSimProgram(const uint8_t* memory, uint16_t size, const CSimInputs& inputs, CSimLog& log,
                          Options options)
-    : m_memory(memory), m_size(size), m_inputs(inputs), m_log(log), m_options(options),
+    : m_memory(memory),
+      m_size(size),
+      m_inputs(inputs),
+      m_log(log),
+      m_options(options),
       m_random(options.seed ? options.seed : 1)
 {
     m_io.ctx = this;
@@ -49,7 +53,8 @@ void CSimProgram::Start(uint64_t nowUs)
 
 void CSimProgram::Stop()
 {
-    if (!m_running) return;
+    if (!m_running)
+        return;
     m_running = false;
     m_result = TOVIK_VM_END;
     Emit("STOP");
@@ -57,17 +62,23 @@ void CSimProgram::Stop()
 
 int64_t CSimProgram::Advance(uint64_t nowUs)
 {
-    if (!m_running) return -1;
+    if (!m_running)
+        return -1;
     const uint64_t realUs = nowUs - m_startUs;
     for (int steps = 0; m_running; ++steps) {
-        if (m_options.fast && steps >= kFastSlice) return 0;
-        if (!m_options.fast && m_programUs > realUs + kAheadUs) return static_cast<int64_t>(m_programUs - realUs - kAheadUs);
-        if (m_options.trace) Emit("TRACE " + std::string(m_vm.pc < m_size ? Hex2(m_memory[m_vm.pc]) : "--") +
-                                  " at " + Hex2(m_vm.pc >> 8) + Hex2(m_vm.pc));
+        if (m_options.fast && steps >= kFastSlice)
+            return 0;
+        if (!m_options.fast && m_programUs > realUs + kAheadUs)
+            return static_cast<int64_t>(m_programUs - realUs - kAheadUs);
+        if (m_options.trace)
+            Emit("TRACE " + std::string(m_vm.pc < m_size ? Hex2(m_memory[m_vm.pc]) : "--") + " at " +
+                 Hex2(m_vm.pc >> 8) + Hex2(m_vm.pc));
         const tovik_vm_status status = tovik_vm_step(&m_vm, &m_io);
         m_programUs += kInstructionUs;
-        if (status == TOVIK_VM_WAIT) m_programUs += static_cast<uint64_t>(m_vm.wait_tenths) * 100000;
-        if (status == TOVIK_VM_END || status == TOVIK_VM_ERROR) Finish(status);
+        if (status == TOVIK_VM_WAIT)
+            m_programUs += static_cast<uint64_t>(m_vm.wait_tenths) * 100000;
+        if (status == TOVIK_VM_END || status == TOVIK_VM_ERROR)
+            Finish(status);
     }
     return -1;
 }
@@ -81,7 +92,8 @@ void CSimProgram::Finish(tovik_vm_status status)
         return;
     }
     std::string line = std::string("ERROR ") + tovik_vm_error_name(m_vm.error);
-    if (m_vm.error == TOVIK_VM_ERR_BAD_BYTE) line += " " + Hex2(m_memory[m_vm.error_pc]);
+    if (m_vm.error == TOVIK_VM_ERR_BAD_BYTE)
+        line += " " + Hex2(m_memory[m_vm.error_pc]);
     line += " at " + Hex2(m_vm.error_pc >> 8) + Hex2(m_vm.error_pc);
     Emit(line);
 }
@@ -132,12 +144,13 @@ void CSimProgram::Action(void* ctx, const tovik_vm_action* a)
     case TOVIK_ACT_PORT_ON: line = "PORT_ON " + Hex2(a->a); break;
     case TOVIK_ACT_PORT_OFF: line = "PORT_OFF " + Hex2(a->a); break;
     case TOVIK_ACT_LED_FONT:
-        line = "LED_MATRIX " + std::to_string(a->a) + " FONT " + Hex2(a->b) + " COLOR " + std::to_string(a->c) +
-               " ROTATE " + std::to_string(a->d);
+        line = "LED_MATRIX " + std::to_string(a->a) + " FONT " + Hex2(a->b) + " COLOR " +
+            std::to_string(a->c) + " ROTATE " + std::to_string(a->d);
         break;
     case TOVIK_ACT_LED_DOTS:
         line = "LED_MATRIX " + std::to_string(a->a) + " DOTS";
-        for (uint16_t i = 0; i < 10; ++i) line += " " + Hex2(Read(ctx, static_cast<uint16_t>(a->addr + i)));
+        for (uint16_t i = 0; i < 10; ++i)
+            line += " " + Hex2(Read(ctx, static_cast<uint16_t>(a->addr + i)));
         break;
     default: line = "ACTION " + std::to_string(a->kind); break;
     }

@@ -24,15 +24,16 @@ public:
 
     struct Options {
         bool fast = false;
-        bool trace = false;           // a line for every instruction
-        uint32_t maxSteps = 1000000;  // 0: no limit
-        uint32_t seed = 1;            // random generator of RAND
+        bool trace = false; // a line for every instruction
+        uint32_t maxSteps = 1000000; // 0: no limit
+        uint32_t seed = 1; // random generator of RAND
     };
 
-    CSimProgram(const uint8_t* memory, uint16_t size, const CSimInputs& inputs, CSimLog& log, Options options);
+    CSimProgram(const uint8_t* memory, uint16_t size, const CSimInputs& inputs, CSimLog& log,
+                Options options);
 
     void Start(uint64_t nowUs); // RUN: from address 0, "RUN" line
-    void Stop();                // STOP: "STOP" line when it was running
+    void Stop(); // STOP: "STOP" line when it was running
     bool Running() const { return m_running; }
     // The status the last run ended with (END or ERROR), RUNNING while it runs.
     tovik_vm_status Result() const { return m_result; }
@@ -61,7 +62,7 @@ private:
     tovik_vm_io m_io{};
     bool m_running = false;
     tovik_vm_status m_result = TOVIK_VM_END;
-    uint64_t m_startUs = 0;   // real time of RUN
+    uint64_t m_startUs = 0; // real time of RUN
     uint64_t m_programUs = 0; // the program's clock since RUN
     uint32_t m_random = 1;
 };

@@ -48,7 +48,8 @@ const char* EventName(uint8_t event)
 } // namespace
 
 CSimRobot::CSimRobot(Options options, const CSimInputs& inputs, CSimLog& log)
-    : m_options(std::move(options)), m_log(log),
+    : m_options(std::move(options)),
+      m_log(log),
       m_program(m_eeprom.data(), static_cast<uint16_t>(m_eeprom.size()), inputs, log, m_options.program)
 {
     m_eeprom.fill(0xFF); // an erased EEPROM
@@ -70,10 +71,13 @@ CSimRobot::~CSimRobot()
         char target[PATH_MAX] = {};
         const char* device = m_master >= 0 ? ptsname(m_master) : nullptr;
         ssize_t n = readlink(m_options.link.c_str(), target, sizeof target - 1);
-        if (n > 0 && device && std::strcmp(target, device) == 0) unlink(m_options.link.c_str());
+        if (n > 0 && device && std::strcmp(target, device) == 0)
+            unlink(m_options.link.c_str());
     }
-    if (m_slave >= 0) close(m_slave);
-    if (m_master >= 0) close(m_master);
+    if (m_slave >= 0)
+        close(m_slave);
+    if (m_master >= 0)
+        close(m_master);
 }
 
 bool CSimRobot::Open(std::string& error)
@@ -141,18 +145,22 @@ void CSimRobot::Run(const std::atomic<bool>& quit)
         int64_t idleWaitUs = 100000;
         if (tovik_rs_idle(&m_rs) && !m_mute && m_pending.empty())
             idleWaitUs = nextIdleUs > m_nowUs ? static_cast<int64_t>(nextIdleUs - m_nowUs) : 0;
-        if (waitUs < 0 || waitUs > idleWaitUs) waitUs = idleWaitUs;
+        if (waitUs < 0 || waitUs > idleWaitUs)
+            waitUs = idleWaitUs;
         pollfd pfd{m_master, static_cast<short>(POLLIN | (m_pending.empty() ? 0 : POLLOUT)), 0};
         timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
         int ready = ppoll(&pfd, 1, &timeout, nullptr);
-        if (ready <= 0) continue;
+        if (ready <= 0)
+            continue;
         if (pfd.revents & POLLIN) {
             uint8_t buffer[256];
             ssize_t n = read(m_master, buffer, sizeof buffer);
             m_nowUs = NowUs();
-            for (ssize_t i = 0; i < n; ++i) Receive(buffer[i]);
+            for (ssize_t i = 0; i < n; ++i)
+                Receive(buffer[i]);
         }
-        if (pfd.revents & (POLLHUP | POLLERR)) usleep(10000); // nobody on the line; do not spin
+        if (pfd.revents & (POLLHUP | POLLERR))
+            usleep(10000); // nobody on the line; do not spin
     }
     Flush();
 }
@@ -160,7 +168,8 @@ void CSimRobot::Run(const std::atomic<bool>& quit)
 void CSimRobot::Receive(uint8_t byte)
 {
     if (m_options.dropAfter >= 0 && m_received >= m_options.dropAfter) {
-        if (!m_mute) LinkLine("DROPPED");
+        if (!m_mute)
+            LinkLine("DROPPED");
         m_mute = true;
         return;
     }
@@ -173,7 +182,8 @@ void CSimRobot::Flush()
 {
     while (!m_pending.empty()) {
         ssize_t n = write(m_master, m_pending.data(), m_pending.size());
-        if (n <= 0) return; // the other side's queue is full: try again later
+        if (n <= 0)
+            return; // the other side's queue is full: try again later
         m_pending.erase(0, static_cast<size_t>(n));
     }
 }
@@ -192,7 +202,8 @@ std::string CSimRobot::EepromText(const uint8_t* eeprom, size_t size)
 
 void CSimRobot::WriteEeprom()
 {
-    if (m_options.eepromOut.empty()) return;
+    if (m_options.eepromOut.empty())
+        return;
     // Written beside the target and renamed, so a reader never sees half a file.
     const std::string temp = m_options.eepromOut + ".tmp";
     if (std::FILE* file = std::fopen(temp.c_str(), "w")) {
@@ -208,20 +219,23 @@ void CSimRobot::LinkLine(const std::string& text) { m_log.Line(m_nowUs - m_start
 void CSimRobot::Send(void* ctx, uint8_t byte)
 {
     auto* self = static_cast<CSimRobot*>(ctx);
-    if (!self->m_mute) self->m_pending.push_back(static_cast<char>(byte));
+    if (!self->m_mute)
+        self->m_pending.push_back(static_cast<char>(byte));
 }
 
 void CSimRobot::EepromWrite(void* ctx, uint16_t addr, uint8_t byte)
 {
     auto* self = static_cast<CSimRobot*>(ctx);
-    if (addr < self->m_eeprom.size()) self->m_eeprom[addr] = byte;
+    if (addr < self->m_eeprom.size())
+        self->m_eeprom[addr] = byte;
 }
 
 uint8_t CSimRobot::Readback(void* ctx, uint16_t addr)
 {
     auto* self = static_cast<CSimRobot*>(ctx);
     uint8_t byte = addr < self->m_eeprom.size() ? self->m_eeprom[addr] : 0xFF;
-    if (self->m_options.corruptReadback && addr + 1 == self->m_rs.stored_size) byte ^= 0xFF;
+    if (self->m_options.corruptReadback && addr + 1 == self->m_rs.stored_size)
+        byte ^= 0xFF;
     return byte;
 }
 
@@ -253,7 +267,8 @@ void CSimRobot::Event(void* ctx, uint8_t event, uint16_t value)
     default: break;
     }
     self->LinkLine(text);
-    if (event == TOVIK_RS_EV_STORED) self->WriteEeprom();
+    if (event == TOVIK_RS_EV_STORED)
+        self->WriteEeprom();
 }
 
 } // namespace tovik

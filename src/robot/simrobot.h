@@ -24,12 +24,12 @@ namespace tovik {
 class CSimRobot {
 public:
     struct Options {
-        std::string link;            // symbolic link to the pty's device
-        uint8_t version = 0x0F;      // answer to the version query
+        std::string link; // symbolic link to the pty's device
+        uint8_t version = 0x0F; // answer to the version query
         bool corruptReadback = false; // the last byte read back differs
-        bool silent = false;          // sends nothing at all
-        long dropAfter = -1;          // goes silent after this many received bytes
-        std::string eepromOut;        // EEPROM as hex text after every download
+        bool silent = false; // sends nothing at all
+        long dropAfter = -1; // goes silent after this many received bytes
+        std::string eepromOut; // EEPROM as hex text after every download
         CSimProgram::Options program;
     };
 
@@ -66,10 +66,10 @@ private:
     tovik_rs m_rs{};
     tovik_rs_io m_io{};
     int m_master = -1;
-    int m_slave = -1;        // kept open so the master never sees a hang-up
-    std::string m_pending;   // bytes not yet written to the master
+    int m_slave = -1; // kept open so the master never sees a hang-up
+    std::string m_pending; // bytes not yet written to the master
     long m_received = 0;
-    bool m_mute = false;     // silent, or dropped after N bytes
+    bool m_mute = false; // silent, or dropped after N bytes
     uint64_t m_startUs = 0;
     uint64_t m_nowUs = 0;
     uint64_t m_lastRxUs = 0;

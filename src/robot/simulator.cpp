@@ -97,15 +97,24 @@ int main(int argc, char** argv)
             return argv[++i];
         };
         long number = 0;
-        if (arg == "--link") options.link = value("--link");
-        else if (arg == "--run") runPath = value("--run");
-        else if (arg == "--log") logPath = value("--log");
-        else if (arg == "--inputs") inputsPath = value("--inputs");
-        else if (arg == "--eeprom-out") options.eepromOut = value("--eeprom-out");
-        else if (arg == "--fast") options.program.fast = true;
-        else if (arg == "--trace") options.program.trace = true;
-        else if (arg == "--corrupt-readback") options.corruptReadback = true;
-        else if (arg == "--silent") options.silent = true;
+        if (arg == "--link")
+            options.link = value("--link");
+        else if (arg == "--run")
+            runPath = value("--run");
+        else if (arg == "--log")
+            logPath = value("--log");
+        else if (arg == "--inputs")
+            inputsPath = value("--inputs");
+        else if (arg == "--eeprom-out")
+            options.eepromOut = value("--eeprom-out");
+        else if (arg == "--fast")
+            options.program.fast = true;
+        else if (arg == "--trace")
+            options.program.trace = true;
+        else if (arg == "--corrupt-readback")
+            options.corruptReadback = true;
+        else if (arg == "--silent")
+            options.silent = true;
         else if (arg == "--version" && ParseNumber(value("--version"), number, 16) && number <= 0xFF)
             options.version = static_cast<uint8_t>(number);
         else if (arg == "--drop-after" && ParseNumber(value("--drop-after"), number, 10))
@@ -153,7 +162,8 @@ int main(int argc, char** argv)
         while (program.Running() && !g_quit.load()) {
             int64_t waitUs = program.Advance(NowUs());
             if (waitUs > 0) {
-                timespec ts{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
+                timespec ts{static_cast<time_t>(waitUs / 1000000),
+                            static_cast<long>(waitUs % 1000000) * 1000};
                 nanosleep(&ts, nullptr);
             }
         }

@@ -147,8 +147,8 @@ void Bulb(const Unit& u, bool lit)
 QFont LetterFace(qreal px)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("NanumSquareRound")});
+    f.setFamilies(
+        {QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"), QStringLiteral("NanumSquareRound")});
     f.setPixelSize(qMax(1, qRound(px)));
     f.setWeight(QFont::Bold);
     f.setHintingPreference(QFont::PreferNoHinting);

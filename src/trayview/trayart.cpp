@@ -18,7 +18,8 @@ constexpr int kCacheLimit = 600;
 QColor Mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 int PageOfItem(int id)
@@ -104,8 +105,7 @@ void FittedLabel(QPainter& p, const QRectF& box, const QString& text, qreal px, 
         if (!oneFits && space > 0) {
             QStringList two{text.left(space), text.mid(space + 1)};
             bool twoFit = fm.horizontalAdvance(two[0]) <= box.width() &&
-                          fm.horizontalAdvance(two[1]) <= box.width() &&
-                          fm.height() * 2 <= box.height() + 2;
+                fm.horizontalAdvance(two[1]) <= box.width() && fm.height() * 2 <= box.height() + 2;
             if (twoFit) {
                 lines = two;
                 p.setFont(f);
@@ -355,7 +355,7 @@ void CTrayArt::Draw(QPainter& target, int id, QPoint at)
     QSizeF device = target.transform().mapRect(place).size() * dpr;
     QSize size(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
     quint64 key = (quint64(quint32(id)) << 32) | (quint64(size.width() & 0xFFFF) << 16) |
-                  quint64(size.height() & 0xFFFF);
+        quint64(size.height() & 0xFFFF);
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         if (m_cache.size() > kCacheLimit)
@@ -371,8 +371,8 @@ void CTrayArt::Draw(QPainter& target, int id, QPoint at)
 QFont CTrayArt::Face(qreal pixelSize)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"),
-                   QStringLiteral("NanumGothic")});
+    f.setFamilies(
+        {QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"), QStringLiteral("NanumGothic")});
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setWeight(QFont::Bold);
     f.setHintingPreference(QFont::PreferNoHinting);

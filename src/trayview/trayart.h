@@ -20,8 +20,8 @@ namespace tovik {
 class TRAYVIEW_EXPORT CTrayArt {
 public:
     struct Colours {
-        QColor base;  // buttons and closed tabs
-        QColor deep;  // open tab, panel frame, thumb
+        QColor base; // buttons and closed tabs
+        QColor deep; // open tab, panel frame, thumb
         QColor light; // the inside of the panel
     };
     // Page 1 to 5; 0 is the neutral grey of the column and the trash.

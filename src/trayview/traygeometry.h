@@ -12,15 +12,15 @@ namespace tovik {
 class TRAYVIEW_EXPORT CTrayGeometry {
 public:
     static constexpr int kPages = 5;
-    static constexpr int kSlots = 5;          // items visible at once
+    static constexpr int kSlots = 5; // items visible at once
     static constexpr int kTabWidth = 98, kTabHeight = 42;
     static constexpr int kItemWidth = 83, kItemHeight = 41;
     static constexpr int kThumbWidth = 9, kThumbHeight = 25;
-    static constexpr int kDrawPitch = 43;     // slots are drawn 43 apart...
-    static constexpr int kHitPitch = 42;      // ...but answer clicks 42 apart
+    static constexpr int kDrawPitch = 43; // slots are drawn 43 apart...
+    static constexpr int kHitPitch = 42; // ...but answer clicks 42 apart
     static constexpr int kTrackLength = 223;
-    static constexpr int kScrollRange = 185;  // arrow and wheel steps share this range
-    static constexpr int kDragRange = 175;    // a thumb drag maps this range onto the items
+    static constexpr int kScrollRange = 185; // arrow and wheel steps share this range
+    static constexpr int kDragRange = 175; // a thumb drag maps this range onto the items
     static constexpr int kStripX = 122;
 
     static constexpr CPoint BackgroundOrigin() { return {25, 70}; }
@@ -46,13 +46,13 @@ public:
     }
 
     static constexpr CRect UpArrowRect(int p) { return {122, ItemsTop(p), 134, ItemsTop(p) + 15}; }
-    static constexpr CRect DownArrowRect(int p)
-    {
-        return {122, ItemsTop(p) + 200, 134, ItemsTop(p) + 215};
-    }
+    static constexpr CRect DownArrowRect(int p) { return {122, ItemsTop(p) + 200, 134, ItemsTop(p) + 215}; }
     static constexpr int TrackTop(int p) { return ItemsTop(p); }
     static constexpr int TrackBottom(int p) { return ItemsTop(p) + kTrackLength; }
-    static constexpr CRect ThumbRectAt(int top) { return {kStripX, top, kStripX + kThumbWidth, top + kThumbHeight}; }
+    static constexpr CRect ThumbRectAt(int top)
+    {
+        return {kStripX, top, kStripX + kThumbWidth, top + kThumbHeight};
+    }
 
     // How far the thumb moves per item scrolled by an arrow or the wheel; only for pages
     // that can scroll (more than five items).

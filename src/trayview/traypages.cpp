@@ -7,7 +7,13 @@ const std::array<CTrayPage, 5>& CTrayPages::Table()
     using namespace TrayBmp;
     static const std::array<CTrayPage, 5> pages{{
         {1000, 1009, 3137, 3142, 224, 1019, {NewFunction}},
-        {2000, 1010, 3138, 3143, 223, 1021, {DcMotor, Servo, Voice, DotMatrix, PortOn, PortOff, Variable, Calculate}},
+        {2000,
+         1010,
+         3138,
+         3143,
+         223,
+         1021,
+         {DcMotor, Servo, Voice, DotMatrix, PortOn, PortOff, Variable, Calculate}},
         {3000, 1011, 3139, 3144, 224, 1018, {Delay}},
         {4000, 1012, 3140, 3146, 224, 1017, {While, Break, Loop}},
         {5000, 1013, 3141, 3145, 224, 1020, {IfElse, Remocon, IrSensor, ContactSw, Rand}},
@@ -15,10 +21,7 @@ const std::array<CTrayPage, 5>& CTrayPages::Table()
     return pages;
 }
 
-const CTrayPage& CTrayPages::Page(int p)
-{
-    return Table().at(static_cast<size_t>(p - 1));
-}
+const CTrayPage& CTrayPages::Page(int p) { return Table().at(static_cast<size_t>(p - 1)); }
 
 int CTrayPages::PageOfPicture(int id)
 {

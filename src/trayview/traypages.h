@@ -12,8 +12,8 @@
 namespace tovik {
 
 namespace TrayBmp {
-constexpr int Background = 1014;               // 114 x 674
-constexpr int NewFunction = 1000;              // items are 83 x 41
+constexpr int Background = 1014; // 114 x 674
+constexpr int NewFunction = 1000; // items are 83 x 41
 constexpr int UserFunction = 1023;
 constexpr int DcMotor = 1002, Servo = 1005, Voice = 1024, DotMatrix = 3200;
 constexpr int PortOn = 1003, PortOff = 1004, Variable = 1016, Calculate = 1022;
@@ -23,12 +23,12 @@ constexpr int IfElse = 1007, Remocon = 3202, IrSensor = 3204, ContactSw = 3203, 
 } // namespace TrayBmp
 
 struct CTrayPage {
-    int code = 0;        // 1000, 2000, ... 5000
-    int closedTab = 0;   // 98 x 42
-    int openTab = 0;     // 98 x 42, darker
-    int panel = 0;       // 99 x 224 (Chips: 99 x 223)
+    int code = 0; // 1000, 2000, ... 5000
+    int closedTab = 0; // 98 x 42
+    int openTab = 0; // 98 x 42, darker
+    int panel = 0; // 99 x 224 (Chips: 99 x 223)
     int panelHeight = 0;
-    int thumb = 0;       // 9 x 25
+    int thumb = 0; // 9 x 25
     std::vector<int> items;
 };
 

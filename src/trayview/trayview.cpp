@@ -30,10 +30,7 @@ CTrayArt& Trayview::Art()
     return *m_art;
 }
 
-const std::vector<int>& Trayview::Items(int p) const
-{
-    return m_pages.at(static_cast<size_t>(p - 1));
-}
+const std::vector<int>& Trayview::Items(int p) const { return m_pages.at(static_cast<size_t>(p - 1)); }
 
 QPoint Trayview::ToDesign(QPoint w) const
 {

@@ -94,7 +94,7 @@ private:
     float m_zoomX = 0.0f;
     float m_zoomY = 0.0f;
     std::vector<std::vector<int>> m_pages; // item pictures of the five pages
-    std::unique_ptr<CTrayArt> m_art;       // made on the first Draw
+    std::unique_ptr<CTrayArt> m_art; // made on the first Draw
 };
 
 } // namespace tovik

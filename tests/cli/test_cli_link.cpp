@@ -49,7 +49,8 @@ struct CRun {
 // to files so a test can watch standard error while it runs.
 class CliProcess {
 public:
-    CliProcess(const TempDir& home, const std::vector<std::string>& args) : m_out(home / "cli.out"), m_err(home / "cli.err")
+    CliProcess(const TempDir& home, const std::vector<std::string>& args)
+        : m_out(home / "cli.out"), m_err(home / "cli.err")
     {
         std::vector<std::string> words = {TOVIK_CLI};
         words.insert(words.end(), args.begin(), args.end());
@@ -90,7 +91,8 @@ public:
     {
         CRun run;
         int status = 0;
-        if (m_pid > 0 && WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, std::chrono::seconds(90))) {
+        if (m_pid > 0 &&
+            WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, std::chrono::seconds(90))) {
             m_pid = -1;
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
@@ -162,7 +164,8 @@ TEST_F(CliLink, DownloadStoresThePaddedImageTheCompilerMakes)
     ASSERT_EQ(image.size() % 16, 0u);
     ASSERT_TRUE(WaitFor([&] { return Entries(ReadFile(m_home / "eeprom.txt")).size() == 512; }));
     const std::vector<std::string> eeprom = Entries(ReadFile(m_home / "eeprom.txt"));
-    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())), image);
+    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())),
+              image);
 }
 
 // The robot's faults and what each command says about them.
@@ -197,7 +200,9 @@ TEST_P(CliLinkFault, EndsWithTheSystemsMessage)
     EXPECT_EQ(lines[0], GetParam().message) << run.err;
     // A robot that gave no answer is named by its port and device.
     if (lines[0] == kConnectionError)
-        EXPECT_EQ(lines, (std::vector<std::string>{kConnectionError, "no answer from the robot on port 1 (" + Robot() + ")"}));
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{kConnectionError,
+                                            "no answer from the robot on port 1 (" + Robot() + ")"}));
     else
         EXPECT_EQ(lines.size(), 1u) << run.err;
 }
@@ -276,7 +281,8 @@ TEST_F(CliLink, PortNumbersStandForTheSettingsDevices)
     CRun configured = Cli({"version"});
     EXPECT_EQ(configured.status, 1);
     // The reason names the device of port 3.
-    EXPECT_EQ(configured.err, std::string(kConnectionError) + "\n" + (m_home / "missing3") + " does not exist\n");
+    EXPECT_EQ(configured.err,
+              std::string(kConnectionError) + "\n" + (m_home / "missing3") + " does not exist\n");
     EXPECT_EQ(Cli({"version", "--port", "7"}).out, "015\n");
 }
 
@@ -339,20 +345,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, CliLinkUsage,
     testing::Values(
         CUsageCase{"NoFile", {"download"}, 2, "usage: tovik-cli download"},
-        CUsageCase{"OnlyOptions", {"download", "--device", "/dev/null"}, 2, "tovik-cli download: no project file"},
+        CUsageCase{
+            "OnlyOptions", {"download", "--device", "/dev/null"}, 2, "tovik-cli download: no project file"},
         CUsageCase{"TwoFiles", {"download", "@", "@"}, 2, "tovik-cli download: unexpected argument"},
-        CUsageCase{"NoDevice", {"download", "@", "--device"}, 2, "tovik-cli download: --device needs a value"},
-        CUsageCase{"PortZero", {"version", "--port", "0"}, 2, "tovik-cli version: port number '0' is not 1 to 255"},
+        CUsageCase{
+            "NoDevice", {"download", "@", "--device"}, 2, "tovik-cli download: --device needs a value"},
+        CUsageCase{
+            "PortZero", {"version", "--port", "0"}, 2, "tovik-cli version: port number '0' is not 1 to 255"},
         CUsageCase{"PortWord", {"run", "--port", "one"}, 2, "tovik-cli run: port number 'one'"},
         CUsageCase{"Both", {"download", "--port", "1", "--device"}, 2, "tovik-cli download: give either"},
         CUsageCase{"TooMany", {"stop", "--port", "1", "--device", "/dev/null"}, 2, "usage: tovik-cli stop"},
-        CUsageCase{"UnknownOption", {"version", "--fast"}, 2, "tovik-cli version: unexpected argument '--fast'"},
+        CUsageCase{
+            "UnknownOption", {"version", "--fast"}, 2, "tovik-cli version: unexpected argument '--fast'"},
         CUsageCase{"PortsArgument", {"ports", "1"}, 2, "usage: tovik-cli ports"},
         CUsageCase{"SearchArgument", {"search", "--port", "1"}, 2, "usage: tovik-cli search"},
         CUsageCase{"MissingFile", {"download", "#", "--port", "1"}, 1, ""},
-        CUsageCase{"NotSerial", {"download", "@", "--device", "/dev/null"}, 1,
+        CUsageCase{"NotSerial",
+                   {"download", "@", "--device", "/dev/null"},
+                   1,
                    "RS232 Connection Error!!!\n/dev/null is not a serial device"},
-        CUsageCase{"NoSuchDevice", {"run", "--device", "/nonexistent/tty"}, 1,
+        CUsageCase{"NoSuchDevice",
+                   {"run", "--device", "/nonexistent/tty"},
+                   1,
                    "RS232 Connection Error!!!\n/nonexistent/tty does not exist"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -365,6 +379,7 @@ TEST_P(CliLinkHelp, NamesTheCommandsArguments)
     EXPECT_EQ(run.out.rfind(std::string("usage: tovik-cli ") + GetParam(), 0), 0u) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp, testing::Values("download", "run", "stop", "version", "ports", "search"));
+INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp,
+                         testing::Values("download", "run", "stop", "version", "ports", "search"));
 
 } // namespace

@@ -70,21 +70,26 @@ TEST_F(Cli, RoundtripPrintsTheBytesOfASave)
 
 TEST_F(Cli, ExportWritesTheProjectFolder)
 {
-    ASSERT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote(m_dir.string())), 0) << m_err;
+    ASSERT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote(m_dir.string())), 0)
+        << m_err;
     fs::path own = m_dir / "EXAMPLE";
     EXPECT_EQ(ReadBytes(own / "EXAMPLE.rpj"), ReadBytes(Golden("example/EXAMPLE.rpj")));
     EXPECT_EQ(ReadBytes(own / "EXAMPLE.c"), ReadBytes(Golden("example/EXAMPLE.c")));
     EXPECT_TRUE(fs::is_regular_file(own / "main.h"));
     EXPECT_NE(ReadBytes(own / "makefile").find("\r\nTARGET =EXAMPLE\r\n"), std::string::npos);
     // Exporting again reuses the folder.
-    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote(m_dir.string())), 0) << m_err;
+    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote(m_dir.string())), 0)
+        << m_err;
 }
 
 TEST_F(Cli, ExportIntoAFolderThatCannotBeMadeFails)
 {
     std::ofstream(m_dir / "plain") << "x";
-    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote((m_dir / "plain").string())), 1);
-    EXPECT_EQ(m_err.rfind("File Saving Error !!!\n\n" + (m_dir / "plain" / "EXAMPLE").string() + "\n\n", 0), 0u) << m_err;
+    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote((m_dir / "plain").string())),
+              1);
+    EXPECT_EQ(m_err.rfind("File Saving Error !!!\n\n" + (m_dir / "plain" / "EXAMPLE").string() + "\n\n", 0),
+              0u)
+        << m_err;
 }
 
 TEST_F(Cli, LayoutListsEveryChipAfterTheLoad)

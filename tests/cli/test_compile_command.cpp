@@ -101,8 +101,8 @@ TEST(CliDisasm, ListsTheExampleProject)
 struct CFailCase {
     const char* name;
     std::vector<std::string> lines;
-    const char* message;   // standard error of compile
-    const char* blankOut;  // standard output of compile --blank (null: not checked)
+    const char* message; // standard error of compile
+    const char* blankOut; // standard output of compile --blank (null: not checked)
 };
 
 class CompileRefuses : public testing::TestWithParam<CFailCase> {};
@@ -126,7 +126,9 @@ TEST_P(CompileRefuses, WithTheSystemsMessageUnlessBlank)
 INSTANTIATE_TEST_SUITE_P(
     Cli, CompileRefuses,
     testing::Values(CFailCase{"Empty", {}, "Empty Program !!!", "01 00 03 1F"},
-                    CFailCase{"BreakInMain", {"DELAY       0.1", "BREAK"}, "'Break' Chip Position Error !!!",
+                    CFailCase{"BreakInMain",
+                              {"DELAY       0.1", "BREAK"},
+                              "'Break' Chip Position Error !!!",
                               "01 00 03 02 01 03 WHILEBREAK XX 1F"},
                     CFailCase{"UnnamedVar", {"VAR"}, "Variable Define Error !!!", "01 00 03 1F"},
                     // 254 DELAY chips: 3 + 508 + 1 = 512 entries.
@@ -136,10 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliCompile, ImageOf511EntriesIsPaddedTo512)
 {
     // A dot-matrix chip (5 entries) and 251 DELAY chips: 3 + 5 + 502 + 1 = 511 entries.
-    std::string path = WriteProject("Fits", Repeat("DELAY       0.1", 251,
-                                                   {"LED_MATRIX    1", "    DATA_TYPE 1", "    FONT_INDEX 0",
-                                                    "    FONT_COLOR 0", "    FONT_KIND 0", "    FONT_ROTATE 0",
-                                                    "    ROTATE 0"}));
+    std::string path =
+        WriteProject("Fits",
+                     Repeat("DELAY       0.1", 251,
+                            {"LED_MATRIX    1", "    DATA_TYPE 1", "    FONT_INDEX 0", "    FONT_COLOR 0",
+                             "    FONT_KIND 0", "    FONT_ROTATE 0", "    ROTATE 0"}));
     CRun run = RunCli({"compile", path});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 512u * 3); // "XX" and a space or the final newline each
@@ -170,7 +173,8 @@ TEST_P(CompileUsage, EndsWithItsStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CompileUsage,
-                         testing::Values(CUsageCase{{"compile"}, 2}, CUsageCase{{"compile", "a.rpj", "b.rpj"}, 2},
+                         testing::Values(CUsageCase{{"compile"}, 2},
+                                         CUsageCase{{"compile", "a.rpj", "b.rpj"}, 2},
                                          CUsageCase{{"disasm", "--blank", "--blank"}, 2},
                                          CUsageCase{{"compile", "--fast", "a.rpj"}, 2},
                                          CUsageCase{{"compile", "/nonexistent/none.rpj"}, 1}));

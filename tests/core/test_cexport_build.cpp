@@ -61,12 +61,50 @@ TEST(CExportBuild, NamesTheRuntimeAlreadyUsesStillBuild)
     // Variables and functions named like registers, runtime globals and routines, C
     // keywords and loop counters; lower-case names can only come from the editor.
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    PORTB", "{", "VAR    IS = 1", "LOOP    2", "{", "VAR    SE = 2", "}",
-                                      "}", "FUNCTION    F2", "{", "CALCULATE    T = T + IS", "}", "FUNCTION    F3",
-                                      "{", "BREAK", "}", "FUNCTION    F4", "{", "VOICE    1", "}", "FUNCTION    F5", "{", "VOICE    2", "}", "MAIN", "{",
-                                      "VAR    T = 1", "VAR    SP = 2", "VAR    IN = 3", "VAR    XL = 4", "VAR    F5 = 5", "CALL    F5",
-                                      "CALCULATE    SP = XL * IN", "CALL    PORTB", "CALL    F2", "LOOP    3", "{",
-                                      "CALL    F4", "}", "WHILE    (SP > T)", "{", "CALCULATE    SP = SP - 1", "}", "}"}),
+    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    PORTB",
+                                      "{",
+                                      "VAR    IS = 1",
+                                      "LOOP    2",
+                                      "{",
+                                      "VAR    SE = 2",
+                                      "}",
+                                      "}",
+                                      "FUNCTION    F2",
+                                      "{",
+                                      "CALCULATE    T = T + IS",
+                                      "}",
+                                      "FUNCTION    F3",
+                                      "{",
+                                      "BREAK",
+                                      "}",
+                                      "FUNCTION    F4",
+                                      "{",
+                                      "VOICE    1",
+                                      "}",
+                                      "FUNCTION    F5",
+                                      "{",
+                                      "VOICE    2",
+                                      "}",
+                                      "MAIN",
+                                      "{",
+                                      "VAR    T = 1",
+                                      "VAR    SP = 2",
+                                      "VAR    IN = 3",
+                                      "VAR    XL = 4",
+                                      "VAR    F5 = 5",
+                                      "CALL    F5",
+                                      "CALCULATE    SP = XL * IN",
+                                      "CALL    PORTB",
+                                      "CALL    F2",
+                                      "LOOP    3",
+                                      "{",
+                                      "CALL    F4",
+                                      "}",
+                                      "WHILE    (SP > T)",
+                                      "{",
+                                      "CALCULATE    SP = SP - 1",
+                                      "}",
+                                      "}"}),
                          program)
                     .Ok());
     const char* names[] = {"PORTB", "start", "while", "lcv0"};
@@ -139,7 +177,8 @@ int main(void)
 )C";
     CScratchFolder dir;
     WriteBytes(dir.Path() / "runtime.c", c);
-    std::string command = "cd '" + dir.Path().string() + "' && cc -std=gnu99 -o runtime runtime.c >log 2>&1 && ./runtime >>log 2>&1";
+    std::string command = "cd '" + dir.Path().string() +
+        "' && cc -std=gnu99 -o runtime runtime.c >log 2>&1 && ./runtime >>log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(dir.Path() / "log");
 }
 

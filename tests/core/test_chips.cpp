@@ -67,34 +67,32 @@ TEST_P(ChipKinds, ConstructionAssignsPicturesBoxesAndIcons)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, ChipKinds,
-    ::testing::Values(
-        KindCase{Kind::Start, 156, 166, 82, 56, 0, 0, 0, 0},
-        KindCase{Kind::Call, 133, 166, 82, 56, 0, 0, 226, 225},
-        KindCase{Kind::CallEnd, 161, 170, 82, 26, 0, 0, 0, 0},
-        KindCase{Kind::Direction, 132, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::Servo, 157, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::Voice, 222, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::LedMatrix, 301, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::PortOn, 131, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::PortOff, 134, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::Var, 199, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::Calculate, 212, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::Delay, 135, 166, 82, 56, 67, 3, 0, 0},
-        KindCase{Kind::While, 164, 166, 82, 56, 67, 3, 184, 195},
-        KindCase{Kind::Break, 198, 166, 82, 56, 0, 0, 0, 0},
-        KindCase{Kind::Loop, 350, 166, 82, 56, 67, 3, 184, 195},
-        KindCase{Kind::LoopEnd, 160, 170, 82, 26, 0, 0, 0, 0},
-        KindCase{Kind::If, 162, 167, 174, 45, 159, 3, 183, 180},
-        KindCase{Kind::Remocon, 303, 166, 82, 56, 67, 3, 183, 180},
-        KindCase{Kind::IrSensor, 331, 166, 82, 56, 67, 3, 183, 180},
-        KindCase{Kind::ContactSw, 338, 166, 82, 56, 67, 3, 183, 180},
-        KindCase{Kind::Rand, 384, 166, 82, 56, 67, 3, 183, 180},
-        KindCase{Kind::RandEnd, 304, 170, 82, 26, 0, 0, 0, 0},
-        KindCase{Kind::SensorEnd, 304, 170, 82, 26, 0, 0, 0, 0},
-        KindCase{Kind::IfEnd, 163, 168, 173, 20, 0, 0, 0, 0}),
-    [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, ChipKinds,
+                         ::testing::Values(KindCase{Kind::Start, 156, 166, 82, 56, 0, 0, 0, 0},
+                                           KindCase{Kind::Call, 133, 166, 82, 56, 0, 0, 226, 225},
+                                           KindCase{Kind::CallEnd, 161, 170, 82, 26, 0, 0, 0, 0},
+                                           KindCase{Kind::Direction, 132, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::Servo, 157, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::Voice, 222, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::LedMatrix, 301, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::PortOn, 131, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::PortOff, 134, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::Var, 199, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::Calculate, 212, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::Delay, 135, 166, 82, 56, 67, 3, 0, 0},
+                                           KindCase{Kind::While, 164, 166, 82, 56, 67, 3, 184, 195},
+                                           KindCase{Kind::Break, 198, 166, 82, 56, 0, 0, 0, 0},
+                                           KindCase{Kind::Loop, 350, 166, 82, 56, 67, 3, 184, 195},
+                                           KindCase{Kind::LoopEnd, 160, 170, 82, 26, 0, 0, 0, 0},
+                                           KindCase{Kind::If, 162, 167, 174, 45, 159, 3, 183, 180},
+                                           KindCase{Kind::Remocon, 303, 166, 82, 56, 67, 3, 183, 180},
+                                           KindCase{Kind::IrSensor, 331, 166, 82, 56, 67, 3, 183, 180},
+                                           KindCase{Kind::ContactSw, 338, 166, 82, 56, 67, 3, 183, 180},
+                                           KindCase{Kind::Rand, 384, 166, 82, 56, 67, 3, 183, 180},
+                                           KindCase{Kind::RandEnd, 304, 170, 82, 26, 0, 0, 0, 0},
+                                           KindCase{Kind::SensorEnd, 304, 170, 82, 26, 0, 0, 0, 0},
+                                           KindCase{Kind::IfEnd, 163, 168, 173, 20, 0, 0, 0, 0}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST(ChipKinds, CodesThatNameNoChipGiveNothing)
 {
@@ -105,9 +103,10 @@ TEST(ChipKinds, CodesThatNameNoChipGiveNothing)
 TEST(ChipKinds, ContainersComeWithTheirOwnMarker)
 {
     const std::pair<int, int> pairs[] = {
-        {Kind::While, Kind::LoopEnd},     {Kind::Loop, Kind::LoopEnd},     {Kind::If, Kind::IfEnd},
-        {Kind::Remocon, Kind::SensorEnd}, {Kind::IrSensor, Kind::SensorEnd},
-        {Kind::ContactSw, Kind::SensorEnd}, {Kind::Rand, Kind::RandEnd}, {Kind::Call, Kind::CallEnd}};
+        {Kind::While, Kind::LoopEnd},      {Kind::Loop, Kind::LoopEnd},
+        {Kind::If, Kind::IfEnd},           {Kind::Remocon, Kind::SensorEnd},
+        {Kind::IrSensor, Kind::SensorEnd}, {Kind::ContactSw, Kind::SensorEnd},
+        {Kind::Rand, Kind::RandEnd},       {Kind::Call, Kind::CallEnd}};
     for (auto [kind, marker] : pairs) {
         auto pair = CChipFactory::CreateWithMarker(kind);
         ASSERT_NE(pair.marker, nullptr) << kind;

@@ -10,11 +10,11 @@
 
 #include "core/bytecodecompiler.h"
 #include "core/calculatechip.h"
+#include "core/contactswchip.h"
 #include "core/delaychip.h"
 #include "core/dotmatrixchip.h"
 #include "core/ifchip.h"
 #include "core/irsensorchip.h"
-#include "core/contactswchip.h"
 #include "core/loopchip.h"
 #include "core/messages.h"
 #include "core/motorchip.h"
@@ -53,7 +53,10 @@ std::string ReadGolden(const std::string& name)
     return line;
 }
 
-void Delay(CChip* chip, int tenths) { static_cast<CDelayChip*>(chip)->m_tenths = static_cast<uint8_t>(tenths); }
+void Delay(CChip* chip, int tenths)
+{
+    static_cast<CDelayChip*>(chip)->m_tenths = static_cast<uint8_t>(tenths);
+}
 void Ports(CChip* chip, int mask) { static_cast<CPortChip*>(chip)->m_portMask = static_cast<uint8_t>(mask); }
 
 // ---------------------------------------------------------------- reference images
@@ -79,54 +82,53 @@ TEST_P(ReferenceImage, CheckedCompiledAndPaddedAsTheDownloadDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Compiler, ReferenceImage,
-    testing::Values(
-        CGoldenCase{"compile_port_on_off",
-                    [](CProgram&, CCompilerProgramBuilder& b) {
-                        Ports(b.Main(Kind::PortOn), 0x03);
-                        Delay(b.Main(Kind::Delay), 10);
-                        Ports(b.Main(Kind::PortOff), 0x03);
-                    }},
-        CGoldenCase{"compile_loop",
-                    [](CProgram&, CCompilerProgramBuilder& b) {
-                        auto* var = b.Main<CVariableChip>(Kind::Var);
-                        var->m_name = "A";
-                        var->m_value = 5;
-                        auto* loop = b.Main<CLoopChip>(Kind::Loop);
-                        loop->m_count = 3;
-                        Ports(b.In(loop, Kind::PortOn), 0x01);
-                    }},
-        CGoldenCase{"compile_if_port",
-                    [](CProgram&, CCompilerProgramBuilder& b) {
-                        auto* f = b.Main<CIfChip>(Kind::If);
-                        f->m_portMask = 0x01;
-                        Ports(b.In(f, Kind::PortOn, 1), 0x01);
-                        Ports(b.In(f, Kind::PortOff, 2), 0x01);
-                    }},
-        // The example project: a function called in a loop, a calculation, an IF on a
-        // port and a floating DELAY.
-        CGoldenCase{"compile_function",
-                    [](CProgram& p, CCompilerProgramBuilder& b) {
-                        auto* var = b.Main<CVariableChip>(Kind::Var);
-                        var->m_name = "CN";
-                        auto* loop = b.Main<CLoopChip>(Kind::Loop);
-                        loop->m_count = 3;
-                        CCallChip* call = b.Call(loop->Body(), "TURN");
-                        auto* motor = b.In<CMotorChip>(call, Kind::Direction);
-                        motor->m_motorMask = 0x03;
-                        motor->m_reverseMask = 0x02;
-                        Delay(b.In(call, Kind::Delay), 5);
-                        p.SyncFunction(call);
-                        auto* calc = b.In<CCalculateChip>(loop, Kind::Calculate);
-                        calc->m_resultVar = "CN";
-                        calc->m_operand1Kind = 2;
-                        calc->m_operand1Var = "CN";
-                        calc->m_operand2Kind = 1;
-                        calc->m_operand2Value = 1;
-                        auto* f = b.Main<CIfChip>(Kind::If);
-                        Ports(b.In(f, Kind::PortOn, 1), 0x03);
-                        Ports(b.In(f, Kind::PortOff, 2), 0x03);
-                        Delay(b.Float(Kind::Delay), 10);
-                    }}),
+    testing::Values(CGoldenCase{"compile_port_on_off",
+                                [](CProgram&, CCompilerProgramBuilder& b) {
+                                    Ports(b.Main(Kind::PortOn), 0x03);
+                                    Delay(b.Main(Kind::Delay), 10);
+                                    Ports(b.Main(Kind::PortOff), 0x03);
+                                }},
+                    CGoldenCase{"compile_loop",
+                                [](CProgram&, CCompilerProgramBuilder& b) {
+                                    auto* var = b.Main<CVariableChip>(Kind::Var);
+                                    var->m_name = "A";
+                                    var->m_value = 5;
+                                    auto* loop = b.Main<CLoopChip>(Kind::Loop);
+                                    loop->m_count = 3;
+                                    Ports(b.In(loop, Kind::PortOn), 0x01);
+                                }},
+                    CGoldenCase{"compile_if_port",
+                                [](CProgram&, CCompilerProgramBuilder& b) {
+                                    auto* f = b.Main<CIfChip>(Kind::If);
+                                    f->m_portMask = 0x01;
+                                    Ports(b.In(f, Kind::PortOn, 1), 0x01);
+                                    Ports(b.In(f, Kind::PortOff, 2), 0x01);
+                                }},
+                    // The example project: a function called in a loop, a calculation, an IF on a
+                    // port and a floating DELAY.
+                    CGoldenCase{"compile_function",
+                                [](CProgram& p, CCompilerProgramBuilder& b) {
+                                    auto* var = b.Main<CVariableChip>(Kind::Var);
+                                    var->m_name = "CN";
+                                    auto* loop = b.Main<CLoopChip>(Kind::Loop);
+                                    loop->m_count = 3;
+                                    CCallChip* call = b.Call(loop->Body(), "TURN");
+                                    auto* motor = b.In<CMotorChip>(call, Kind::Direction);
+                                    motor->m_motorMask = 0x03;
+                                    motor->m_reverseMask = 0x02;
+                                    Delay(b.In(call, Kind::Delay), 5);
+                                    p.SyncFunction(call);
+                                    auto* calc = b.In<CCalculateChip>(loop, Kind::Calculate);
+                                    calc->m_resultVar = "CN";
+                                    calc->m_operand1Kind = 2;
+                                    calc->m_operand1Var = "CN";
+                                    calc->m_operand2Kind = 1;
+                                    calc->m_operand2Value = 1;
+                                    auto* f = b.Main<CIfChip>(Kind::If);
+                                    Ports(b.In(f, Kind::PortOn, 1), 0x03);
+                                    Ports(b.In(f, Kind::PortOff, 2), 0x03);
+                                    Delay(b.Float(Kind::Delay), 10);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- structures
@@ -160,11 +162,10 @@ Build ForeverWith(std::function<void(CCompilerProgramBuilder&, CChip* loop)> bod
 INSTANTIATE_TEST_SUITE_P(
     Compiler, StructureImage,
     testing::Values(
-        CImageCase{"WhileForeverHasNoTest",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Delay(b.In(b.Main(Kind::While), Kind::Delay), 1);
-                   },
-                   "01 00 03 02 01 03 00 03 1F"},
+        CImageCase{
+            "WhileForeverHasNoTest",
+            [](CProgram&, CCompilerProgramBuilder& b) { Delay(b.In(b.Main(Kind::While), Kind::Delay), 1); },
+            "01 00 03 02 01 03 00 03 1F"},
         CImageCase{"WhileTestAgainstMinusOne",
                    [](CProgram&, CCompilerProgramBuilder& b) {
                        b.Float<CVariableChip>(Kind::Var)->m_name = "A";
@@ -184,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                        f->m_rightKind = 1;
                    },
                    "01 00 03 03 00 09 03 00 09 1F"},
-        CImageCase{"BreakInIfLeavesTheWhile",
-                   ForeverWith([](CCompilerProgramBuilder& b, CChip* loop) {
+        CImageCase{"BreakInIfLeavesTheWhile", ForeverWith([](CCompilerProgramBuilder& b, CChip* loop) {
                        b.In(b.In(loop, Kind::If), Kind::Break);
                    }),
                    "01 00 03 20 01 03 00 0E 03 00 11 03 00 0E 03 00 03 02 05 1F"},
@@ -197,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }),
                    "01 00 03 21 40 22 01 03 00 10 03 00 16 03 00 13 03 00 16 03 00 03 03 00 03 "
                    "02 05 1F"},
-        CImageCase{"BreakInIrSensorLeavesTheWhile",
-                   ForeverWith([](CCompilerProgramBuilder& b, CChip* loop) {
+        CImageCase{"BreakInIrSensorLeavesTheWhile", ForeverWith([](CCompilerProgramBuilder& b, CChip* loop) {
                        auto* s = b.In<CIrSensorChip>(loop, Kind::IrSensor);
                        s->m_port = 2;
                        b.In(s, Kind::Break);
@@ -273,8 +272,8 @@ TEST(CompilerBlank, BreakOutsideAnyWhileStaysAPlaceholder)
 
 // ---------------------------------------------------------------- functions
 
-CCallChip* CallWithDelay(CProgram& program, CCompilerProgramBuilder& b, CChip* at,
-                         const std::string& name, int tenths)
+CCallChip* CallWithDelay(CProgram& program, CCompilerProgramBuilder& b, CChip* at, const std::string& name,
+                         int tenths)
 {
     CCallChip* call = b.Call(at, name);
     Delay(b.In(call, Kind::Delay), tenths);
@@ -284,46 +283,45 @@ CCallChip* CallWithDelay(CProgram& program, CCompilerProgramBuilder& b, CChip* a
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, StructureImage,
-    testing::Values(
-        CImageCase{"EmptyFunctionEmitsNothing",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       b.Call(p.m_startChip, "EMPT");
-                       Delay(b.Main(Kind::Delay), 1);
-                   },
-                   "01 00 03 02 01 1F"},
-        CImageCase{"TwoCallsShareOneBody",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       CallWithDelay(p, b, p.m_startChip, "TURN", 5);
-                       b.Call(CChain::LastOfChain(p.m_startChip), "TURN");
-                   },
-                   "01 00 06 02 05 31 30 00 03 30 00 03 1F"},
-        CImageCase{"SecondFunctionFollowsTheFirst",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       CallWithDelay(p, b, p.m_startChip, "AAAA", 1);
-                       CCallChip* second = b.Call(CChain::LastOfChain(p.m_startChip), "BBBB");
-                       Ports(b.In(second, Kind::PortOn), 0x01);
-                       p.SyncFunction(second);
-                   },
-                   "01 00 09 02 01 31 12 01 31 30 00 03 30 00 06 1F"},
-        CImageCase{"CallInAFloatingChainStillEmitsTheBody",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       CallWithDelay(p, b, b.Float(Kind::Delay), "FLOT", 1);
-                       Delay(b.Main(Kind::Delay), 2);
-                   },
-                   "01 00 06 02 01 31 02 02 1F"},
-        CImageCase{"NameOfDigitsIsNotMistakenForAnAddress",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       CallWithDelay(p, b, p.m_startChip, "ABCD", 1);
-                       CallWithDelay(p, b, CChain::LastOfChain(p.m_startChip), "0003", 2);
-                   },
-                   "01 00 09 02 01 31 02 02 31 30 00 03 30 00 06 1F"},
-        CImageCase{"BreakInsideAFunctionJumpsWithinIt",
-                   [](CProgram& p, CCompilerProgramBuilder& b) {
-                       CCallChip* call = b.Call(p.m_startChip, "SPIN");
-                       b.In(b.In(call, Kind::While), Kind::Break);
-                       p.SyncFunction(call);
-                   },
-                   "01 00 0A 03 00 09 03 00 03 31 30 00 03 1F"}),
+    testing::Values(CImageCase{"EmptyFunctionEmitsNothing",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   b.Call(p.m_startChip, "EMPT");
+                                   Delay(b.Main(Kind::Delay), 1);
+                               },
+                               "01 00 03 02 01 1F"},
+                    CImageCase{"TwoCallsShareOneBody",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CallWithDelay(p, b, p.m_startChip, "TURN", 5);
+                                   b.Call(CChain::LastOfChain(p.m_startChip), "TURN");
+                               },
+                               "01 00 06 02 05 31 30 00 03 30 00 03 1F"},
+                    CImageCase{"SecondFunctionFollowsTheFirst",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CallWithDelay(p, b, p.m_startChip, "AAAA", 1);
+                                   CCallChip* second = b.Call(CChain::LastOfChain(p.m_startChip), "BBBB");
+                                   Ports(b.In(second, Kind::PortOn), 0x01);
+                                   p.SyncFunction(second);
+                               },
+                               "01 00 09 02 01 31 12 01 31 30 00 03 30 00 06 1F"},
+                    CImageCase{"CallInAFloatingChainStillEmitsTheBody",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CallWithDelay(p, b, b.Float(Kind::Delay), "FLOT", 1);
+                                   Delay(b.Main(Kind::Delay), 2);
+                               },
+                               "01 00 06 02 01 31 02 02 1F"},
+                    CImageCase{"NameOfDigitsIsNotMistakenForAnAddress",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CallWithDelay(p, b, p.m_startChip, "ABCD", 1);
+                                   CallWithDelay(p, b, CChain::LastOfChain(p.m_startChip), "0003", 2);
+                               },
+                               "01 00 09 02 01 31 02 02 31 30 00 03 30 00 06 1F"},
+                    CImageCase{"BreakInsideAFunctionJumpsWithinIt",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CCallChip* call = b.Call(p.m_startChip, "SPIN");
+                                   b.In(b.In(call, Kind::While), Kind::Break);
+                                   p.SyncFunction(call);
+                               },
+                               "01 00 0A 03 00 09 03 00 03 31 30 00 03 1F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompilerFunctions, AddressTableListsEachEmittedFunctionOnce)

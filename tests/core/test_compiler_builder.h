@@ -19,8 +19,7 @@ public:
 
     // A new chip of `kind` (with its closing marker) linked right after `at`, which may
     // be a branch head (the chip then becomes the first of that body).
-    template <class T = CChip>
-    T* After(CChip* at, int kind)
+    template <class T = CChip> T* After(CChip* at, int kind)
     {
         auto pair = CChipFactory::CreateWithMarker(kind);
         CChip* chip = pair.chip.get();
@@ -38,29 +37,22 @@ public:
     }
 
     // Appended at the end of the chain that `member` belongs to.
-    template <class T = CChip>
-    T* Append(CChip* member, int kind)
+    template <class T = CChip> T* Append(CChip* member, int kind)
     {
         return After<T>(CChain::LastOfChain(member), kind);
     }
 
     // Appended at the end of the main flow.
-    template <class T = CChip>
-    T* Main(int kind)
-    {
-        return Append<T>(m_program.m_startChip, kind);
-    }
+    template <class T = CChip> T* Main(int kind) { return Append<T>(m_program.m_startChip, kind); }
 
     // Appended at the end of a container's body (where 1) or an IF's else branch (2).
-    template <class T = CChip>
-    T* In(CChip* container, int kind, int where = 1)
+    template <class T = CChip> T* In(CChip* container, int kind, int where = 1)
     {
         return Append<T>(where == 2 ? container->ElseBody() : container->Body(), kind);
     }
 
     // The first chip of a floating chain.
-    template <class T = CChip>
-    T* Float(int kind)
+    template <class T = CChip> T* Float(int kind)
     {
         auto pair = CChipFactory::CreateWithMarker(kind);
         CChip* chip = m_program.Adopt(std::move(pair.chip));

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         CCheckCase{"StartAlone", [](CProgram&, CCompilerProgramBuilder&) {}, Msg::EmptyProgram},
         CCheckCase{"OnlyAFloatingChipIsNotEmpty",
                    [](CProgram&, CCompilerProgramBuilder& b) { b.Float(Kind::Delay); }, ""},
-        CCheckCase{"BreakInTheMainFlow",
-                   [](CProgram&, CCompilerProgramBuilder& b) { b.Main(Kind::Break); }, Msg::BreakPosition},
+        CCheckCase{"BreakInTheMainFlow", [](CProgram&, CCompilerProgramBuilder& b) { b.Main(Kind::Break); },
+                   Msg::BreakPosition},
         CCheckCase{"BreakStartingAFloatingChain",
                    [](CProgram&, CCompilerProgramBuilder& b) {
                        b.Main(Kind::Delay);
@@ -75,21 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                    Msg::BreakPosition},
         CCheckCase{"BreakInWhile",
                    [](CProgram&, CCompilerProgramBuilder& b) { b.In(Forever(b), Kind::Break); }, ""},
-        CCheckCase{"BreakInIfInWhile",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       b.In(b.In(Forever(b), Kind::If), Kind::Break, 2);
-                   },
-                   ""},
-        CCheckCase{"BreakInRemoconInWhile",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       b.In(b.In(Forever(b), Kind::Remocon), Kind::Break);
-                   },
-                   ""},
-        CCheckCase{"BreakInLoopInWhile",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       b.In(b.In(Forever(b), Kind::Loop), Kind::Break);
-                   },
-                   Msg::BreakPosition},
+        CCheckCase{
+            "BreakInIfInWhile",
+            [](CProgram&, CCompilerProgramBuilder& b) { b.In(b.In(Forever(b), Kind::If), Kind::Break, 2); },
+            ""},
+        CCheckCase{
+            "BreakInRemoconInWhile",
+            [](CProgram&, CCompilerProgramBuilder& b) { b.In(b.In(Forever(b), Kind::Remocon), Kind::Break); },
+            ""},
+        CCheckCase{
+            "BreakInLoopInWhile",
+            [](CProgram&, CCompilerProgramBuilder& b) { b.In(b.In(Forever(b), Kind::Loop), Kind::Break); },
+            Msg::BreakPosition},
         CCheckCase{"BreakInRemoconAlone",
                    [](CProgram&, CCompilerProgramBuilder& b) { b.In(b.Main(Kind::Remocon), Kind::Break); },
                    Msg::BreakPosition},
@@ -110,97 +107,97 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, DownloadChecks,
-    testing::Values(
-        CCheckCase{"UnnamedVar", [](CProgram&, CCompilerProgramBuilder& b) { Var(b, ""); }, Msg::VariableDefine},
-        // Definitions come before use: an unnamed VAR hides an undefined operand.
-        CCheckCase{"DefinitionBeforeUse",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Calc(b, 2, "X", 1, "");
-                       Var(b, "");
-                   },
-                   Msg::VariableDefine},
-        CCheckCase{"CalculateConstantAndKnownVariable",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "B");
-                       Calc(b, 1, "", 2, "B");
-                   },
-                   ""},
-        CCheckCase{"CalculateUnknownFirst",
-                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 2, "X", 1, ""); },
-                   Msg::UndefinedVariable},
-        CCheckCase{"CalculateUnknownSecond",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "A");
-                       Calc(b, 2, "A", 2, "X");
-                   },
-                   Msg::UndefinedVariable},
-        CCheckCase{"CalculateResultIsNotChecked",
-                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 1, "", 1, ""); }, ""},
-        CCheckCase{"NamesAreCaseSensitive",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "A");
-                       Calc(b, 2, "a", 1, "");
-                   },
-                   Msg::UndefinedVariable},
-        CCheckCase{"UseInAFloatingChainCounts",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       b.Main(Kind::Delay);
-                       auto* c = b.Float<CCalculateChip>(Kind::Calculate);
-                       c->m_operand1Kind = 2;
-                       c->m_operand1Var = "X";
-                   },
-                   Msg::UndefinedVariable},
-        CCheckCase{"IfOnUnknownVariable",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       auto* f = b.Main<CIfChip>(Kind::If);
-                       f->m_useVariable = 1;
-                       f->m_var = "X";
-                       f->m_rightKind = 1;
-                   },
-                   Msg::UndefinedVariable},
-        CCheckCase{"IfOnPortIsNeverChecked",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       auto* f = b.Main<CIfChip>(Kind::If);
-                       f->m_var = "X";
-                       f->m_rightKind = 2;
-                       f->m_rightVar = "Y";
-                   },
-                   ""},
-        CCheckCase{"IfUnknownRightVariable",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "A");
-                       auto* f = b.Main<CIfChip>(Kind::If);
-                       f->m_useVariable = 1;
-                       f->m_var = "A";
-                       f->m_rightKind = 2;
-                       f->m_rightVar = "Y";
-                   },
-                   Msg::UndefinedVariable},
-        CCheckCase{"IfConstantRightSideIsNotANameToCheck",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "A");
-                       auto* f = b.Main<CIfChip>(Kind::If);
-                       f->m_useVariable = 1;
-                       f->m_var = "A";
-                       f->m_rightKind = 1;
-                       f->m_rightVar = "5";
-                   },
-                   ""},
-        CCheckCase{"WhileForeverIsNeverChecked",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       b.Main<CWhileChip>(Kind::While)->m_var = "X";
-                   },
-                   ""},
-        CCheckCase{"WhileUnknownRightVariable",
-                   [](CProgram&, CCompilerProgramBuilder& b) {
-                       Var(b, "A");
-                       auto* w = b.Main<CWhileChip>(Kind::While);
-                       w->m_compare = 2;
-                       w->m_var = "A";
-                       w->m_rightKind = 2;
-                       w->m_rightVar = "Y";
-                   },
-                   Msg::UndefinedVariable}),
+    testing::Values(CCheckCase{"UnnamedVar", [](CProgram&, CCompilerProgramBuilder& b) { Var(b, ""); },
+                               Msg::VariableDefine},
+                    // Definitions come before use: an unnamed VAR hides an undefined operand.
+                    CCheckCase{"DefinitionBeforeUse",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Calc(b, 2, "X", 1, "");
+                                   Var(b, "");
+                               },
+                               Msg::VariableDefine},
+                    CCheckCase{"CalculateConstantAndKnownVariable",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "B");
+                                   Calc(b, 1, "", 2, "B");
+                               },
+                               ""},
+                    CCheckCase{"CalculateUnknownFirst",
+                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 2, "X", 1, ""); },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"CalculateUnknownSecond",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "A");
+                                   Calc(b, 2, "A", 2, "X");
+                               },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"CalculateResultIsNotChecked",
+                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 1, "", 1, ""); }, ""},
+                    CCheckCase{"NamesAreCaseSensitive",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "A");
+                                   Calc(b, 2, "a", 1, "");
+                               },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"UseInAFloatingChainCounts",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   b.Main(Kind::Delay);
+                                   auto* c = b.Float<CCalculateChip>(Kind::Calculate);
+                                   c->m_operand1Kind = 2;
+                                   c->m_operand1Var = "X";
+                               },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"IfOnUnknownVariable",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   auto* f = b.Main<CIfChip>(Kind::If);
+                                   f->m_useVariable = 1;
+                                   f->m_var = "X";
+                                   f->m_rightKind = 1;
+                               },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"IfOnPortIsNeverChecked",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   auto* f = b.Main<CIfChip>(Kind::If);
+                                   f->m_var = "X";
+                                   f->m_rightKind = 2;
+                                   f->m_rightVar = "Y";
+                               },
+                               ""},
+                    CCheckCase{"IfUnknownRightVariable",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "A");
+                                   auto* f = b.Main<CIfChip>(Kind::If);
+                                   f->m_useVariable = 1;
+                                   f->m_var = "A";
+                                   f->m_rightKind = 2;
+                                   f->m_rightVar = "Y";
+                               },
+                               Msg::UndefinedVariable},
+                    CCheckCase{"IfConstantRightSideIsNotANameToCheck",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "A");
+                                   auto* f = b.Main<CIfChip>(Kind::If);
+                                   f->m_useVariable = 1;
+                                   f->m_var = "A";
+                                   f->m_rightKind = 1;
+                                   f->m_rightVar = "5";
+                               },
+                               ""},
+                    CCheckCase{"WhileForeverIsNeverChecked",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   b.Main<CWhileChip>(Kind::While)->m_var = "X";
+                               },
+                               ""},
+                    CCheckCase{"WhileUnknownRightVariable",
+                               [](CProgram&, CCompilerProgramBuilder& b) {
+                                   Var(b, "A");
+                                   auto* w = b.Main<CWhileChip>(Kind::While);
+                                   w->m_compare = 2;
+                                   w->m_var = "A";
+                                   w->m_rightKind = 2;
+                                   w->m_rightVar = "Y";
+                               },
+                               Msg::UndefinedVariable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

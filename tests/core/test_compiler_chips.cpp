@@ -54,8 +54,7 @@ TEST_P(ChipBytes, Encodes)
     EXPECT_EQ(chip, GetParam().bytes);
 }
 
-template <class T>
-std::function<void(CChip*)> With(std::function<void(T&)> set)
+template <class T> std::function<void(CChip*)> With(std::function<void(T&)> set)
 {
     return [set](CChip* chip) { set(*static_cast<T*>(chip)); };
 }
@@ -65,25 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CChipCase{"PortOn", Kind::PortOn, With<CPortChip>([](auto& c) { c.m_portMask = 0x03; }), "12 03"},
         CChipCase{"PortOff", Kind::PortOff, With<CPortChip>([](auto& c) { c.m_portMask = 0x81; }), "13 81"},
-        CChipCase{"Delay", Kind::Delay, [](CChip* c) { static_cast<CDelayChip*>(c)->m_tenths = 255; }, "02 FF"},
+        CChipCase{"Delay", Kind::Delay, [](CChip* c) { static_cast<CDelayChip*>(c)->m_tenths = 255; },
+                  "02 FF"},
         CChipCase{"MotorNone", Kind::Direction, [](CChip*) {}, "12 00"},
-        CChipCase{"MotorsForwardAndBackward", Kind::Direction,
-                  With<CMotorChip>([](auto& c) {
+        CChipCase{"MotorsForwardAndBackward", Kind::Direction, With<CMotorChip>([](auto& c) {
                       c.m_motorMask = 0x03;
                       c.m_reverseMask = 0x02;
                       c.m_speed = {15, 7, 15, 15};
                   }),
                   "10 1F 10 47 12 0F"},
         // A speed wider than its four bits is not masked: it runs into the other fields.
-        CChipCase{"MotorSpeedUnmasked", Kind::Direction,
-                  With<CMotorChip>([](auto& c) {
+        CChipCase{"MotorSpeedUnmasked", Kind::Direction, With<CMotorChip>([](auto& c) {
                       c.m_motorMask = 0x08;
                       c.m_speed = {0, 0, 0, 20};
                   }),
                   "10 D4 12 C0"},
         CChipCase{"ServoNone", Kind::Servo, [](CChip*) {}, "12 00"},
-        CChipCase{"ServosInOrder", Kind::Servo,
-                  With<CServoChip>([](auto& c) {
+        CChipCase{"ServosInOrder", Kind::Servo, With<CServoChip>([](auto& c) {
                       c.m_position[2] = 214;
                       c.m_position[0] = 10;
                   }),
@@ -96,39 +93,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Ports past 8 have no bit in a byte; the entry stays two digits wide.
         CChipCase{"VoicePortPastEight", Kind::Voice, With<CVoiceChip>([](auto& c) { c.m_voicePort = 9; }),
                   "12 00 02 02 13 00"},
-        CChipCase{"DotMatrixFont", Kind::LedMatrix,
-                  With<CDotMatrixChip>([](auto& c) {
+        CChipCase{"DotMatrixFont", Kind::LedMatrix, With<CDotMatrixChip>([](auto& c) {
                       c.m_port = 2;
                       c.m_fontColor = 1;
                       c.m_fontRotate = 2;
                       c.m_fontIndex = 0x41;
-                      c.m_rotate = 3;   // not part of the image
+                      c.m_rotate = 3; // not part of the image
                       c.m_fontKind = 1; // nor this
                   }),
                   "70 92 41 12 02"},
         // Colour 4 and up is not masked: it overlaps the rotation bits.
-        CChipCase{"DotMatrixColourNotMasked", Kind::LedMatrix,
-                  With<CDotMatrixChip>([](auto& c) {
+        CChipCase{"DotMatrixColourNotMasked", Kind::LedMatrix, With<CDotMatrixChip>([](auto& c) {
                       c.m_fontColor = 5;
                       c.m_fontRotate = 2;
                   }),
                   "70 D0 00 12 01"},
-        CChipCase{"DotMatrixRotationOffTheByte", Kind::LedMatrix,
-                  With<CDotMatrixChip>([](auto& c) {
+        CChipCase{"DotMatrixRotationOffTheByte", Kind::LedMatrix, With<CDotMatrixChip>([](auto& c) {
                       c.m_fontRotate = 4;
                       c.m_port = 1;
                   }),
                   "70 00 00 12 01"},
-        CChipCase{"DotMatrixPattern", Kind::LedMatrix,
-                  With<CDotMatrixChip>([](auto& c) {
+        CChipCase{"DotMatrixPattern", Kind::LedMatrix, With<CDotMatrixChip>([](auto& c) {
                       c.m_dataType = 0;
                       c.m_port = 3;
                       c.m_fontData = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF};
                   }),
                   "70 05 01 02 03 04 05 06 07 08 09 FF 12 04"},
         CChipCase{"DotMatrixPort0", Kind::LedMatrix, With<CDotMatrixChip>([](auto& c) { c.m_port = 0; }), ""},
-        CChipCase{"VarKnown", Kind::Var,
-                  With<CVariableChip>([](auto& c) {
+        CChipCase{"VarKnown", Kind::Var, With<CVariableChip>([](auto& c) {
                       c.m_name = "B";
                       c.m_value = -128;
                   }),
@@ -137,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A CALCULATE chip: result, operand kinds (1 constant, 2 variable), operator.
-std::function<void(CChip*)> Calc(const char* result, int kind1, const char* var1, int value1,
-                                 int op, int kind2, const char* var2, int value2)
+std::function<void(CChip*)> Calc(const char* result, int kind1, const char* var1, int value1, int op,
+                                 int kind2, const char* var2, int value2)
 {
     return With<CCalculateChip>([=](auto& c) {
         c.m_resultVar = result;
@@ -202,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "51 00 42 03 00 12 03 00 12"},
         CChipCase{"NoRightSideNoTest", Kind::If, IfVar(0, "A", 0, "", 0), "03 00 0F 03 00 0F"},
         CChipCase{"EmptyVariableNoTest", Kind::If, IfVar(0, "", 1, "", 0), "03 00 0F 03 00 0F"},
-        CChipCase{"PortTestIgnoresVariables", Kind::If,
-                  With<CIfChip>([](auto& c) {
+        CChipCase{"PortTestIgnoresVariables", Kind::If, With<CIfChip>([](auto& c) {
                       c.m_portMask = 0x40;
                       c.m_var = "Z";
                   }),

@@ -18,10 +18,7 @@ CPoint Centre(const CChip* c)
 
 // Where to drop a chip so that it lands on `c` and not on the chip above it (a drop target
 // reaches 15 pixels below its own rectangle).
-CPoint On(const CChip* c)
-{
-    return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.top + 39};
-}
+CPoint On(const CChip* c) { return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.top + 39}; }
 
 class FlowEditor : public ::testing::Test {
 protected:
@@ -282,7 +279,8 @@ TEST_F(FlowEditor, APickThatWouldGrowPastTheLimitIsRefused)
     // 2,499 chips: one more DELAY fits, a WHILE with its marker and a call with its body do not.
     for (int code : {Kind::While, 1002})
         EXPECT_EQ(editor.CreateFromPalette(code, {500, 500}).message,
-                  "Too Many Chips Count !\r\n\r\nNow Chips : 2499") << code;
+                  "Too Many Chips Count !\r\n\r\nNow Chips : 2499")
+            << code;
     EXPECT_EQ(editor.CreateFromPalette(Kind::Delay, {500, 500}).outcome, CEditResult::Done);
 }
 

@@ -152,19 +152,19 @@ TEST_P(ZoomMapping, MapsTheHomeRectangleAndComesBack)
     EXPECT_EQ(chip->m_zoom, c.zoom == 4 || c.zoom == 2 ? c.zoom : 1);
     chip->SetZoom(1);
     EXPECT_EQ(chip->m_rect, c.home);
-    EXPECT_EQ(chip->m_propertyBox, (CRect{c.home.left + 67, c.home.top + 3, c.home.left + 80, c.home.top + 16}));
+    EXPECT_EQ(chip->m_propertyBox,
+              (CRect{c.home.left + 67, c.home.top + 3, c.home.left + 80, c.home.top + 16}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Divisors, ZoomMapping,
-    ::testing::Values(ZoomCase{{200, 100, 282, 156}, 2, {200, 100, 241, 128}},
-                      ZoomCase{{200, 100, 282, 156}, 4, {200, 100, 220, 114}},
-                      ZoomCase{{200, 166, 282, 222}, 2, {200, 133, 241, 161}},
-                      // negative coordinates truncate toward zero: -5 / 2 = -2
-                      ZoomCase{{-5, -7, 77, 49}, 2, {98, 47, 139, 75}},
-                      ZoomCase{{-5, -7, 77, 49}, 4, {149, 74, 169, 88}},
-                      ZoomCase{{200, 100, 282, 156}, 1, {200, 100, 282, 156}},
-                      ZoomCase{{200, 100, 282, 156}, 0, {200, 100, 282, 156}}));
+INSTANTIATE_TEST_SUITE_P(Divisors, ZoomMapping,
+                         ::testing::Values(ZoomCase{{200, 100, 282, 156}, 2, {200, 100, 241, 128}},
+                                           ZoomCase{{200, 100, 282, 156}, 4, {200, 100, 220, 114}},
+                                           ZoomCase{{200, 166, 282, 222}, 2, {200, 133, 241, 161}},
+                                           // negative coordinates truncate toward zero: -5 / 2 = -2
+                                           ZoomCase{{-5, -7, 77, 49}, 2, {98, 47, 139, 75}},
+                                           ZoomCase{{-5, -7, 77, 49}, 4, {149, 74, 169, 88}},
+                                           ZoomCase{{200, 100, 282, 156}, 1, {200, 100, 282, 156}},
+                                           ZoomCase{{200, 100, 282, 156}, 0, {200, 100, 282, 156}}));
 
 TEST_F(Layout, ZoomedLayoutUsesTheDivisorForGapsAndSizes)
 {

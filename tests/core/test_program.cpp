@@ -195,8 +195,9 @@ TEST_F(Program, EditingOneCallBodyRebuildsTheOthers)
     std::vector<int> kinds;
     for (const auto& c : f->m_template)
         kinds.push_back(c->m_kind);
-    EXPECT_EQ(kinds, (std::vector<int>{Kind::If, Kind::Loop, Kind::Break, Kind::LoopEnd, Kind::ElseMark,
-                                       Kind::Delay, Kind::IfEnd}));
+    EXPECT_EQ(kinds,
+              (std::vector<int>{Kind::If, Kind::Loop, Kind::Break, Kind::LoopEnd, Kind::ElseMark, Kind::Delay,
+                                Kind::IfEnd}));
     // The template can be walked as a chain.
     EXPECT_EQ(f->First()->m_next->m_kind, Kind::IfEnd);
     EXPECT_EQ(f->First()->Body()->m_next->m_kind, Kind::Loop);

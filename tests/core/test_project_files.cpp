@@ -140,7 +140,8 @@ TEST_F(ProjectFiles, UnreadableFileIsAFailedLoadWithItsReason)
     fs::create_directories(m_dir.Path() / "DIR.rpj");
     CProjectResult r = m_files.LoadProject(m_program, "DIR");
     ASSERT_EQ(r.messages.size(), 2u);
-    EXPECT_EQ(r.messages[0].rfind("File Reading Error !!!\r\n\r\n" + (m_dir.Path() / "DIR.rpj").string(), 0), 0u);
+    EXPECT_EQ(r.messages[0].rfind("File Reading Error !!!\r\n\r\n" + (m_dir.Path() / "DIR.rpj").string(), 0),
+              0u);
     EXPECT_EQ(r.messages[1], Msg::FileLoading);
     EXPECT_EQ(m_program.ChipCount(), 1);
 
@@ -175,7 +176,8 @@ TEST_F(ProjectFiles, SaveIntoAMissingFolderNamesTheFileAndKeepsTheProgramModifie
     CProjectResult r = m_files.SaveProjectAs(m_program, folder, "TEST");
     ASSERT_FALSE(r.Ok());
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + folder + "/TEST\r\n\r\n", 0), 0u) << r.messages[0];
+    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + folder + "/TEST\r\n\r\n", 0), 0u)
+        << r.messages[0];
     EXPECT_TRUE(m_program.m_modified);
 }
 
@@ -189,7 +191,9 @@ TEST_F(ProjectFiles, FailedWriteLeavesTheOldFilesAsTheyWere)
     CProjectResult r = m_files.SaveProject(m_program, "TEST");
     ASSERT_FALSE(r.Ok());
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + (own / "TEST.rpj").string() + "\r\n\r\n", 0), 0u);
+    EXPECT_EQ(
+        r.messages[0].rfind("File Saving Error !!!\r\n\r\n" + (own / "TEST.rpj").string() + "\r\n\r\n", 0),
+        0u);
     EXPECT_EQ(ReadBytes(own / "TEST.c"), "old C");
     EXPECT_TRUE(m_program.m_modified);
     EXPECT_FALSE(HasLeftovers(m_dir.Path()));

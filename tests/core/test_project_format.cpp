@@ -149,21 +149,38 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"signature", "tovikcode\r\n004\r\nMAIN\r\n{\r\n}", nullptr},
         RefusedCase{"lf only", "TovikCode\n004\nMAIN\n{\n}", nullptr},
         RefusedCase{"one brace more", ProjectText({"MAIN", "{", "LOOP 2", "{", "}"}), Msg::LoadingVerify},
-        RefusedCase{"call in a function", ProjectText({"FUNCTION    AB12", "{", "CALL    AB12", "}", "MAIN", "{", "}"}), nullptr},
-        RefusedCase{"parts in a function", ProjectText({"FUNCTION    AB12", "{", "PARTS", "}", "MAIN", "{", "}"}), nullptr},
-        RefusedCase{"function after main", ProjectText({"MAIN", "{", "}", "FUNCTION    AB12", "{", "}"}), nullptr},
+        RefusedCase{"call in a function",
+                    ProjectText({"FUNCTION    AB12", "{", "CALL    AB12", "}", "MAIN", "{", "}"}), nullptr},
+        RefusedCase{"parts in a function",
+                    ProjectText({"FUNCTION    AB12", "{", "PARTS", "}", "MAIN", "{", "}"}), nullptr},
+        RefusedCase{"function after main", ProjectText({"MAIN", "{", "}", "FUNCTION    AB12", "{", "}"}),
+                    nullptr},
         RefusedCase{"unknown word", ProjectText({"MAIN", "{", "JUMP", "}"}), nullptr},
         RefusedCase{"call of no function", ProjectText({"MAIN", "{", "CALL    NONE", "}"}), nullptr},
-        RefusedCase{"direction line", ProjectText({"MAIN", "{", "DIRECTION", "ON 1 F 15", "ON", "MAYBE", "OFF", "}"}), nullptr},
-        RefusedCase{"direction cut short", ProjectText({"MAIN", "{", "DIRECTION", "OFF", "OFF", "}"}), nullptr},
-        RefusedCase{"servo line", ProjectText({"MAIN", "{", "SERVO", "OFF", "OFF", "OFF", "X", "OFF", "OFF", "OFF", "OFF", "}"}), nullptr},
-        RefusedCase{"remocon port", ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 08)", "{", "KEY 1", "}", "}"}), nullptr},
-        RefusedCase{"remocon without key", ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 07)", "{", "DELAY 1.0", "}", "}"}), nullptr},
-        RefusedCase{"ir sensor port", ProjectText({"MAIN", "{", "IR_SENSOR (INPUT_PORT 255) ON", "{", "}", "}"}), nullptr},
-        RefusedCase{"contact port 0", ProjectText({"MAIN", "{", "CONTACT_SW (INPUT_PORT 00) ON", "{", "}", "}"}), nullptr},
-        RefusedCase{"led pattern gap", ProjectText({"MAIN", "{", "LED_MATRIX 1", "DATA_TYPE 0", "FONT_DATA 0 7", "FONT_DATA 2 9", "}"}), nullptr},
+        RefusedCase{"direction line",
+                    ProjectText({"MAIN", "{", "DIRECTION", "ON 1 F 15", "ON", "MAYBE", "OFF", "}"}), nullptr},
+        RefusedCase{"direction cut short", ProjectText({"MAIN", "{", "DIRECTION", "OFF", "OFF", "}"}),
+                    nullptr},
+        RefusedCase{
+            "servo line",
+            ProjectText({"MAIN", "{", "SERVO", "OFF", "OFF", "OFF", "X", "OFF", "OFF", "OFF", "OFF", "}"}),
+            nullptr},
+        RefusedCase{"remocon port",
+                    ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 08)", "{", "KEY 1", "}", "}"}), nullptr},
+        RefusedCase{"remocon without key",
+                    ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 07)", "{", "DELAY 1.0", "}", "}"}),
+                    nullptr},
+        RefusedCase{"ir sensor port",
+                    ProjectText({"MAIN", "{", "IR_SENSOR (INPUT_PORT 255) ON", "{", "}", "}"}), nullptr},
+        RefusedCase{"contact port 0",
+                    ProjectText({"MAIN", "{", "CONTACT_SW (INPUT_PORT 00) ON", "{", "}", "}"}), nullptr},
+        RefusedCase{
+            "led pattern gap",
+            ProjectText({"MAIN", "{", "LED_MATRIX 1", "DATA_TYPE 0", "FONT_DATA 0 7", "FONT_DATA 2 9", "}"}),
+            nullptr},
         RefusedCase{"position outside parts", ProjectText({"MAIN", "{", "POSITION 1 2", "}"}), nullptr},
-        RefusedCase{"rand keyword", ProjectText({"MAIN", "{", "RAND (INPUT_PORT 05) ON", "{", "}", "}"}), nullptr},
+        RefusedCase{"rand keyword", ProjectText({"MAIN", "{", "RAND (INPUT_PORT 05) ON", "{", "}", "}"}),
+                    nullptr},
         RefusedCase{"variable name", ProjectText({"MAIN", "{", "VAR    A;B = 1", "}"}),
                     "Invalid Name Error !!!\r\n\r\nA;B\r\n\r\nNames may hold only letters and digits."},
         RefusedCase{"function name", ProjectText({"FUNCTION    T(){}X", "{", "}", "MAIN", "{", "}"}),
@@ -229,9 +246,15 @@ TEST(ProjectFormat, KoreanDoubleByteCharactersAreNotUpperCased)
     // B0 61 is one double-byte character whose second byte is the letter a; upper-casing it
     // would change the character. The line is refused as a name, so it must come back as is.
     CProgram program;
-    CProjectResult r = LoadText(ProjectText({"MAIN", "{", "VAR    \xB0" "a = 1", "}"}), program);
+    CProjectResult r = LoadText(ProjectText({"MAIN", "{",
+                                             "VAR    \xB0"
+                                             "a = 1",
+                                             "}"}),
+                                program);
     ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_NE(r.messages[0].find("\xB0" "a"), std::string::npos);
+    EXPECT_NE(r.messages[0].find("\xB0"
+                                 "a"),
+              std::string::npos);
 }
 
 TEST(ProjectFormat, DirectionOnMotorThreeOnly)
@@ -244,8 +267,8 @@ TEST(ProjectFormat, DirectionOnMotorThreeOnly)
     m.m_speed[2] = 7;
     program.m_startChip->InsertChain(program.Adopt(std::move(chip)), 0);
     std::vector<std::string> body = SavedBody(program);
-    std::vector<std::string> expected{"MAIN", "{", "    DIRECTION", "        OFF", "        OFF",
-                                      "        ON 3 B 07", "        OFF", "}"};
+    std::vector<std::string> expected{
+        "MAIN", "{", "    DIRECTION", "        OFF", "        OFF", "        ON 3 B 07", "        OFF", "}"};
     EXPECT_EQ(body, expected);
 
     CProgram back;
@@ -288,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChipLineCase{"delay_max", {"    DELAY       25.5"}, {}},
         ChipLineCase{"delay_rounds", {"    DELAY       0.46"}, {"    DELAY       0.5"}},
         ChipLineCase{"delay_wraps", {"    DELAY       30"}, {"    DELAY       4.4"}},
-        ChipLineCase{"if_port5", {"    IF (INPUT_PORT 05)", "    {", "    }", "    else", "    {", "    }"}, {}},
+        ChipLineCase{
+            "if_port5", {"    IF (INPUT_PORT 05)", "    {", "    }", "    else", "    {", "    }"}, {}},
         ChipLineCase{"if_port8_keeps_port1",
                      {"    IF (INPUT_PORT 08)", "    {", "    }", "    else", "    {", "    }"},
                      {"    IF (INPUT_PORT 01)", "    {", "    }", "    else", "    {", "    }"}},
@@ -297,48 +321,58 @@ INSTANTIATE_TEST_SUITE_P(
                       "        VOICE    3", "    }"},
                      {}},
         ChipLineCase{"servo",
-                     {"    SERVO", "        ON 1 05", "        OFF", "        OFF", "        OFF", "        OFF",
-                      "        OFF", "        OFF", "        ON 8 214"},
+                     {"    SERVO", "        ON 1 05", "        OFF", "        OFF", "        OFF",
+                      "        OFF", "        OFF", "        OFF", "        ON 8 214"},
                      {}},
         ChipLineCase{"led_pattern",
-                     {"    LED_MATRIX    2", "        DATA_TYPE 0", "        FONT_DATA 0 1", "        FONT_DATA 1 2",
-                      "        FONT_DATA 2 3", "        FONT_DATA 3 4", "        FONT_DATA 4 5", "        FONT_DATA 5 6",
-                      "        FONT_DATA 6 7", "        FONT_DATA 7 8", "        FONT_DATA 8 9", "        FONT_DATA 9 255",
+                     {"    LED_MATRIX    2", "        DATA_TYPE 0", "        FONT_DATA 0 1",
+                      "        FONT_DATA 1 2", "        FONT_DATA 2 3", "        FONT_DATA 3 4",
+                      "        FONT_DATA 4 5", "        FONT_DATA 5 6", "        FONT_DATA 6 7",
+                      "        FONT_DATA 7 8", "        FONT_DATA 8 9", "        FONT_DATA 9 255",
                       "        ROTATE 2"},
                      {}},
-        ChipLineCase{"led_pattern_short",
-                     {"    LED_MATRIX    1", "        DATA_TYPE 0", "        FONT_DATA 0 7", "        ROTATE 1"},
-                     {"    LED_MATRIX    1", "        DATA_TYPE 0", "        FONT_DATA 0 7", "        FONT_DATA 1 0",
-                      "        FONT_DATA 2 0", "        FONT_DATA 3 0", "        FONT_DATA 4 0", "        FONT_DATA 5 0",
-                      "        FONT_DATA 6 0", "        FONT_DATA 7 0", "        FONT_DATA 8 0", "        FONT_DATA 9 0",
-                      "        ROTATE 1"}},
+        ChipLineCase{
+            "led_pattern_short",
+            {"    LED_MATRIX    1", "        DATA_TYPE 0", "        FONT_DATA 0 7", "        ROTATE 1"},
+            {"    LED_MATRIX    1", "        DATA_TYPE 0", "        FONT_DATA 0 7", "        FONT_DATA 1 0",
+             "        FONT_DATA 2 0", "        FONT_DATA 3 0", "        FONT_DATA 4 0",
+             "        FONT_DATA 5 0", "        FONT_DATA 6 0", "        FONT_DATA 7 0",
+             "        FONT_DATA 8 0", "        FONT_DATA 9 0", "        ROTATE 1"}},
         ChipLineCase{"led_without_data_type_passes_a_line_over",
                      {"    LED_MATRIX    4", "    BREAK", "    VOICE    2"},
-                     {"    LED_MATRIX    4", "        DATA_TYPE 1", "        FONT_INDEX 0", "        FONT_COLOR 0",
-                      "        FONT_KIND 0", "        FONT_ROTATE 0", "        ROTATE 0", "    VOICE    2"}},
+                     {"    LED_MATRIX    4", "        DATA_TYPE 1", "        FONT_INDEX 0",
+                      "        FONT_COLOR 0", "        FONT_KIND 0", "        FONT_ROTATE 0",
+                      "        ROTATE 0", "    VOICE    2"}},
         ChipLineCase{"remocon_keys",
-                     {"    REMOCON (INPUT_PORT 03)", "    {", "        KEY 1 3 5", "        BREAK", "    }"}, {}},
+                     {"    REMOCON (INPUT_PORT 03)", "    {", "        KEY 1 3 5", "        BREAK", "    }"},
+                     {}},
         ChipLineCase{"remocon_no_key", {"    REMOCON (INPUT_PORT 07)", "    {", "        KEY", "    }"}, {}},
         ChipLineCase{"sensors",
-                     {"    IR_SENSOR (INPUT_PORT 00) OFF", "    {", "        CONTACT_SW (INPUT_PORT 07) ON", "        {",
-                      "            RAND (INPUT_DELAY 254) ON", "            {", "            }", "        }", "    }"},
+                     {"    IR_SENSOR (INPUT_PORT 00) OFF", "    {", "        CONTACT_SW (INPUT_PORT 07) ON",
+                      "        {", "            RAND (INPUT_DELAY 254) ON", "            {", "            }",
+                      "        }", "    }"},
                      {}},
-        ChipLineCase{"sensor_other_word", {"    IR_SENSOR (INPUT_PORT 03) MAYBE", "    {", "    }"},
+        ChipLineCase{"sensor_other_word",
+                     {"    IR_SENSOR (INPUT_PORT 03) MAYBE", "    {", "    }"},
                      {"    IR_SENSOR (INPUT_PORT 03) OFF", "    {", "    }"}},
         ChipLineCase{"var_wraps", {"    VAR    A = 200"}, {"    VAR    A = -56"}},
         ChipLineCase{"var_empty", {"    VAR"}, {}},
         ChipLineCase{"loop", {"    LOOP    255", "    {", "    }"}, {}},
         ChipLineCase{"calc_constants",
-                     {"    VAR    A = 1", "    CALCULATE    A = -3 * 4", "    CALCULATE    A = A / A"}, {}},
+                     {"    VAR    A = 1", "    CALCULATE    A = -3 * 4", "    CALCULATE    A = A / A"},
+                     {}},
         ChipLineCase{"calc_unknown_result", {"    CALCULATE    Q = 1 + 2"}, {"    CALCULATE"}},
         ChipLineCase{"while_forever_keeps_sign",
-                     {"    VAR    A = 1", "    WHILE    (A \xA1\xC4 5)", "    {", "    }"}, {}},
+                     {"    VAR    A = 1", "    WHILE    (A \xA1\xC4 5)", "    {", "    }"},
+                     {}},
         ChipLineCase{"while_all_ops",
                      {"    VAR    A = 1", "    VAR    B = 2", "    WHILE    (A <> B)", "    {",
                       "        WHILE    (A >= -1)", "        {", "        }", "    }"},
                      {}},
-        ChipLineCase{"if_variable",
-                     {"    VAR    A = 1", "    IF    (A <= 7)", "    {", "    }", "    else", "    {", "    }"}, {}},
+        ChipLineCase{
+            "if_variable",
+            {"    VAR    A = 1", "    IF    (A <= 7)", "    {", "    }", "    else", "    {", "    }"},
+            {}},
         ChipLineCase{"if_unknown_variable",
                      {"    IF    (Z == 1)", "    {", "    }", "    else", "    {", "    }"},
                      {"    IF", "    {", "    }", "    else", "    {", "    }"}}),
@@ -363,8 +397,8 @@ TEST(ProjectFormat, VariablesResolveAgainstEveryVarChipOfTheFile)
     // A function and a chip before the VAR chip both keep their variables; a name that no
     // VAR chip declares is dropped.
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "WHILE    (CN < 10)", "{", "}", "}", "MAIN", "{",
-                                      "WHILE    (CN == LM)", "{", "}", "WHILE    (NO == 1)", "{", "}",
+    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "WHILE    (CN < 10)", "{", "}", "}", "MAIN",
+                                      "{", "WHILE    (CN == LM)", "{", "}", "WHILE    (NO == 1)", "{", "}",
                                       "VAR    CN = 0", "VAR    LM = 4", "CALL    STEP", "}"}),
                          program)
                     .Ok());
@@ -383,8 +417,8 @@ TEST(ProjectFormat, VariablesResolveAgainstEveryVarChipOfTheFile)
 TEST(ProjectFormat, ConstantRightSideKeepsItsWord)
 {
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"MAIN", "{", "VAR    A = 1", "IF    (A == -1)", "{", "}", "ELSE", "{", "}",
-                                      "WHILE    (A > 5)", "{", "}", "}"}),
+    ASSERT_TRUE(LoadText(ProjectText({"MAIN", "{", "VAR    A = 1", "IF    (A == -1)", "{", "}", "ELSE", "{",
+                                      "}", "WHILE    (A > 5)", "{", "}", "}"}),
                          program)
                     .Ok());
     const auto& c = static_cast<const CIfChip&>(*Main(program, 2));
@@ -413,21 +447,23 @@ TEST(ProjectFormat, FixUpDropsVariablesOnlyAnUncalledFunctionDeclares)
 TEST(ProjectFormat, DuplicateFunctionIsWrittenOnce)
 {
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    TURN", "{", "BREAK", "}", "FUNCTION    TURN", "{", "VOICE    2",
-                                      "}", "MAIN", "{", "CALL    TURN", "}"}),
+    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    TURN", "{", "BREAK", "}", "FUNCTION    TURN", "{",
+                                      "VOICE    2", "}", "MAIN", "{", "CALL    TURN", "}"}),
                          program)
                     .Ok());
     EXPECT_EQ(program.m_functions.size(), 2u);
-    std::vector<std::string> expected{"FUNCTION    TURN", "{", "    BREAK", "}", "MAIN", "{", "    CALL    TURN", "}"};
+    std::vector<std::string> expected{"FUNCTION    TURN", "{", "    BREAK", "}", "MAIN", "{",
+                                      "    CALL    TURN", "}"};
     EXPECT_EQ(SavedBody(program), expected);
 }
 
 TEST(ProjectFormat, CallOfARemovedFunctionIsNotWritten)
 {
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    TURN", "{", "BREAK", "}", "MAIN", "{", "CALL    TURN", "}"}),
-                         program)
-                    .Ok());
+    ASSERT_TRUE(
+        LoadText(ProjectText({"FUNCTION    TURN", "{", "BREAK", "}", "MAIN", "{", "CALL    TURN", "}"}),
+                 program)
+            .Ok());
     ASSERT_TRUE(program.RemoveFunction("TURN"));
     std::vector<std::string> expected{"MAIN", "{", "}"};
     EXPECT_EQ(SavedBody(program), expected);
@@ -465,8 +501,8 @@ TEST(ProjectFormat, FloatingSectionsWithoutChipsOrClosingAreHarmless)
 {
     CProgram program;
     ASSERT_TRUE(LoadText(ProjectText({"MAIN", "{", "}", "PARTS", "{", "POSITION 10 10", "}", "PARTS", "{",
-                                      "POSITION 400 300", "BREAK", "PARTS", "{", "POSITION 500 100", "VOICE    1",
-                                      "}", "}"}),
+                                      "POSITION 400 300", "BREAK", "PARTS", "{", "POSITION 500 100",
+                                      "VOICE    1", "}", "}"}),
                          program)
                     .Ok());
     ASSERT_EQ(program.ChipCount(), 3);
@@ -482,7 +518,9 @@ TEST(ProjectFormat, FloatingSectionsWithoutChipsOrClosingAreHarmless)
 TEST(ProjectFormat, ASecondMainSectionLeavesTheFirstFlowFloating)
 {
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"MAIN", "{", "VOICE    1", "}", "MAIN", "{", "VOICE    2", "}"}), program).Ok());
+    ASSERT_TRUE(
+        LoadText(ProjectText({"MAIN", "{", "VOICE    1", "}", "MAIN", "{", "VOICE    2", "}"}), program)
+            .Ok());
     ASSERT_EQ(program.ChipCount(), 3);
     EXPECT_EQ(program.m_chips[1]->m_prev, nullptr);
     EXPECT_EQ(program.m_startChip->m_next, program.m_chips[2].get());
@@ -496,17 +534,19 @@ TEST(ProjectFormat, ASecondMainSectionLeavesTheFirstFlowFloating)
 TEST(ProjectFormat, AStrayElseDoesNotHideAFunctionsChips)
 {
     CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "ELSE", "DELAY       0.2", "}", "MAIN", "{", "}"}),
-                         program)
-                    .Ok());
+    ASSERT_TRUE(
+        LoadText(ProjectText({"FUNCTION    STEP", "{", "ELSE", "DELAY       0.2", "}", "MAIN", "{", "}"}),
+                 program)
+            .Ok());
     EXPECT_EQ(program.m_functions[0]->First()->m_kind, Kind::Delay);
     EXPECT_EQ(SavedBody(program)[2], "    DELAY       0.2");
 }
 
 TEST(ProjectFormat, LedMatrixFontReadsBackIdenticallyInFunctionAndMain)
 {
-    std::vector<std::string> led{"LED_MATRIX    3", "    DATA_TYPE 1", "    FONT_INDEX 12", "    FONT_COLOR 2",
-                                 "    FONT_KIND 1", "    FONT_ROTATE 3", "    ROTATE 1"};
+    std::vector<std::string> led{"LED_MATRIX    3",  "    DATA_TYPE 1", "    FONT_INDEX 12",
+                                 "    FONT_COLOR 2", "    FONT_KIND 1", "    FONT_ROTATE 3",
+                                 "    ROTATE 1"};
     std::vector<std::string> body{"FUNCTION    SHOW", "{"};
     for (const auto& l : led)
         body.push_back("    " + l);

@@ -95,7 +95,7 @@ public:
     {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("tovik-test-" + std::to_string(random()) + std::to_string(random()));
+            ("tovik-test-" + std::to_string(random()) + std::to_string(random()));
         std::filesystem::create_directories(m_path);
     }
     ~CScratchFolder()

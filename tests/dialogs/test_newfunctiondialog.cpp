@@ -41,24 +41,24 @@ TEST_P(FunctionNameCheck, RulesInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FunctionNameCheck, testing::Values(
-    NameCase{"DefaultName", "NEW1", {}, {}, "NEW1"},
-    NameCase{"FourLetters", "MOVE", {"TURN"}, {}, "MOVE"},
-    NameCase{"SixCharacters", "ABC123", {}, {}, "ABC123"},
-    NameCase{"DigitsOnly", "1234", {}, {}, "1234"},
-    NameCase{"TooShort", "ABC", {}, kLength, {}},
-    NameCase{"Empty", "", {}, kLength, {}},
-    NameCase{"SevenCharacters", "ABCDEFG", {}, kLength, {}},
-    NameCase{"SpacesRemovedBeforeLength", "A B C", {}, kLength, {}},
-    NameCase{"SpacesBetweenAreDropped", "AB CD", {}, {}, "ABCD"},
-    NameCase{"UnderscoreRefused", "AB_1", {}, kCharacters, {}},
-    NameCase{"LengthBeforeCharacters", "A_1", {}, kLength, {}},
-    NameCase{"NonAsciiLetterRefused", QString::fromUtf8("ÄBCD"), {}, kCharacters, {}},
-    NameCase{"HangulRefused", QString::fromUtf8("함수하나"), {}, kCharacters, {}},
-    NameCase{"ExistingNameRefused", "NEW1", {"MOVE", "NEW1"}, kSameName, {}},
-    NameCase{"ComparisonIsExact", "NEW1", {"New1"}, {}, "NEW1"},
-    NameCase{"CharactersBeforeSameName", "AB-1", {"AB-1"}, kCharacters, {}},
-    NameCase{"SameAfterSpacesRemoved", "MO VE", {"MOVE"}, kSameName, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Names, FunctionNameCheck,
+    testing::Values(NameCase{"DefaultName", "NEW1", {}, {}, "NEW1"},
+                    NameCase{"FourLetters", "MOVE", {"TURN"}, {}, "MOVE"},
+                    NameCase{"SixCharacters", "ABC123", {}, {}, "ABC123"},
+                    NameCase{"DigitsOnly", "1234", {}, {}, "1234"},
+                    NameCase{"TooShort", "ABC", {}, kLength, {}}, NameCase{"Empty", "", {}, kLength, {}},
+                    NameCase{"SevenCharacters", "ABCDEFG", {}, kLength, {}},
+                    NameCase{"SpacesRemovedBeforeLength", "A B C", {}, kLength, {}},
+                    NameCase{"SpacesBetweenAreDropped", "AB CD", {}, {}, "ABCD"},
+                    NameCase{"UnderscoreRefused", "AB_1", {}, kCharacters, {}},
+                    NameCase{"LengthBeforeCharacters", "A_1", {}, kLength, {}},
+                    NameCase{"NonAsciiLetterRefused", QString::fromUtf8("ÄBCD"), {}, kCharacters, {}},
+                    NameCase{"HangulRefused", QString::fromUtf8("함수하나"), {}, kCharacters, {}},
+                    NameCase{"ExistingNameRefused", "NEW1", {"MOVE", "NEW1"}, kSameName, {}},
+                    NameCase{"ComparisonIsExact", "NEW1", {"New1"}, {}, "NEW1"},
+                    NameCase{"CharactersBeforeSameName", "AB-1", {"AB-1"}, kCharacters, {}},
+                    NameCase{"SameAfterSpacesRemoved", "MO VE", {"MOVE"}, kSameName, {}}),
     [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.name); });
 
 TEST(FunctionNameCheck, NamesOfFunctionRecords)
@@ -118,9 +118,9 @@ TEST_F(NewFunctionDialog, TypedLettersArriveInUpperCaseAndSixAtMost)
 TEST_F(NewFunctionDialog, RefusalShowsMessageAndStaysOpen)
 {
     dialog.show();
-    for (const auto& [typed, message] : {std::pair{QStringLiteral("abc"), kLength},
-                                         std::pair{QStringLiteral("ab_1"), kCharacters},
-                                         std::pair{QStringLiteral("move"), kSameName}}) {
+    for (const auto& [typed, message] :
+         {std::pair{QStringLiteral("abc"), kLength}, std::pair{QStringLiteral("ab_1"), kCharacters},
+          std::pair{QStringLiteral("move"), kSameName}}) {
         Type(typed);
         ClickOk();
         ASSERT_FALSE(messages.texts.isEmpty());

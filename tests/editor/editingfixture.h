@@ -179,7 +179,10 @@ protected:
         return {(c->m_rect.left + c->m_rect.right) / 2, (c->m_rect.top + c->m_rect.bottom) / 2};
     }
     // Off the property box and the expand icon: the lower part of the chip.
-    static QPoint Body(const CChip* c) { return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.bottom - 8}; }
+    static QPoint Body(const CChip* c)
+    {
+        return {(c->m_rect.left + c->m_rect.right) / 2, c->m_rect.bottom - 8};
+    }
     static QPoint BoxOf(const CChip* c) { return {c->m_propertyBox.left + 6, c->m_propertyBox.top + 6}; }
     // A drop point that makes `target` the drop target: the carried chip then overlaps the
     // target's drop band and nothing that comes before it in the flow. `x` picks the IF half.

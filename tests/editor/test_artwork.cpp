@@ -28,7 +28,8 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.id; }
 std::vector<SizeCase> AllSizes()
 {
     std::vector<SizeCase> v;
-    for (int id : {156, 212, 338, 135, 132, 133, 331, 384, 301, 134, 131, 303, 157, 199, 222, 164, 198, 350, 166})
+    for (int id :
+         {156, 212, 338, 135, 132, 133, 331, 384, 301, 134, 131, 303, 157, 199, 222, 164, 198, 350, 166})
         v.push_back({id, {82, 56}});
     for (int id : {161, 304, 160, 170})
         v.push_back({id, {82, 26}});
@@ -102,7 +103,8 @@ TEST(Artwork, MaskIsWhiteExactlyWherePictureIs)
 TEST(Artwork, NamesAreFoundWithoutRegardToCase)
 {
     CArtwork& art = CArtwork::Instance();
-    art.Register(QStringLiteral("CANCELU"), QSize(102, 39), [](QPainter& p) { p.fillRect(0, 0, 102, 39, Qt::red); });
+    art.Register(QStringLiteral("CANCELU"), QSize(102, 39),
+                 [](QPainter& p) { p.fillRect(0, 0, 102, 39, Qt::red); });
     EXPECT_TRUE(art.Has(QStringLiteral("Cancelu")));
     EXPECT_EQ(art.Size(QStringLiteral("cancelU")), QSize(102, 39));
     EXPECT_EQ(art.pixmap(QStringLiteral("CancelU")).size(), QSize(102, 39));

@@ -39,8 +39,7 @@ struct CaptionCase {
 
 void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
 
-template <class T>
-std::function<void(CChip&)> With(std::function<void(T&)> f)
+template <class T> std::function<void(CChip&)> With(std::function<void(T&)> f)
 {
     return [f](CChip& c) { f(static_cast<T&>(c)); };
 }
@@ -54,74 +53,118 @@ const CaptionCase kCases[] = {
     {"IfEnd", Kind::IfEnd, nullptr, {}},
     {"CallEnd", Kind::CallEnd, nullptr, {}},
     {"NewMotorDrivesNothing", Kind::Direction, nullptr, {" - - - -"}},
-    {"MotorTwoBackFourStopped", Kind::Direction, With<CMotorChip>([](CMotorChip& m) {
+    {"MotorTwoBackFourStopped",
+     Kind::Direction,
+     With<CMotorChip>([](CMotorChip& m) {
          m.m_motorMask = 0xA;
          m.m_reverseMask = 0x2;
          m.m_speed[1] = 15;
          m.m_speed[3] = 0;
-     }), {" - B - O"}},
-    {"MotorStopBeatsBackward", Kind::Direction, With<CMotorChip>([](CMotorChip& m) {
+     }),
+     {" - B - O"}},
+    {"MotorStopBeatsBackward",
+     Kind::Direction,
+     With<CMotorChip>([](CMotorChip& m) {
          m.m_motorMask = 0x3;
          m.m_reverseMask = 0x3;
          m.m_speed[0] = 0;
-     }), {" O B - -"}},
-    {"MotorForward", Kind::Direction, With<CMotorChip>([](CMotorChip& m) { m.m_motorMask = 0x1; }), {" F - - -"}},
-    {"ServoSetPositions", Kind::Servo, With<CServoChip>([](CServoChip& s) {
+     }),
+     {" O B - -"}},
+    {"MotorForward",
+     Kind::Direction,
+     With<CMotorChip>([](CMotorChip& m) { m.m_motorMask = 0x1; }),
+     {" F - - -"}},
+    {"ServoSetPositions",
+     Kind::Servo,
+     With<CServoChip>([](CServoChip& s) {
          s.m_position[0] = 1;
          s.m_position[7] = 214;
-     }), {" I - - - - - - I"}},
+     }),
+     {" I - - - - - - I"}},
     {"VoicePort", Kind::Voice, With<CVoiceChip>([](CVoiceChip& v) { v.m_voicePort = 4; }), {"Port : 4"}},
-    {"VoicePortZeroShowsNothing", Kind::Voice, With<CVoiceChip>([](CVoiceChip& v) { v.m_voicePort = 0; }), {""}},
+    {"VoicePortZeroShowsNothing",
+     Kind::Voice,
+     With<CVoiceChip>([](CVoiceChip& v) { v.m_voicePort = 0; }),
+     {""}},
     {"MatrixPort", Kind::LedMatrix, nullptr, {"Port : 1"}},
     {"MatrixPortZero", Kind::LedMatrix, With<CDotMatrixChip>([](CDotMatrixChip& d) { d.m_port = 0; }), {""}},
-    {"PortOnBits", Kind::PortOn, With<CPortChip>([](CPortChip& p) { p.m_portMask = 0x81; }), {" I - - - - - - I"}},
-    {"PortOffBits", Kind::PortOff, With<CPortChip>([](CPortChip& p) { p.m_portMask = 0x06; }), {" - I I - - - - -"}},
-    {"VarNegative", Kind::Var, With<CVariableChip>([](CVariableChip& v) {
+    {"PortOnBits",
+     Kind::PortOn,
+     With<CPortChip>([](CPortChip& p) { p.m_portMask = 0x81; }),
+     {" I - - - - - - I"}},
+    {"PortOffBits",
+     Kind::PortOff,
+     With<CPortChip>([](CPortChip& p) { p.m_portMask = 0x06; }),
+     {" - I I - - - - -"}},
+    {"VarNegative",
+     Kind::Var,
+     With<CVariableChip>([](CVariableChip& v) {
          v.m_name = "CN";
          v.m_value = -128;
-     }), {"CN = -128"}},
+     }),
+     {"CN = -128"}},
     {"VarWithoutName", Kind::Var, With<CVariableChip>([](CVariableChip& v) { v.m_value = 5; }), {""}},
-    {"CalculateOnlyResultNamed", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) { c.m_resultVar = "A"; }),
+    {"CalculateOnlyResultNamed",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) { c.m_resultVar = "A"; }),
      {"???"}},
-    {"CalculateOneOperandMissing", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+    {"CalculateOneOperandMissing",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "A";
          c.m_operand1Kind = 1;
-     }), {"???"}},
-    {"CalculateNoResult", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+     }),
+     {"???"}},
+    {"CalculateNoResult",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_operand1Kind = 1;
          c.m_operand2Kind = 1;
-     }), {"???"}},
-    {"CalculateAdd", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+     }),
+     {"???"}},
+    {"CalculateAdd",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "CN";
          c.m_operand1Kind = 2;
          c.m_operand1Var = "CN";
          c.m_operand2Kind = 1;
          c.m_operand2Value = 1;
-     }), {"CN=CN+1"}},
-    {"CalculateMinusIsHangulEu", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+     }),
+     {"CN=CN+1"}},
+    {"CalculateMinusIsHangulEu",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
          c.m_operand1Kind = 1;
          c.m_operand1Value = -3;
          c.m_operator = 1;
          c.m_operand2Kind = 2;
          c.m_operand2Var = "Y";
-     }), {"X=-3\u3161Y"}},
-    {"CalculateTimes", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+     }),
+     {"X=-3\u3161Y"}},
+    {"CalculateTimes",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
          c.m_operand1Kind = 1;
          c.m_operand1Value = 2;
          c.m_operator = 2;
          c.m_operand2Kind = 1;
          c.m_operand2Value = 3;
-     }), {"X=2*3"}},
-    {"CalculateDivide", Kind::Calculate, With<CCalculateChip>([](CCalculateChip& c) {
+     }),
+     {"X=2*3"}},
+    {"CalculateDivide",
+     Kind::Calculate,
+     With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
          c.m_operand1Kind = 2;
          c.m_operand1Var = "A";
          c.m_operator = 3;
          c.m_operand2Kind = 2;
          c.m_operand2Var = "B";
-     }), {"X=A\u00F7B"}},
+     }),
+     {"X=A\u00F7B"}},
     {"DelayZero", Kind::Delay, nullptr, {"0.0"}},
     {"DelayNineTenths", Kind::Delay, With<CDelayChip>([](CDelayChip& d) { d.m_tenths = 9; }), {"0.9"}},
     {"DelayTen", Kind::Delay, With<CDelayChip>([](CDelayChip& d) { d.m_tenths = 10; }), {"1.0"}},
@@ -129,55 +172,79 @@ const CaptionCase kCases[] = {
     {"DelayHundred", Kind::Delay, With<CDelayChip>([](CDelayChip& d) { d.m_tenths = 100; }), {"10.0"}},
     {"DelayMax", Kind::Delay, With<CDelayChip>([](CDelayChip& d) { d.m_tenths = 255; }), {"25.5"}},
     {"WhileForever", Kind::While, nullptr, {"\u221E"}},
-    {"WhileCompareConstant", Kind::While, With<CWhileChip>([](CWhileChip& w) {
+    {"WhileCompareConstant",
+     Kind::While,
+     With<CWhileChip>([](CWhileChip& w) {
          w.m_compare = 4;
          w.m_var = "CN";
          w.m_rightKind = 1;
          w.m_rightValue = -5;
-     }), {"CN <= -5"}},
-    {"WhileCompareVariable", Kind::While, With<CWhileChip>([](CWhileChip& w) {
+     }),
+     {"CN <= -5"}},
+    {"WhileCompareVariable",
+     Kind::While,
+     With<CWhileChip>([](CWhileChip& w) {
          w.m_compare = 2;
          w.m_var = "A";
          w.m_rightKind = 2;
          w.m_rightVar = "B";
-     }), {"A <> B"}},
-    {"WhileOperatorWithoutVariable", Kind::While, With<CWhileChip>([](CWhileChip& w) { w.m_compare = 6; }), {" >="}},
+     }),
+     {"A <> B"}},
+    {"WhileOperatorWithoutVariable",
+     Kind::While,
+     With<CWhileChip>([](CWhileChip& w) { w.m_compare = 6; }),
+     {" >="}},
     {"LoopCount", Kind::Loop, With<CLoopChip>([](CLoopChip& l) { l.m_count = 127; }), {"127"}},
     {"ContactOn", Kind::ContactSw, nullptr, {"Port : 1 ON"}},
-    {"IrOff", Kind::IrSensor, With<CIrSensorChip>([](CIrSensorChip& s) {
+    {"IrOff",
+     Kind::IrSensor,
+     With<CIrSensorChip>([](CIrSensorChip& s) {
          s.m_port = 7;
          s.m_on = 0;
-     }), {"Port : 7 OFF"}},
+     }),
+     {"Port : 7 OFF"}},
     {"RandTime", Kind::Rand, With<CRandChip>([](CRandChip& r) { r.m_time = 25; }), {"2.5"}},
     {"RandZero", Kind::Rand, nullptr, {"0.0"}},
     {"RemoconNew", Kind::Remocon, nullptr, {"7", " - - - - -"}},
-    {"RemoconPortZeroKeysOneThree", Kind::Remocon, With<CRemoconChip>([](CRemoconChip& r) {
+    {"RemoconPortZeroKeysOneThree",
+     Kind::Remocon,
+     With<CRemoconChip>([](CRemoconChip& r) {
          r.m_port = 0;
          r.m_keyMask = 0x5;
-     }), {"---", "1 -3 - -"}},
+     }),
+     {"---", "1 -3 - -"}},
     {"IfPortOne", Kind::If, nullptr, {"Port 1"}},
     {"IfMaskFourIsPortThree", Kind::If, With<CIfChip>([](CIfChip& i) { i.m_portMask = 4; }), {"Port 3"}},
     {"IfMaskZeroNothing", Kind::If, With<CIfChip>([](CIfChip& i) { i.m_portMask = 0; }), {""}},
     {"IfTwoBitsNothing", Kind::If, With<CIfChip>([](CIfChip& i) { i.m_portMask = 6; }), {""}},
     {"IfPortEight", Kind::If, With<CIfChip>([](CIfChip& i) { i.m_portMask = 0x80; }), {"Port 8"}},
-    {"IfVariable", Kind::If, With<CIfChip>([](CIfChip& i) {
+    {"IfVariable",
+     Kind::If,
+     With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
          i.m_var = "CN";
          i.m_compare = 0;
          i.m_rightKind = 1;
          i.m_rightValue = 3;
-     }), {"CN == 3"}},
-    {"IfVariableAgainstVariable", Kind::If, With<CIfChip>([](CIfChip& i) {
+     }),
+     {"CN == 3"}},
+    {"IfVariableAgainstVariable",
+     Kind::If,
+     With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
          i.m_var = "A";
          i.m_compare = 5;
          i.m_rightKind = 2;
          i.m_rightVar = "B";
-     }), {"A >= B"}},
-    {"IfVariableUnnamed", Kind::If, With<CIfChip>([](CIfChip& i) {
+     }),
+     {"A >= B"}},
+    {"IfVariableUnnamed",
+     Kind::If,
+     With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
          i.m_compare = 2;
-     }), {" <"}},
+     }),
+     {" <"}},
     {"CallWithFunction", Kind::Call, With<CCallChip>([](CCallChip& c) { c.m_function = &gTurn; }), {"TURN"}},
     {"CallWithoutFunction", Kind::Call, nullptr, {""}},
 };

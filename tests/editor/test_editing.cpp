@@ -255,7 +255,8 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     const CRect start = Start()->m_rect;
     // The chips stand where the thumbs say: 10 pixels a vertical, 6 a horizontal position.
     auto scrolled = [&] {
-        return start.Moved(-(Bars().m_hThumbX - Panbar::kLeftLimit) * 6, -(Bars().m_vThumbY - Panbar::kTopLimit) * 10);
+        return start.Moved(-(Bars().m_hThumbX - Panbar::kLeftLimit) * 6,
+                           -(Bars().m_vThumbY - Panbar::kTopLimit) * 10);
     };
     Click({1010, 725}); // down arrow
     EXPECT_EQ(Bars().m_vThumbY, 90);

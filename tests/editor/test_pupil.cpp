@@ -49,7 +49,8 @@ protected:
     }
     static QString WithoutPosition(QString text)
     {
-        return text.replace(QRegularExpression(QStringLiteral("POSITION -?\\d+ -?\\d+")), QStringLiteral("POSITION x y"));
+        return text.replace(QRegularExpression(QStringLiteral("POSITION -?\\d+ -?\\d+")),
+                            QStringLiteral("POSITION x y"));
     }
 };
 
@@ -160,7 +161,8 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     const QString saved = QString::fromStdString(writer.Write(Program()).project);
     QFile golden(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(WithoutPosition(saved).toStdString(), WithoutPosition(QString::fromLatin1(golden.readAll())).toStdString());
+    EXPECT_EQ(WithoutPosition(saved).toStdString(),
+              WithoutPosition(QString::fromLatin1(golden.readAll())).toStdString());
 
     // Looked at in half size too, and back.
     Click(CZoomSwitch::kButton50.center());

@@ -194,7 +194,8 @@ TEST_F(RenderingTest, HalfZoomHalvesPiecesAndIcons)
     EXPECT_TRUE(Has(Of(drawn, Bmp::Start), QRect(200, 100, 41, 28)));
     EXPECT_TRUE(Has(Of(drawn, Bmp::Connector), QRect(210, 130, 20, 3)));
     // Icon: x offset halved, y offset not, size halved.
-    EXPECT_TRUE(Has(Of(drawn, Bmp::LoopIconExpanded), QRect(loop->m_rect.left + 2, loop->m_rect.top + 3, 6, 5)));
+    EXPECT_TRUE(
+        Has(Of(drawn, Bmp::LoopIconExpanded), QRect(loop->m_rect.left + 2, loop->m_rect.top + 3, 6, 5)));
 }
 
 // A chip standing across the right edge of the canvas is cut there: outside (28, 72) to

@@ -15,14 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/bitmapid.h"
-#include "dialogs/messagebox.h"
 #include "core/apppaths.h"
+#include "core/bitmapid.h"
+#include "core/settings.h"
+#include "dialogs/messagebox.h"
 #include "editor/imagebutton.h"
 #include "editor/keyfilter.h"
 #include "editor/mainframe.h"
 #include "editor/picturewidget.h"
-#include "core/settings.h"
 #include "editor/viewart.h"
 #include "editor/vkeview.h"
 
@@ -106,10 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFileTest,
     testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3},
                     IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4},
-                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1},
-                    IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
-                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1},
-                    IniCase{"NoSection", "PORT=5\n", 1},
+                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1}, IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
+                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1}, IniCase{"NoSection", "PORT=5\n", 1},
                     IniCase{"Binary", QByteArray("\x00\xff\xfe[COMM\n=\n\x01PORT=7", 20), 1},
                     IniCase{"Empty", "", 1}),
     [](const auto& info) { return std::string(info.param.name); });

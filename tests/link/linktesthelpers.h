@@ -4,13 +4,13 @@
 // timing assertions (generous limits; the machine may be loaded).
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <poll.h>
-#include <csignal>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -26,11 +26,13 @@ extern char** environ;
 namespace linktest {
 
 // Polls `done` every 10 ms until it holds or `limit` passes.
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
@@ -47,7 +49,8 @@ inline std::string ReadFile(const std::string& path)
 inline int ThreadCount()
 {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
     return count;
 }
 
@@ -56,7 +59,8 @@ public:
     TempDir()
     {
         char pattern[] = "/tmp/tovik-link-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("mkdtemp");
         m_path = pattern;
     }
     ~TempDir()
@@ -81,7 +85,8 @@ public:
         std::vector<std::string> args = {TOVIK_ROBOT_SIM, "--link", link, "--log", log};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -92,12 +97,15 @@ public:
         // tests, which let it end on its own.
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+                env.emplace_back(*e);
         env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         m_ready = m_pid > 0 && WaitFor([&] { return access(link.c_str(), F_OK) == 0; });
     }
@@ -113,11 +121,13 @@ public:
     // Sends a signal without waiting (SIGSTOP freezes the robot).
     void Signal(int signal) const
     {
-        if (m_pid > 0) kill(m_pid, signal);
+        if (m_pid > 0)
+            kill(m_pid, signal);
     }
     void Stop(int signal)
     {
-        if (m_pid <= 0) return;
+        if (m_pid <= 0)
+            return;
         kill(m_pid, signal);
         kill(m_pid, SIGCONT); // a frozen robot must run to end
         int status = 0;
@@ -142,7 +152,8 @@ public:
     PtyPair()
     {
         m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) throw std::runtime_error("pty");
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            throw std::runtime_error("pty");
         m_device = ptsname(m_master);
         // Keep a handle on the device so the master never reads a hang-up,
         // and make the line raw before the port under test opens it.
@@ -158,8 +169,10 @@ public:
     int Master() const { return m_master; }
     void CloseFarEnd()
     {
-        if (m_keep >= 0) close(m_keep);
-        if (m_master >= 0) close(m_master);
+        if (m_keep >= 0)
+            close(m_keep);
+        if (m_master >= 0)
+            close(m_master);
         m_keep = m_master = -1;
     }
     void Send(const std::vector<uint8_t>& bytes) const
@@ -167,21 +180,25 @@ public:
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = write(m_master, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             done += static_cast<size_t>(n);
         }
     }
     // Reads what is waiting, up to `want` bytes, within `limit`.
-    std::vector<uint8_t> Receive(size_t want, std::chrono::milliseconds limit = std::chrono::seconds(10)) const
+    std::vector<uint8_t> Receive(size_t want,
+                                 std::chrono::milliseconds limit = std::chrono::seconds(10)) const
     {
         std::vector<uint8_t> got;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (got.size() < want && std::chrono::steady_clock::now() < deadline) {
             pollfd pfd{m_master, POLLIN, 0};
-            if (poll(&pfd, 1, 20) <= 0) continue;
+            if (poll(&pfd, 1, 20) <= 0)
+                continue;
             uint8_t buffer[256];
             ssize_t n = read(m_master, buffer, sizeof buffer);
-            if (n > 0) got.insert(got.end(), buffer, buffer + n);
+            if (n > 0)
+                got.insert(got.end(), buffer, buffer + n);
         }
         return got;
     }

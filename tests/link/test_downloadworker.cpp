@@ -44,7 +44,8 @@ public:
     {
         std::lock_guard lock(mutex);
         std::string all;
-        for (const auto& s : sent) all += s;
+        for (const auto& s : sent)
+            all += s;
         sent.clear();
         return all;
     }
@@ -67,29 +68,32 @@ public:
 std::vector<std::string> Entries(const std::string& spaced)
 {
     std::vector<std::string> entries;
-    for (size_t i = 0; i + 1 < spaced.size(); i += 3) entries.push_back(spaced.substr(i, 2));
+    for (size_t i = 0; i + 1 < spaced.size(); i += 3)
+        entries.push_back(spaced.substr(i, 2));
     return entries;
 }
 
 std::string Joined(const std::vector<std::string>& entries, size_t from, size_t count)
 {
     std::string text;
-    for (size_t i = from; i < from + count && i < entries.size(); ++i) text += entries[i];
+    for (size_t i = from; i < from + count && i < entries.size(); ++i)
+        text += entries[i];
     return text;
 }
 
 std::string Checksum(const std::vector<std::string>& entries, size_t from)
 {
     unsigned sum = 0;
-    for (size_t i = from; i < from + 16; ++i) sum += static_cast<unsigned>(std::stoul(entries[i], nullptr, 16));
+    for (size_t i = from; i < from + 16; ++i)
+        sum += static_cast<unsigned>(std::stoul(entries[i], nullptr, 16));
     char text[4];
     std::snprintf(text, sizeof text, "%02X", sum & 0xFF);
     return text;
 }
 
 // The LOOP example: 32 entries, two pages.
-const std::vector<std::string> kImage =
-    Entries("01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54 03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00");
+const std::vector<std::string> kImage = Entries(
+    "01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54 03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00");
 
 class DownloadWorkerSteps : public ::testing::Test {
 protected:
@@ -98,7 +102,8 @@ protected:
     void Answer(const std::string& hex)
     {
         std::vector<uint8_t> bytes;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
         host.rx.Append(bytes.data(), static_cast<int>(bytes.size()), true);
         worker.Step();
     }
@@ -165,7 +170,7 @@ TEST_F(DownloadWorkerSteps, WaitsWhileNoWholeAnswerIsThere)
 {
     worker.Step();
     host.TakeSent();
-    Answer("55");   // a lone idle byte
+    Answer("55"); // a lone idle byte
     Answer("5A06"); // two thirds of an answer
     EXPECT_EQ(worker.State(), 1);
     EXPECT_EQ(host.TakeSent(), "");
@@ -192,7 +197,8 @@ TEST_F(DownloadWorkerSteps, ImageBytesSpellingTheMarkerDoNotEndTheFrameEarly)
     image[31] = "E9";
     CDownloadWorker marked(host, image, std::chrono::seconds(60));
     marked.Step();
-    for (const char* answer : {TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_VERIFY_MARK}) {
+    for (const char* answer :
+         {TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_VERIFY_MARK}) {
         host.rx.With([&](std::string& t) { return t += answer; });
         marked.Step();
     }
@@ -210,7 +216,8 @@ TEST_F(DownloadWorkerSteps, AnIncompleteReadBackFailsOnThe21stLook)
 {
     UpToReadBack();
     Answer(Joined(kImage, 0, 32)); // 2n + 6 characters, no closing marker
-    for (int look = 1; look < CDownloadWorker::kMaxRetries; ++look) worker.Step();
+    for (int look = 1; look < CDownloadWorker::kMaxRetries; ++look)
+        worker.Step();
     EXPECT_TRUE(host.Results().empty());
     EXPECT_EQ(worker.Retries(), CDownloadWorker::kMaxRetries);
     worker.Step();
@@ -219,18 +226,20 @@ TEST_F(DownloadWorkerSteps, AnIncompleteReadBackFailsOnThe21stLook)
 
 struct WrongAnswerCase {
     const char* name;
-    int acksFirst;      // good acknowledgements before the wrong answer
+    int acksFirst; // good acknowledgements before the wrong answer
     std::string answer; // what comes instead
 };
 
 void PrintTo(const WrongAnswerCase& c, std::ostream* os) { *os << c.name; }
 
-class DownloadWorkerWrongAnswer : public DownloadWorkerSteps, public ::testing::WithParamInterface<WrongAnswerCase> {};
+class DownloadWorkerWrongAnswer : public DownloadWorkerSteps,
+                                  public ::testing::WithParamInterface<WrongAnswerCase> {};
 
 TEST_P(DownloadWorkerWrongAnswer, FailsTheStep)
 {
     worker.Step();
-    for (int i = 0; i < GetParam().acksFirst; ++i) Answer(TOVIK_ROBOT_ACK);
+    for (int i = 0; i < GetParam().acksFirst; ++i)
+        Answer(TOVIK_ROBOT_ACK);
     host.TakeSent();
     Answer(GetParam().answer);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});

@@ -21,19 +21,22 @@ protected:
         Add("ttyUSB1", true, -1, true);
         Add("ttyUSB2", true, -1, false); // unplugged: no device node
         Add("ttyACM0", true, -1, true);
-        Add("ttyS1", true, 0, true);     // listed by the kernel, no UART behind it
+        Add("ttyS1", true, 0, true); // listed by the kernel, no UART behind it
         Add("ttyS0", true, 4, true);
         Add("ttyS12", true, 4, true);
-        Add("tty3", false, -1, true);    // a virtual terminal
-        Add("ttyUSBx", true, -1, true);  // not a numbered device
+        Add("tty3", false, -1, true); // a virtual terminal
+        Add("ttyUSBx", true, -1, true); // not a numbered device
     }
 
     void Add(const std::string& name, bool device, int type, bool node)
     {
         fs::create_directories(fs::path(dir / "sys") / name);
-        if (device) fs::create_directories(fs::path(dir / "sys") / name / "device");
-        if (type >= 0) std::ofstream(fs::path(dir / "sys") / name / "type") << type << "\n";
-        if (node) std::ofstream(fs::path(dir / "dev") / name) << "";
+        if (device)
+            fs::create_directories(fs::path(dir / "sys") / name / "device");
+        if (type >= 0)
+            std::ofstream(fs::path(dir / "sys") / name / "type") << type << "\n";
+        if (node)
+            std::ofstream(fs::path(dir / "dev") / name) << "";
     }
 
     std::string Dev(const std::string& name) const { return (fs::path(dir / "dev") / name).string(); }
@@ -45,7 +48,8 @@ TEST_F(PortMapTree, NumbersUsbAdaptersFirstThenRealOnBoardPorts)
 {
     CPortMap map(dir / "sys", dir / "dev");
     EXPECT_EQ(map.SystemDevices(),
-              (std::vector<std::string>{Dev("ttyUSB1"), Dev("ttyUSB10"), Dev("ttyACM0"), Dev("ttyS0"), Dev("ttyS12")}));
+              (std::vector<std::string>{Dev("ttyUSB1"), Dev("ttyUSB10"), Dev("ttyACM0"), Dev("ttyS0"),
+                                        Dev("ttyS12")}));
     EXPECT_EQ(map.DeviceOf(1), Dev("ttyUSB1"));
     EXPECT_EQ(map.DeviceOf(5), Dev("ttyS12"));
     EXPECT_EQ(map.DeviceOf(6), "");

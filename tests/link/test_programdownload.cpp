@@ -20,8 +20,9 @@ class ProgramDownload : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sim = std::make_unique<linktest::SimProcess>(dir / "robot", dir / "sim.log",
-                                                     std::vector<std::string>{"--fast", "--eeprom-out", dir / "eeprom.hex"});
+        sim = std::make_unique<linktest::SimProcess>(
+            dir / "robot", dir / "sim.log",
+            std::vector<std::string>{"--fast", "--eeprom-out", dir / "eeprom.hex"});
         ASSERT_TRUE(sim->Ready());
         link.PortMap() = CPortMap(dir / "nosys", dir / "nodev");
         link.PortMap().SetDevice(1, dir / "robot");
@@ -46,14 +47,16 @@ TEST_F(ProgramDownload, TheLoopExampleRunsOnTheRobot)
 
     CProgramSource source(program, compiler);
     EXPECT_EQ(link.RunDownload(source).Text(), LinkMsg::DownloadOk);
-    EXPECT_EQ(CBytecodeCompiler::ImageText(link.Image()),
-              "01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54 03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00");
+    EXPECT_EQ(
+        CBytecodeCompiler::ImageText(link.Image()),
+        "01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54 03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00");
 
     ASSERT_TRUE(link.OnRun().ok);
     ASSERT_TRUE(sim->WaitLog(" END\n"));
     const std::string log = sim->Log();
     size_t count = 0;
-    for (size_t at = log.find("PORT_ON 01"); at != std::string::npos; at = log.find("PORT_ON 01", at + 1)) ++count;
+    for (size_t at = log.find("PORT_ON 01"); at != std::string::npos; at = log.find("PORT_ON 01", at + 1))
+        ++count;
     EXPECT_EQ(count, 3u);
 }
 

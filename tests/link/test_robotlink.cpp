@@ -20,12 +20,14 @@ using linktest::TempDir;
 std::vector<std::string> Entries(const std::string& spaced)
 {
     std::vector<std::string> entries;
-    for (size_t i = 0; i + 1 < spaced.size(); i += 3) entries.push_back(spaced.substr(i, 2));
+    for (size_t i = 0; i + 1 < spaced.size(); i += 3)
+        entries.push_back(spaced.substr(i, 2));
     return entries;
 }
 
 // 19 entries: VAR A = 5, then port 1 on for 0.1 s, port 2 on for 0.1 s.
-const std::vector<std::string> kSmallImage = Entries("01 00 03 50 00 05 12 01 02 01 13 01 12 02 02 01 13 02 1F");
+const std::vector<std::string> kSmallImage =
+    Entries("01 00 03 50 00 05 12 01 02 01 13 01 12 02 02 01 13 02 1F");
 
 // The EEPROM file's bytes, in order.
 std::vector<std::string> EepromBytes(const std::string& text)
@@ -33,7 +35,8 @@ std::vector<std::string> EepromBytes(const std::string& text)
     std::vector<std::string> bytes;
     std::istringstream words(text);
     std::string word;
-    while (words >> word) bytes.push_back(word);
+    while (words >> word)
+        bytes.push_back(word);
     return bytes;
 }
 
@@ -197,8 +200,8 @@ TEST_F(LinkWithSim, ARobotThatFallsSilentMidDownloadFailsWithinSeconds)
     StartSim({"--drop-after", "40"}); // 3 + 2 + one page and a half, counting the version query
     CFixedImageSource source(std::vector<std::string>(64, "12"));
     std::chrono::steady_clock::duration afterwards{};
-    const CLinkResult result =
-        DownloadWhile(link, source, [&] { ASSERT_TRUE(sim->WaitLog("LINK DROPPED")); }, afterwards);
+    const CLinkResult result = DownloadWhile(
+        link, source, [&] { ASSERT_TRUE(sim->WaitLog("LINK DROPPED")); }, afterwards);
     EXPECT_EQ(result.Text(), LinkMsg::DownloadFail);
     EXPECT_LT(afterwards, std::chrono::seconds(15)); // the 3 s answer time-out, with room
     EXPECT_FALSE(link.HasDownloadWorker());
@@ -291,13 +294,13 @@ TEST_P(LinkDownChecks, StopAtTheFirstFailureWithItsMessage)
     EXPECT_FALSE(sim->LogHas("LINK DOWNLOAD"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Link, LinkDownChecks,
-    ::testing::Values(CheckCase{"EmptyProgram", 1, "Empty Program !!!", "C"},
-                      CheckCase{"VariableDefine", 2, LinkMsg::VariableDefine, "CR"},
-                      CheckCase{"UndefinedVariable", 3, LinkMsg::UndefinedVariable, "CRV"},
-                      CheckCase{"EepromOverflow", 4, LinkMsg::EepromOverflow, "CRVI"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Link, LinkDownChecks,
+                         ::testing::Values(CheckCase{"EmptyProgram", 1, "Empty Program !!!", "C"},
+                                           CheckCase{"VariableDefine", 2, LinkMsg::VariableDefine, "CR"},
+                                           CheckCase{"UndefinedVariable", 3, LinkMsg::UndefinedVariable,
+                                                     "CRV"},
+                                           CheckCase{"EepromOverflow", 4, LinkMsg::EepromOverflow, "CRVI"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkWithSim, DownWithoutAnOpenPortIsAConnectionError)
 {
@@ -329,7 +332,7 @@ TEST_F(LinkWithSim, LivenessClearsAfterHalfASecondOfSilence)
     ASSERT_TRUE(link.IsRobotHeard());
     link.OnLinkTimer();
     EXPECT_TRUE(link.IsRobotHeard()); // idle bytes every 50 ms
-    sim->Signal(SIGSTOP);             // the robot freezes
+    sim->Signal(SIGSTOP); // the robot freezes
     std::this_thread::sleep_for(std::chrono::milliseconds(3 * CRobotLink::kLivenessMs));
     link.OnLinkTimer();
     EXPECT_FALSE(link.IsRobotHeard());
@@ -369,7 +372,8 @@ TEST_F(LinkWithSim, SearchWithoutARobotFailsAndClosesThePort)
 TEST_F(LinkWithSim, CancelEndsASearchInTheBackground)
 {
     StartSim({"--silent"});
-    for (int port = 1; port <= CPortMap::kSearchPorts; ++port) link.PortMap().SetDevice(port, dir / "robot");
+    for (int port = 1; port <= CPortMap::kSearchPorts; ++port)
+        link.PortMap().SetDevice(port, dir / "robot");
     const int before = linktest::ThreadCount();
     std::atomic<int> reports{0};
     std::atomic<bool> found{true};

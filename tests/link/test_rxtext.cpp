@@ -21,7 +21,8 @@ void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 void AppendHex(CRxText& rx, const std::string& hex, bool downloading)
 {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     rx.Append(bytes.data(), static_cast<int>(bytes.size()), downloading);
 }
 
@@ -30,7 +31,8 @@ class RxTextFilter : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(RxTextFilter, KeepsWhatTheConsumersWant)
 {
     CRxText rx;
-    for (const std::string& chunk : GetParam().chunks) AppendHex(rx, chunk, GetParam().downloading);
+    for (const std::string& chunk : GetParam().chunks)
+        AppendHex(rx, chunk, GetParam().downloading);
     EXPECT_EQ(rx.Text(), GetParam().expected);
 }
 

@@ -54,7 +54,8 @@ protected:
     {
         p.Configure(1, 9600, 8, 0, 0);
         p.SetDevice(device);
-        if (!p.CreateEvents() || !p.Open()) return false;
+        if (!p.CreateEvents() || !p.Open())
+            return false;
         p.SetOwner(&owner);
         return true;
     }
@@ -68,7 +69,8 @@ TEST_F(SerialPortOnPty, ABurstOf200BytesArrivesInOrderInChunksOfAtMost80)
 {
     ASSERT_TRUE(OpenOn(port, pty.Device())) << port.LastErrorText();
     std::vector<uint8_t> burst(200);
-    for (size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (size_t i = 0; i < burst.size(); ++i)
+        burst[i] = static_cast<uint8_t>(i * 7 + 3);
     pty.Send(burst);
     ASSERT_TRUE(owner.WaitTotal(200));
     std::lock_guard lock(owner.mutex);
@@ -87,7 +89,8 @@ TEST_F(SerialPortOnPty, WritesRawBytes)
     ASSERT_TRUE(OpenOn(port, pty.Device()));
     // Bytes a cooked line would eat or change: XON/XOFF, CR, LF, ^C, DEL.
     const std::vector<uint8_t> bytes = {0x11, 0x13, 0x0D, 0x0A, 0x03, 0x7F, 0x00, 0xFF};
-    for (uint8_t b : bytes) port.Write(&b, 1);
+    for (uint8_t b : bytes)
+        port.Write(&b, 1);
     EXPECT_EQ(pty.Receive(bytes.size()), bytes);
     pty.Send(bytes);
     ASSERT_TRUE(owner.WaitTotal(bytes.size()));
@@ -174,7 +177,8 @@ TEST(SerialPortErrors, SayWhyAnOpeningFailed)
 
 TEST(SerialPortErrors, NamesTheDialoutGroupWhenPermissionIsMissing)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not apply to root";
     linktest::TempDir dir;
     const std::string locked = dir / "ttyLocked";
     std::ofstream(locked) << "x";

@@ -20,7 +20,9 @@ public:
     {
         m_io.ctx = this;
         m_io.send = [](void* c, uint8_t b) { static_cast<PiecemealRobot*>(c)->m_out.push_back(b); };
-        m_io.eeprom_write = [](void* c, uint16_t a, uint8_t b) { static_cast<PiecemealRobot*>(c)->eeprom[a] = b; };
+        m_io.eeprom_write = [](void* c, uint16_t a, uint8_t b) {
+            static_cast<PiecemealRobot*>(c)->eeprom[a] = b;
+        };
         m_io.readback = [](void* c, uint16_t a) { return static_cast<PiecemealRobot*>(c)->eeprom[a]; };
         m_io.run = [](void*) {};
         m_io.stop = [](void*) {};
@@ -49,10 +51,12 @@ private:
                 for (ssize_t i = 0; i < n; ++i) {
                     m_out.clear();
                     tovik_rs_byte(&m_rs, &m_io, buffer[i]);
-                    if (m_out.empty()) continue;
+                    if (m_out.empty())
+                        continue;
                     // Short replies (acknowledgement, marker, version frame) get
                     // an idle byte in front; the read-back frame does not.
-                    if (m_out.size() <= 4) m_out.insert(m_out.begin(), 0x55);
+                    if (m_out.size() <= 4)
+                        m_out.insert(m_out.begin(), 0x55);
                     for (size_t at = 0; at < m_out.size();) {
                         const size_t size = std::min<size_t>(1 + at % 3, m_out.size() - at);
                         m_pty.Send(std::vector<uint8_t>(m_out.begin() + static_cast<long>(at),
@@ -63,7 +67,8 @@ private:
                     }
                 }
             }
-            if (tovik_rs_idle(&m_rs) && std::chrono::steady_clock::now() - lastIdle > std::chrono::milliseconds(50)) {
+            if (tovik_rs_idle(&m_rs) &&
+                std::chrono::steady_clock::now() - lastIdle > std::chrono::milliseconds(50)) {
                 m_pty.Send({0x55});
                 lastIdle = std::chrono::steady_clock::now();
             }
@@ -91,7 +96,8 @@ TEST(SplitReplies, AreReadAcrossChunksWithLeadingIdleBytes)
     EXPECT_EQ(version, "015");
 
     std::vector<std::string> image = {"01", "00", "03", "12", "01", "1F"};
-    for (int i = 0; i < 30; ++i) image.emplace_back(i % 2 ? "55" : "AA"); // the idle and frame bytes as data
+    for (int i = 0; i < 30; ++i)
+        image.emplace_back(i % 2 ? "55" : "AA"); // the idle and frame bytes as data
     CFixedImageSource source(image);
     EXPECT_EQ(link.RunDownload(source).Text(), LinkMsg::DownloadOk);
     EXPECT_EQ(robot.eeprom[5], 0x1F);

@@ -39,10 +39,7 @@ int Distance(QColor a, QColor b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-QColor Mid(const QImage& img, const CRect& r)
-{
-    return img.pixelColor((r.left + r.right) / 2, r.top + 2);
-}
+QColor Mid(const QImage& img, const CRect& r) { return img.pixelColor((r.left + r.right) / 2, r.top + 2); }
 
 TEST(PanbarDraw, StartPlaces)
 {
@@ -61,8 +58,12 @@ TEST(PanbarDraw, PressedPartsShowTheirDownFaces)
 {
     Panbar up;
     QImage before = Surface(up);
-    for (auto [point, code] : {std::pair{QPoint(1010, 75), 2}, {QPoint(1010, 725), 3}, {QPoint(40, 755), 4},
-                               {QPoint(944, 755), 5}, {QPoint(1010, 100), 6}, {QPoint(60, 755), 7}}) {
+    for (auto [point, code] : {std::pair{QPoint(1010, 75), 2},
+                               {QPoint(1010, 725), 3},
+                               {QPoint(40, 755), 4},
+                               {QPoint(944, 755), 5},
+                               {QPoint(1010, 100), 6},
+                               {QPoint(60, 755), 7}}) {
         Panbar pb;
         pb.m_vThumbY = 85;
         ASSERT_EQ(pb.MouseHitTest(point, false), code);
@@ -107,7 +108,9 @@ TEST(PanbarDraw, StretchedWindow)
     pb.m_hThumbX = 400;
     QImage img = Surface(pb, 1.5);
     img.copy(QRect(1300, 0, 236, 1152)).save(QStringLiteral("/tmp/tovik-panbar-1.5x-right.png"));
-    EXPECT_GT(Distance(img.pixelColor(qRound(1011 * 1.5), qRound(360 * 1.5)), img.pixelColor(qRound(1011 * 1.5), qRound(600 * 1.5))), 40);
+    EXPECT_GT(Distance(img.pixelColor(qRound(1011 * 1.5), qRound(360 * 1.5)),
+                       img.pixelColor(qRound(1011 * 1.5), qRound(600 * 1.5))),
+              40);
 }
 
 TEST(PanbarPictures, Sizes)

@@ -18,7 +18,9 @@ protected:
         eeprom.assign(512, 0xFF);
         io.ctx = this;
         io.send = [](void* c, uint8_t b) { static_cast<RobotSerial*>(c)->sent.push_back(b); };
-        io.eeprom_write = [](void* c, uint16_t a, uint8_t b) { static_cast<RobotSerial*>(c)->eeprom.at(a) = b; };
+        io.eeprom_write = [](void* c, uint16_t a, uint8_t b) {
+            static_cast<RobotSerial*>(c)->eeprom.at(a) = b;
+        };
         io.readback = [](void* c, uint16_t a) { return static_cast<RobotSerial*>(c)->eeprom.at(a); };
         io.run = [](void* c) { ++static_cast<RobotSerial*>(c)->runs; };
         io.stop = [](void* c) { ++static_cast<RobotSerial*>(c)->stops; };
@@ -32,7 +34,8 @@ protected:
         sent.clear();
         std::string digits;
         for (char c : hex)
-            if (c != ' ') digits += c;
+            if (c != ' ')
+                digits += c;
         for (size_t i = 0; i + 1 < digits.size(); i += 2)
             tovik_rs_byte(&rs, &io, static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
         std::string out;
@@ -136,12 +139,12 @@ TEST_P(RobotSerialRefuses, WithANakAndReturnsToIdle)
     EXPECT_EQ(eeprom[0], 0xFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Robot, RobotSerialRefuses,
-                         ::testing::Values(RefusalCase{"EmptyImage", "0000"}, RefusalCase{"TooLarge", "0210"},
-                                           RefusalCase{"NotWholePages", "0011"},
-                                           RefusalCase{"BadChecksum", "0010" + std::string(
-                                                                                   "000102030405060708090A0B0C0D0E0F79")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Robot, RobotSerialRefuses,
+    ::testing::Values(RefusalCase{"EmptyImage", "0000"}, RefusalCase{"TooLarge", "0210"},
+                      RefusalCase{"NotWholePages", "0011"},
+                      RefusalCase{"BadChecksum", "0010" + std::string("000102030405060708090A0B0C0D0E0F79")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RobotSerial, SilenceInAnExchangeReturnsToIdle)
 {

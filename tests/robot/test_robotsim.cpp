@@ -36,7 +36,8 @@ protected:
         std::FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[256];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
         const int status = pipe ? pclose(pipe) : -1;
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return out;
@@ -49,17 +50,20 @@ protected:
 TEST_F(RobotSim, RunsThePortAndDelayImageInSimulatedTime)
 {
     const std::string image = Write("image.hex", "01 00 03 12 03 02 0A 13 03 1F 00 00 00 00 00 00\n");
-    EXPECT_EQ(Run("--fast --run " + image), "t=0.000 RUN\nt=0.000 PORT_ON 03\nt=1.000 PORT_OFF 03\nt=1.000 END\n");
+    EXPECT_EQ(Run("--fast --run " + image),
+              "t=0.000 RUN\nt=0.000 PORT_ON 03\nt=1.000 PORT_OFF 03\nt=1.000 END\n");
     EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(RobotSim, TheLoopSwitchesPortOneOnThreeTimes)
 {
-    const std::string image = Write("loop.hex", "01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54\n"
-                                                "03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00\n");
+    const std::string image = Write("loop.hex",
+                                    "01 00 03 50 00 00 50 00 05 60 50 10 00 51 10 54\n"
+                                    "03 41 03 00 1C 12 01 4C 10 03 00 0F 61 1F 00 00\n");
     const std::string out = Run("--fast --run " + image);
     size_t count = 0;
-    for (size_t at = out.find("PORT_ON 01"); at != std::string::npos; at = out.find("PORT_ON 01", at + 1)) ++count;
+    for (size_t at = out.find("PORT_ON 01"); at != std::string::npos; at = out.find("PORT_ON 01", at + 1))
+        ++count;
     EXPECT_EQ(count, 3u);
     EXPECT_NE(out.find(" END\n"), std::string::npos);
 }
@@ -68,15 +72,18 @@ TEST_F(RobotSim, TheIfFollowsInputPortOne)
 {
     // WHILE forever { IF port 1 { PORT_ON 01 } else { PORT_OFF 01 }; DELAY 5 },
     // with port 1 on from 1.2 s to 2.2 s; the log is written to a file.
-    const std::string image = Write("if.hex", "01 00 03 20 01 03 00 0D 12 01 03 00 0F 13 01 02 05 03 00 03\n");
+    const std::string image =
+        Write("if.hex", "01 00 03 20 01 03 00 0D 12 01 03 00 0F 13 01 02 05 03 00 03\n");
     const std::string inputs = Write("inputs.txt", "# port 1 pressed for a second\n1.2 P1 1\n2.2 P1 0\n");
     const std::string log = dir + "/actions.log";
     Run("--fast --max-steps 60 --inputs " + inputs + " --log " + log + " --run " + image);
     std::ifstream in(log);
     std::string line, on, off;
     while (std::getline(in, line)) {
-        if (line.find("PORT_ON 01") != std::string::npos && on.empty()) on = line;
-        if (line.find("PORT_OFF 01") != std::string::npos && !on.empty() && off.empty()) off = line;
+        if (line.find("PORT_ON 01") != std::string::npos && on.empty())
+            on = line;
+        if (line.find("PORT_OFF 01") != std::string::npos && !on.empty() && off.empty())
+            off = line;
     }
     // Each pass takes 0.5 s plus a few instructions: the first pass after
     // 1.2 s starts at 1.5 s, the first after 2.2 s at 2.5 s.

@@ -57,12 +57,13 @@ struct VmHost {
         case TOVIK_ACT_PORT_ON: line += "PORT_ON " + Hex(a.a); break;
         case TOVIK_ACT_PORT_OFF: line += "PORT_OFF " + Hex(a.a); break;
         case TOVIK_ACT_LED_FONT:
-            line += "LED " + std::to_string(a.a) + " FONT " + Hex(a.b) + " COLOR " + std::to_string(a.c) + " ROTATE " +
-                    std::to_string(a.d);
+            line += "LED " + std::to_string(a.a) + " FONT " + Hex(a.b) + " COLOR " + std::to_string(a.c) +
+                " ROTATE " + std::to_string(a.d);
             break;
         case TOVIK_ACT_LED_DOTS:
             line += "LED " + std::to_string(a.a) + " DOTS";
-            for (int i = 0; i < 10; ++i) line += " " + Hex(memory.at(a.addr + i));
+            for (int i = 0; i < 10; ++i)
+                line += " " + Hex(memory.at(a.addr + i));
             break;
         default: line += "?"; break;
         }
@@ -75,8 +76,10 @@ struct VmHost {
         tovik_vm_reset(&vm, static_cast<uint16_t>(memory.size()), stepLimit);
         for (;;) {
             tovik_vm_status s = tovik_vm_step(&vm, &io);
-            if (s == TOVIK_VM_WAIT) tenths += vm.wait_tenths;
-            if (s == TOVIK_VM_END || s == TOVIK_VM_ERROR) return s;
+            if (s == TOVIK_VM_WAIT)
+                tenths += vm.wait_tenths;
+            if (s == TOVIK_VM_END || s == TOVIK_VM_ERROR)
+                return s;
         }
     }
 };

@@ -15,10 +15,7 @@ namespace {
 using G = CTrayGeometry;
 
 // Clicks the tab of page p where it is now.
-void Open(Trayview& tv, int p)
-{
-    tv.MouseHitTest(QPoint(60, G::TabTop(p, tv.OpenPage()) + 5));
-}
+void Open(Trayview& tv, int p) { tv.MouseHitTest(QPoint(60, G::TabTop(p, tv.OpenPage()) + 5)); }
 
 void AddFunctions(Trayview& tv, int n)
 {
@@ -67,9 +64,9 @@ TEST(TrayviewGeometry, TabPlaces)
 struct HitCase {
     const char* name;
     std::function<void(Trayview&)> setup;
-    QPoint point;      // window pixels
+    QPoint point; // window pixels
     int result;
-    int pageCode;      // after the click
+    int pageCode; // after the click
     int firstItem;
     int thumbTop;
     int itemCount;
@@ -91,8 +88,14 @@ TEST_P(TrayviewHit, AnswersAndState)
     ExpectInvariant(tv);
 }
 
-const auto kFunctionsWith3 = [](Trayview& tv) { AddFunctions(tv, 3); Open(tv, 1); };
-const auto kFunctionsWith4 = [](Trayview& tv) { AddFunctions(tv, 4); Open(tv, 1); };
+const auto kFunctionsWith3 = [](Trayview& tv) {
+    AddFunctions(tv, 3);
+    Open(tv, 1);
+};
+const auto kFunctionsWith4 = [](Trayview& tv) {
+    AddFunctions(tv, 4);
+    Open(tv, 1);
+};
 const auto kIfElse = [](Trayview& tv) { Open(tv, 5); };
 const auto kChipsDown1 = [](Trayview& tv) { ClickDown(tv, 1); };
 const auto kChipsDown2 = [](Trayview& tv) { ClickDown(tv, 2); };
@@ -101,36 +104,38 @@ const auto kZoom1 = [](Trayview& tv) { tv.RePositionChip(1.0f, 1.0f); };
 const auto kZoomHalf = [](Trayview& tv) { tv.RePositionChip(0.25f, 0.25f); };
 const auto kFunctions = [](Trayview& tv) { Open(tv, 1); };
 
-INSTANTIATE_TEST_SUITE_P(Clicks, TrayviewHit, testing::Values(
-    HitCase{"FirstSlotIsDcMotor", {}, {60, 190}, 2001, 2001, 0, 176, 8},
-    HitCase{"FunctionSecondSlot", kFunctionsWith3, {60, 132 + 42 + 5}, 1002, 1002, 0, 132, 4},
-    // Empty slots still answer; the view drops codes beyond the item count.
-    HitCase{"FunctionEmptyFifthSlot", kFunctionsWith3, {60, 132 + 4 * 42 + 5}, 1005, 1005, 0, 132, 4},
-    HitCase{"ClosedIfElseTabOpensIt", kFunctionsWith4, {60, 500}, 5000, 5000, 0, 308, 5},
-    HitCase{"OpenIfElseTabIsDead", kIfElse, {60, 270}, 0, 5000, 0, 308, 5},
-    HitCase{"OpenChipsTabReopensAtTop", kChipsDown2, {60, 140}, 2000, 2000, 0, 176, 8},
-    HitCase{"ClosedTabUnderFunctions", kFunctions, {60, 360}, 2000, 2000, 0, 176, 8},
-    HitCase{"DeltaTabBelowChipsPanel", {}, {60, 400}, 3000, 3000, 0, 220, 1},
-    // Hit slots follow a 42 pixel pitch while the slots are drawn 43 apart.
-    HitCase{"FifthHitSlotStartsAt344", {}, {60, 344}, 2005, 2005, 0, 176, 8},
-    HitCase{"FourthHitSlotLastRow", {}, {60, 342}, 2004, 2004, 0, 176, 8},
-    HitCase{"RowBetweenHitSlotsIsNothing", {}, {60, 343}, 0, 2000, 0, 176, 8},
-    HitCase{"BelowLastHitSlotIsNothing", {}, {60, 387}, 0, 2000, 0, 176, 8},
-    HitCase{"ScrolledSlotAddsFirstItem", kChipsDown2, {60, 190}, 2003, 2003, 2, 298, 8},
-    HitCase{"SlotRightEdgeIsExclusive", {}, {121, 190}, 2001, 2001, 0, 176, 8},
-    // Up arrow at the top does nothing; the thumb below it answers.
-    HitCase{"ThumbUnderUpArrow", {}, {126, 180}, 1, 2000, 0, 176, 8},
-    HitCase{"UpArrowEdgeColumnNotThumb", {}, {132, 180}, 0, 2000, 0, 176, 8},
-    HitCase{"DownArrowFirst", {}, {128, 388}, 0, 2000, 1, 237, 8},
-    HitCase{"DownArrowSecond", kChipsDown1, {128, 388}, 0, 2000, 2, 298, 8},
-    HitCase{"DownArrowThird", kChipsDown2, {128, 388}, 0, 2000, 3, 359, 8},
-    HitCase{"DownArrowAtEnd", kChipsDown3, {128, 388}, 0, 2000, 3, 359, 8},
-    HitCase{"UpArrowAfterScrolling", kChipsDown2, {128, 180}, 0, 2000, 1, 237, 8},
-    HitCase{"StretchedWindowHalvesPoints", kZoom1, {120, 380}, 2001, 2001, 0, 176, 8},
-    // 152 / 1.25 = 121.6: truncated it is still the slot, rounded it would be the thumb.
-    HitCase{"StretchedWindowTruncates", kZoomHalf, {152, 238}, 2001, 2001, 0, 176, 8},
-    HitCase{"OutsideThePalette", {}, {500, 300}, 0, 2000, 0, 176, 8},
-    HitCase{"TheTrashIsNoPaletteItem", {}, {60, 680}, 0, 2000, 0, 176, 8}),
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, TrayviewHit,
+    testing::Values(
+        HitCase{"FirstSlotIsDcMotor", {}, {60, 190}, 2001, 2001, 0, 176, 8},
+        HitCase{"FunctionSecondSlot", kFunctionsWith3, {60, 132 + 42 + 5}, 1002, 1002, 0, 132, 4},
+        // Empty slots still answer; the view drops codes beyond the item count.
+        HitCase{"FunctionEmptyFifthSlot", kFunctionsWith3, {60, 132 + 4 * 42 + 5}, 1005, 1005, 0, 132, 4},
+        HitCase{"ClosedIfElseTabOpensIt", kFunctionsWith4, {60, 500}, 5000, 5000, 0, 308, 5},
+        HitCase{"OpenIfElseTabIsDead", kIfElse, {60, 270}, 0, 5000, 0, 308, 5},
+        HitCase{"OpenChipsTabReopensAtTop", kChipsDown2, {60, 140}, 2000, 2000, 0, 176, 8},
+        HitCase{"ClosedTabUnderFunctions", kFunctions, {60, 360}, 2000, 2000, 0, 176, 8},
+        HitCase{"DeltaTabBelowChipsPanel", {}, {60, 400}, 3000, 3000, 0, 220, 1},
+        // Hit slots follow a 42 pixel pitch while the slots are drawn 43 apart.
+        HitCase{"FifthHitSlotStartsAt344", {}, {60, 344}, 2005, 2005, 0, 176, 8},
+        HitCase{"FourthHitSlotLastRow", {}, {60, 342}, 2004, 2004, 0, 176, 8},
+        HitCase{"RowBetweenHitSlotsIsNothing", {}, {60, 343}, 0, 2000, 0, 176, 8},
+        HitCase{"BelowLastHitSlotIsNothing", {}, {60, 387}, 0, 2000, 0, 176, 8},
+        HitCase{"ScrolledSlotAddsFirstItem", kChipsDown2, {60, 190}, 2003, 2003, 2, 298, 8},
+        HitCase{"SlotRightEdgeIsExclusive", {}, {121, 190}, 2001, 2001, 0, 176, 8},
+        // Up arrow at the top does nothing; the thumb below it answers.
+        HitCase{"ThumbUnderUpArrow", {}, {126, 180}, 1, 2000, 0, 176, 8},
+        HitCase{"UpArrowEdgeColumnNotThumb", {}, {132, 180}, 0, 2000, 0, 176, 8},
+        HitCase{"DownArrowFirst", {}, {128, 388}, 0, 2000, 1, 237, 8},
+        HitCase{"DownArrowSecond", kChipsDown1, {128, 388}, 0, 2000, 2, 298, 8},
+        HitCase{"DownArrowThird", kChipsDown2, {128, 388}, 0, 2000, 3, 359, 8},
+        HitCase{"DownArrowAtEnd", kChipsDown3, {128, 388}, 0, 2000, 3, 359, 8},
+        HitCase{"UpArrowAfterScrolling", kChipsDown2, {128, 180}, 0, 2000, 1, 237, 8},
+        HitCase{"StretchedWindowHalvesPoints", kZoom1, {120, 380}, 2001, 2001, 0, 176, 8},
+        // 152 / 1.25 = 121.6: truncated it is still the slot, rounded it would be the thumb.
+        HitCase{"StretchedWindowTruncates", kZoomHalf, {152, 238}, 2001, 2001, 0, 176, 8},
+        HitCase{"OutsideThePalette", {}, {500, 300}, 0, 2000, 0, 176, 8},
+        HitCase{"TheTrashIsNoPaletteItem", {}, {60, 680}, 0, 2000, 0, 176, 8}),
     [](const testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
 
 TEST(TrayviewHitSequence, TabsOpenEveryPageWithItsThumb)
@@ -201,8 +206,8 @@ TEST(TrayviewWheel, ExactlyFiveItemsNeverScrolls)
 
 struct DragCase {
     const char* name;
-    int functions;   // -1: Chips page (8 items); otherwise the Functions page with this many
-    int grabY;       // where the thumb is grabbed
+    int functions; // -1: Chips page (8 items); otherwise the Functions page with this many
+    int grabY; // where the thumb is grabbed
     std::vector<int> moves;
     int thumbTop;
     int firstItem;
@@ -226,18 +231,19 @@ TEST_P(TrayviewDrag, ThumbAndFirstItem)
     ExpectInvariant(tv);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, TrayviewDrag, testing::Values(
-    DragCase{"SmallMoveKeepsFirst", -1, 180, {190}, 186, 0},
-    DragCase{"FollowsThePointer", -1, 180, {250}, 246, 1},
-    DragCase{"TwoMovesAddUp", -1, 180, {200, 260}, 256, 1},
-    DragCase{"PastTheTrackEndStopsAbove", -1, 180, {600}, 359, 3},
-    DragCase{"LowestPlaceWithinTrack", -1, 180, {390}, 359, 3},
-    DragCase{"AboveTheTrackGoesToTop", -1, 180, {300, 100}, 176, 0},
-    DragCase{"ReachingTrackTopGoesToTop", -1, 180, {176}, 176, 0},
-    // 31 items: the lowest thumb place would map to item 27 of at most 26.
-    DragCase{"LongListStaysInRange", 30, 136, {1000}, 315, 26},
-    DragCase{"TwentySixItemsMapExactly", 25, 136, {1000}, 315, 21},
-    DragCase{"TwentyThreeItems", 22, 136, {1000}, 315, 18}),
+INSTANTIATE_TEST_SUITE_P(
+    Drags, TrayviewDrag,
+    testing::Values(DragCase{"SmallMoveKeepsFirst", -1, 180, {190}, 186, 0},
+                    DragCase{"FollowsThePointer", -1, 180, {250}, 246, 1},
+                    DragCase{"TwoMovesAddUp", -1, 180, {200, 260}, 256, 1},
+                    DragCase{"PastTheTrackEndStopsAbove", -1, 180, {600}, 359, 3},
+                    DragCase{"LowestPlaceWithinTrack", -1, 180, {390}, 359, 3},
+                    DragCase{"AboveTheTrackGoesToTop", -1, 180, {300, 100}, 176, 0},
+                    DragCase{"ReachingTrackTopGoesToTop", -1, 180, {176}, 176, 0},
+                    // 31 items: the lowest thumb place would map to item 27 of at most 26.
+                    DragCase{"LongListStaysInRange", 30, 136, {1000}, 315, 26},
+                    DragCase{"TwentySixItemsMapExactly", 25, 136, {1000}, 315, 21},
+                    DragCase{"TwentyThreeItems", 22, 136, {1000}, 315, 18}),
     [](const testing::TestParamInfo<DragCase>& i) { return std::string(i.param.name); });
 
 TEST(TrayviewDragSmallPage, NothingMovesOnFiveItemsOrFewer)

@@ -39,7 +39,8 @@ void Save(const QImage& img, const QString& name, QRect crop = QRect(0, 0, 160, 
 
 bool Near(QColor a, QColor b, int tolerance = 40)
 {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <=
+        tolerance;
 }
 
 class TrayviewDraw : public testing::TestWithParam<int> {};
@@ -59,7 +60,8 @@ TEST_P(TrayviewDraw, PageLandsOnItsRectangles)
     const CTrayArt::Colours c = CTrayArt::PageColours(p);
     // The thumb sits where its rectangle is.
     CRect t = tv.ThumbRect();
-    EXPECT_TRUE(Near(img.pixelColor(t.left + 4, t.top + 4), c.deep)) << img.pixelColor(t.left + 4, t.top + 4).name().toStdString();
+    EXPECT_TRUE(Near(img.pixelColor(t.left + 4, t.top + 4), c.deep))
+        << img.pixelColor(t.left + 4, t.top + 4).name().toStdString();
     // Each visible item's button face is in the page colour at its drawn slot.
     for (int s = 0; s < std::min(tv.m_itemCount, 5); ++s) {
         CPoint at = G::SlotOrigin(p, s);
@@ -124,8 +126,8 @@ TEST(TrayviewDrawPictures, EveryPictureHasItsSize)
         EXPECT_EQ(CTrayArt::SizeOf(id), tab);
     for (int id : {1019, 1021, 1018, 1017, 1020})
         EXPECT_EQ(CTrayArt::SizeOf(id), thumb);
-    for (int id : {1000, 1023, 1002, 1005, 1024, 3200, 1003, 1004, 1016, 1022, 1008, 1006, 1015, 3206,
-                   1007, 3202, 3204, 3203, 3207})
+    for (int id : {1000, 1023, 1002, 1005, 1024, 3200, 1003, 1004, 1016, 1022, 1008, 1006, 1015, 3206, 1007,
+                   3202, 3204, 3203, 3207})
         EXPECT_EQ(CTrayArt::SizeOf(id), item) << id;
     for (int id : CTrayPages::AllPictures())
         EXPECT_FALSE(CTrayArt::Render(id, CTrayArt::SizeOf(id)).isNull()) << id;
