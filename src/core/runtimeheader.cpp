@@ -18,6 +18,7 @@ const char* const kHead = R"(#define __AVR_LIBC_DEPRECATED_ENABLE__ 1
 #include <avr/interrupt.h>
 #include <avr/signal.h>
 #include <stdlib.h>
+#include <util/delay_basic.h>
 
 #ifndef INTERRUPT
 #define INTERRUPT(vector) ISR(vector, ISR_NOBLOCK)
@@ -197,15 +198,47 @@ void off(unsigned char output_port)
 
 void delay_ms(unsigned int count)
 {
-    unsigned int i;
-    for(i=0;i<count;i++)
-        Delay_us(840);
+    // as few waits as Delay_us can count, so that no time slips between them
+    while(count > 60)
+    {
+        Delay_us(60000);
+        count -= 60;
+    }
+    Delay_us(count * 1000);
 }
 
+// Waits count microseconds by watching timer 2, which start() sets to count
+// from 0 to OCR2 once a microsecond: the interrupts that run meanwhile do not
+// stretch the wait, and the compiler cannot take it away.
 void Delay_us(unsigned int count)
 {
-    unsigned int i;
-    for(i=0;i<count;i++);
+    unsigned char last, now;
+    unsigned int step;
+
+    if((TCCR2 & 0x07) == 0)
+    {
+        // timer 2 does not run yet (before start): about a microsecond a pass
+        while(count--) _delay_loop_2(1);
+        return;
+    }
+    last = TCNT2;
+    for(;;)
+    {
+        now = TCNT2;
+        step = now >= last ? now - last : now + OCR2 + 1 - last;
+        last = now;
+        if(step >= count) return;
+        count -= step;
+    }
+}
+
+// When main returns, the C library switches the interrupts off and stops:
+// the outputs would freeze half-way through a PWM period and the servo
+// pulses would end. Like the robot at the end of a program, keep them going.
+void keep_outputs(void) __attribute__((naked, used, section(".fini8")));
+void keep_outputs(void)
+{
+    for(;;);
 }
 
 void sensor(void)

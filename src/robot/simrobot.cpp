@@ -1,13 +1,7 @@
 #include "simrobot.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -64,61 +58,13 @@ CSimRobot::CSimRobot(Options options, const CSimInputs& inputs, CSimLog& log)
     m_mute = m_options.silent;
 }
 
-CSimRobot::~CSimRobot()
-{
-    if (m_linked) {
-        // Remove the link only while it still names our device.
-        char target[PATH_MAX] = {};
-        const char* device = m_master >= 0 ? ptsname(m_master) : nullptr;
-        ssize_t n = readlink(m_options.link.c_str(), target, sizeof target - 1);
-        if (n > 0 && device && std::strcmp(target, device) == 0)
-            unlink(m_options.link.c_str());
-    }
-    if (m_slave >= 0)
-        close(m_slave);
-    if (m_master >= 0)
-        close(m_master);
-}
+CSimRobot::~CSimRobot() = default;
 
 bool CSimRobot::Open(std::string& error)
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+    if (!m_pty.Open(m_options.link, error))
         return false;
-    }
-    const char* device = ptsname(m_master);
-    m_slave = device ? open(device, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
-    if (m_slave < 0) {
-        error = std::string("cannot open the pseudo-terminal's device: ") + std::strerror(errno);
-        return false;
-    }
-    // Raw from the start: no echo and no translation of bytes such as 0D or 11
-    // before the editor opens the device and sets the line itself.
-    termios tio{};
-    if (tcgetattr(m_slave, &tio) == 0) {
-        cfmakeraw(&tio);
-        cfsetispeed(&tio, B9600);
-        cfsetospeed(&tio, B9600);
-        tcsetattr(m_slave, TCSANOW, &tio);
-    }
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-
-    if (!m_options.link.empty()) {
-        struct stat st {};
-        if (lstat(m_options.link.c_str(), &st) == 0) {
-            if (!S_ISLNK(st.st_mode)) {
-                error = "refusing to replace " + m_options.link + ": it is not a symbolic link";
-                return false;
-            }
-            unlink(m_options.link.c_str());
-        }
-        if (symlink(device, m_options.link.c_str()) != 0) {
-            error = "cannot create the link " + m_options.link + ": " + std::strerror(errno);
-            return false;
-        }
-        m_linked = true;
-    }
+    m_master = m_pty.Master();
     return true;
 }
 

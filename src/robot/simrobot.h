@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ptylink.h"
 #include "robot/robotserial.h"
 #include "siminputs.h"
 #include "simlog.h"
@@ -65,15 +66,14 @@ private:
     CSimProgram m_program;
     tovik_rs m_rs{};
     tovik_rs_io m_io{};
-    int m_master = -1;
-    int m_slave = -1; // kept open so the master never sees a hang-up
+    CPtyLink m_pty;
+    int m_master = -1; // the pty's master, owned by m_pty
     std::string m_pending; // bytes not yet written to the master
     long m_received = 0;
     bool m_mute = false; // silent, or dropped after N bytes
     uint64_t m_startUs = 0;
     uint64_t m_nowUs = 0;
     uint64_t m_lastRxUs = 0;
-    bool m_linked = false;
 };
 
 } // namespace tovik
