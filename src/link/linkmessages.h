@@ -20,6 +20,13 @@ constexpr const char* CloseAndRetry = "Please, Close Port! and Retry !!!";
 constexpr const char* SearchOk = "Comport Successfully Find!!!";
 constexpr const char* SearchFail = "Comport Search Fail !!!";
 
+// The firmware updater: NEXT while the robot still talks, and the boot loader's greeting
+// unanswered (with a space) or answered wrongly (RobotVersion).
+constexpr const char* RobotPowerOff = "로봇전원을 꺼주세요!";
+constexpr const char* RobotVersionSilent = "Robot Version Error !!!";
+// The Mode popup's updater without an open port.
+constexpr const char* PortUnavailable = "통신포트를 사용할 수 없습니다!";
+
 // Progress display lines.
 constexpr const char* Compiling = "Make File Generating...";
 constexpr const char* Downloading = "Data Downloading...";
