@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cli/commandsupport.h"
+#include "cli/flashrun.h"
 #include "core/apppaths.h"
 #include "core/bytecodecompiler.h"
 #include "core/settings.h"
@@ -58,6 +59,7 @@ struct CLinkArgs {
     std::string file;
     std::string device;
     int port = 0; // 0: the settings' port
+    std::string model; // flash --model: DD or EE
 };
 
 bool ParsePort(const std::string& text, int& port)
@@ -68,16 +70,24 @@ bool ParsePort(const std::string& text, int& port)
     return port >= 1 && port <= 255;
 }
 
-// The options of the link commands; `wantFile`: exactly one FILE.rpj as well. On a wrong
-// command line prints why and the usage, and returns false.
+// The options of the link commands; `wantFile`: exactly one FILE.rpj as well; `wantModel`:
+// --model DD|EE may be given. On a wrong command line prints why and the usage, and returns
+// false.
 bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, CLinkArgs& parsed,
-                   CCommandIo& io)
+                   CCommandIo& io, bool wantModel = false)
 {
     std::string wrong;
     for (size_t i = 0; i < args.size() && wrong.empty(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--device" || a == "--port") {
+        if (wantModel && a == "--model") {
+            if (!parsed.model.empty())
+                wrong = "give --model once";
+            else if (!hasValue || (args[i + 1] != "DD" && args[i + 1] != "EE"))
+                wrong = "--model takes DD or EE";
+            else
+                parsed.model = args[++i];
+        } else if (a == "--device" || a == "--port") {
             if (!parsed.device.empty() || parsed.port != 0)
                 wrong = "give either --device or --port, once";
             else if (!hasValue || args[i + 1].empty())
@@ -97,7 +107,8 @@ bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, 
     if (wrong.empty())
         return true;
     io.err << "tovik-cli " << command << ": " << wrong << "\nusage: tovik-cli " << command
-           << (wantFile ? " FILE.rpj " : " ") << kPortOptions << '\n';
+           << (wantFile ? " FILE.rpj " : " ") << (wantModel ? "[--model DD|EE] " : "") << kPortOptions
+           << '\n';
     return false;
 }
 
@@ -182,6 +193,25 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
         return Fail(link, result, LinkMsg::DownloadFail, io);
     CCommandSupport::PrintMessages(result.messages, io.out);
     return io.out ? kExitOk : kExitFailure;
+}
+
+int CLinkCommands::Flash(const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs("flash", args, false, parsed, io, true))
+        return kExitUsage;
+    CRobotLink link;
+    SetUpPort(link, parsed);
+    CFlashRun::Options options;
+    if (!parsed.model.empty())
+        options.model = parsed.model == "DD" ? TOVIK_BOOT_ANNOUNCE_15 : TOVIK_BOOT_ANNOUNCE_20;
+    CFlashRun run(link, options, io.out, io.err);
+    bool done = false;
+    {
+        CInterruptGuard guard;
+        done = run.Run(&g_cancel);
+    }
+    return done && io.out ? kExitOk : kExitFailure;
 }
 
 int CLinkCommands::Run(const CommandArgs& args, CCommandIo& io) { return RunOrStop("run", true, args, io); }

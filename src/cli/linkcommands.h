@@ -2,7 +2,7 @@
 // CLinkCommands: the commands that talk to the robot over the serial line, each a whole
 // flow of the link without a window: download (DOWN with its checks, the version query,
 // the compilation, the size rule, the download and the verification), run, stop, version,
-// ports and search.
+// ports, search, and flash (the firmware update).
 //
 // The port is the one the editor would use: COMM PORT of the settings file and the devices
 // its COMM DEVICE<n> keys name; --port N picks another port number and --device PATH a
@@ -28,6 +28,11 @@ public:
     // ports: every port number with the device it stands for ("-" for none); the
     // configured port is marked with '*'.
     static int Ports(const CommandArgs& args, CCommandIo& io);
+    // flash [--model DD|EE] [--device PATH | --port N]: re-flashes the robot's firmware with
+    // the image of the model its boot loader announces (--model: refuse any other model).
+    // The steps and the progress on standard error, "4. The upgrade is complete." on
+    // standard output; Ctrl+C stops.
+    static int Flash(const CommandArgs& args, CCommandIo& io);
     // search: tries ports 1..10 for a robot; prints the message and the port found.
     static int Search(const CommandArgs& args, CCommandIo& io);
 };

@@ -37,6 +37,9 @@ const CCommand kCommands[] = {
     {"ports", "", "list the port numbers and their devices (* the configured port)", 0, 0,
      &CLinkCommands::Ports},
     {"search", "", "find the port a robot answers on (ports 1 to 10)", 0, 0, &CLinkCommands::Search},
+    {"flash", "[--model DD|EE] [--device PATH | --port N]",
+     "re-flash the robot's firmware: switch it off, then on, when told (Ctrl+C stops)", 0, 4,
+     &CLinkCommands::Flash},
 };
 
 void PrintHelp(std::ostream& to)

@@ -54,9 +54,9 @@ void CFirmwareUpdate::ShowDlg(UpdateStep step, bool tellBootLoader)
         for (int i = 0; i < TOVIK_BOOT_FAIL_COUNT; ++i)
             m_host.WriteByte(TOVIK_BOOT_RESEND);
     }
+    m_host.ShowStep(step);
     if (step == UpdateStep::Transfer)
         m_host.ShowProgress(m_progressPos, m_flashImage.MaxAddress());
-    m_host.ShowStep(step);
 }
 
 void CFirmwareUpdate::ReceiveData(int count, const unsigned char* bytes)

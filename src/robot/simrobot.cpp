@@ -1,5 +1,6 @@
 #include "simrobot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <poll.h>
 #include <time.h>
@@ -44,7 +45,10 @@ const char* EventName(uint8_t event)
 CSimRobot::CSimRobot(Options options, const CSimInputs& inputs, CSimLog& log)
     : m_options(std::move(options)),
       m_log(log),
-      m_program(m_eeprom.data(), static_cast<uint16_t>(m_eeprom.size()), inputs, log, m_options.program)
+      m_program(m_eeprom.data(), static_cast<uint16_t>(m_eeprom.size()), inputs, log, m_options.program),
+      m_boot(
+          m_options.boot, [this](uint8_t byte) { Send(this, byte); },
+          [this](const std::string& text) { LinkLine(text); })
 {
     m_eeprom.fill(0xFF); // an erased EEPROM
     m_io.ctx = this;
@@ -68,29 +72,45 @@ bool CSimRobot::Open(std::string& error)
     return true;
 }
 
-void CSimRobot::Run(const std::atomic<bool>& quit)
+void CSimRobot::Run(const std::atomic<bool>& quit, const std::atomic<int>* powerSwitches)
 {
     m_startUs = NowUs();
-    uint64_t nextIdleUs = m_startUs;
+    m_nextIdleUs = m_startUs;
+    int switches = powerSwitches ? powerSwitches->load() : 0;
     while (!quit.load()) {
         m_nowUs = NowUs();
-        if (tovik_rs_idle(&m_rs)) {
-            if (!m_mute && m_pending.empty() && m_nowUs >= nextIdleUs) {
+        if (powerSwitches && powerSwitches->load() != switches) {
+            ++switches;
+            SwitchPower();
+        }
+        if (m_inBoot) {
+            if (m_boot.GetState() == CSimBootLoader::State::Done) {
+                WriteFlash();
+                StartFirmware();
+            } else if (m_boot.Waiting() &&
+                       m_nowUs - std::max(m_lastRxUs, m_bootSinceUs) > kBootWaitMs * 1000ull) {
+                LinkLine("BOOT TIMEOUT");
+                StartFirmware();
+            }
+        } else if (!m_powered) {
+            // Off: nothing to send, nothing to run.
+        } else if (tovik_rs_idle(&m_rs)) {
+            if (!m_mute && m_pending.empty() && m_nowUs >= m_nextIdleUs) {
                 m_pending.push_back(static_cast<char>(TOVIK_IDLE_BYTE));
-                nextIdleUs = m_nowUs + TOVIK_IDLE_PERIOD_MS * 1000;
+                m_nextIdleUs = m_nowUs + TOVIK_IDLE_PERIOD_MS * 1000;
             }
         } else if (m_nowUs - m_lastRxUs > TOVIK_RS_TIMEOUT_MS * 1000ull) {
             tovik_rs_timeout(&m_rs, &m_io);
-            nextIdleUs = m_nowUs;
+            m_nextIdleUs = m_nowUs;
         }
         int64_t waitUs = m_program.Advance(m_nowUs);
         Flush();
 
         // Wake for the next idle byte when one may go out; otherwise look at
         // the exchange's time-out and a full output queue now and then.
-        int64_t idleWaitUs = 100000;
-        if (tovik_rs_idle(&m_rs) && !m_mute && m_pending.empty())
-            idleWaitUs = nextIdleUs > m_nowUs ? static_cast<int64_t>(nextIdleUs - m_nowUs) : 0;
+        int64_t idleWaitUs = m_inBoot ? 20000 : 100000;
+        if (m_powered && !m_inBoot && tovik_rs_idle(&m_rs) && !m_mute && m_pending.empty())
+            idleWaitUs = m_nextIdleUs > m_nowUs ? static_cast<int64_t>(m_nextIdleUs - m_nowUs) : 0;
         if (waitUs < 0 || waitUs > idleWaitUs)
             waitUs = idleWaitUs;
         pollfd pfd{m_master, static_cast<short>(POLLIN | (m_pending.empty() ? 0 : POLLOUT)), 0};
@@ -111,8 +131,42 @@ void CSimRobot::Run(const std::atomic<bool>& quit)
     Flush();
 }
 
+void CSimRobot::SwitchPower()
+{
+    m_powered = !m_powered;
+    LinkLine(m_powered ? "POWER ON" : "POWER OFF");
+    m_pending.clear();
+    m_program.Stop();
+    // The RAM starts afresh; the EEPROM and the flash keep what they hold.
+    tovik_rs_init(&m_rs, m_options.version);
+    m_inBoot = false;
+    if (!m_powered)
+        return;
+    if (m_options.bootLoader) {
+        m_inBoot = true;
+        m_bootSinceUs = m_nowUs;
+        m_boot.PowerOn();
+    } else {
+        StartFirmware();
+    }
+}
+
+void CSimRobot::StartFirmware()
+{
+    m_inBoot = false;
+    tovik_rs_init(&m_rs, m_options.version);
+    m_nextIdleUs = m_nowUs;
+}
+
 void CSimRobot::Receive(uint8_t byte)
 {
+    if (!m_powered)
+        return;
+    if (m_inBoot) {
+        m_lastRxUs = m_nowUs;
+        m_boot.Byte(byte);
+        return;
+    }
     if (m_options.dropAfter >= 0 && m_received >= m_options.dropAfter) {
         if (!m_mute)
             LinkLine("DROPPED");
@@ -157,6 +211,19 @@ void CSimRobot::WriteEeprom()
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
         std::rename(temp.c_str(), m_options.eepromOut.c_str());
+    }
+}
+
+void CSimRobot::WriteFlash()
+{
+    if (m_options.flashOut.empty())
+        return;
+    const std::string temp = m_options.flashOut + ".tmp";
+    if (std::FILE* file = std::fopen(temp.c_str(), "wb")) {
+        const auto& flash = m_boot.Flash();
+        const bool whole = std::fwrite(flash.data(), 1, flash.size(), file) == flash.size();
+        if (std::fclose(file) == 0 && whole)
+            std::rename(temp.c_str(), m_options.flashOut.c_str());
     }
 }
 

@@ -1,11 +1,14 @@
 // CSimRobot: the simulated robot controller behind a pseudo-terminal.
 //
 // It owns the pty (and a symbolic link to its device), the 512-byte EEPROM,
-// the robot's end of the serial protocol (robotserial.c) and the program
-// runner. Run() is a single-threaded event loop on poll(): received bytes go
-// to the protocol, the idle byte 55 goes out about every 50 ms while no
-// exchange runs, and the program advances in between. Fault switches make it
-// misbehave for tests.
+// the robot's end of the serial protocol (robotserial.c), the program runner
+// and, when asked for, the boot loader. Run() is a single-threaded event loop
+// on poll(): received bytes go to the protocol (or to the boot loader), the
+// idle byte 55 goes out about every 50 ms while no exchange runs, and the
+// program advances in between. The power switch is flipped from outside
+// (SIGUSR1 in the simulator): power-on starts the boot loader, which hands
+// over to the firmware after a quiet second or a finished update. Fault
+// switches make it misbehave for tests.
 #pragma once
 
 #include <array>
@@ -16,6 +19,7 @@
 
 #include "ptylink.h"
 #include "robot/robotserial.h"
+#include "simbootloader.h"
 #include "siminputs.h"
 #include "simlog.h"
 #include "simprogram.h"
@@ -32,7 +36,13 @@ public:
         long dropAfter = -1; // goes silent after this many received bytes
         std::string eepromOut; // EEPROM as hex text after every download
         CSimProgram::Options program;
+        bool bootLoader = false; // a boot loader runs at every power-on
+        CSimBootLoader::Options boot;
+        std::string flashOut; // the flash picture (8192 bytes) after every update
     };
+
+    // How long the boot loader waits for the updater before the firmware starts.
+    static constexpr int kBootWaitMs = 1000;
 
     CSimRobot(Options options, const CSimInputs& inputs, CSimLog& log);
     ~CSimRobot();
@@ -41,8 +51,9 @@ public:
 
     // Creates the pty and the link; false with `error` set on failure.
     bool Open(std::string& error);
-    // Serves the line until `quit` becomes true.
-    void Run(const std::atomic<bool>& quit);
+    // Serves the line until `quit` becomes true; every change of `powerSwitches`
+    // flips the power switch.
+    void Run(const std::atomic<bool>& quit, const std::atomic<int>* powerSwitches = nullptr);
 
     // The EEPROM as text: 32 lines of 16 "%02X" bytes separated by spaces.
     static std::string EepromText(const uint8_t* eeprom, size_t size);
@@ -58,6 +69,9 @@ private:
     void Receive(uint8_t byte);
     void Flush();
     void WriteEeprom();
+    void WriteFlash();
+    void SwitchPower();
+    void StartFirmware();
     void LinkLine(const std::string& text);
 
     Options m_options;
@@ -74,6 +88,11 @@ private:
     uint64_t m_startUs = 0;
     uint64_t m_nowUs = 0;
     uint64_t m_lastRxUs = 0;
+    uint64_t m_nextIdleUs = 0;
+    bool m_powered = true;
+    bool m_inBoot = false; // the boot loader has the line
+    uint64_t m_bootSinceUs = 0;
+    CSimBootLoader m_boot;
 };
 
 } // namespace tovik

@@ -20,8 +20,10 @@
 namespace {
 
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_powerSwitches{0};
 
 void OnSignal(int) { g_quit.store(true); }
+void OnPowerSwitch(int) { g_powerSwitches.fetch_add(1); }
 
 const char kUsage[] =
     "usage: tovik-robot-sim --link PATH [options]\n"
@@ -38,7 +40,13 @@ const char kUsage[] =
     "  --corrupt-readback   one byte of the read-back differs\n"
     "  --silent             send nothing at all\n"
     "  --drop-after N       go silent after N received bytes\n"
-    "  --eeprom-out FILE    write the EEPROM as hex text after every download\n";
+    "  --eeprom-out FILE    write the EEPROM as hex text after every download\n"
+    "  --bootloader DD|EE   a boot loader of that model runs at every power-on (SIGUSR1 flips\n"
+    "                       the power switch; the robot starts switched on, in its firmware)\n"
+    "  --flash-out FILE     write the flash picture (8192 bytes) after every update\n"
+    "  --boot-wrong-answer  the boot loader answers the challenge wrongly\n"
+    "  --boot-silent        the boot loader announces itself and then says nothing\n"
+    "  --boot-resend-storm  the boot loader asks for every page again\n";
 
 bool ParseNumber(const char* text, long& value, int base)
 {
@@ -115,6 +123,22 @@ int main(int argc, char** argv)
             options.corruptReadback = true;
         else if (arg == "--silent")
             options.silent = true;
+        else if (arg == "--bootloader") {
+            const std::string model = value("--bootloader");
+            if (model != "DD" && model != "EE") {
+                std::fprintf(stderr, "tovik-robot-sim: --bootloader takes DD or EE\n%s", kUsage);
+                return 2;
+            }
+            options.bootLoader = true;
+            options.boot.model = model == "DD" ? TOVIK_BOOT_ANNOUNCE_15 : TOVIK_BOOT_ANNOUNCE_20;
+        } else if (arg == "--flash-out")
+            options.flashOut = value("--flash-out");
+        else if (arg == "--boot-wrong-answer")
+            options.boot.wrongAnswer = true;
+        else if (arg == "--boot-silent")
+            options.boot.silent = true;
+        else if (arg == "--boot-resend-storm")
+            options.boot.resendStorm = true;
         else if (arg == "--version" && ParseNumber(value("--version"), number, 16) && number <= 0xFF)
             options.version = static_cast<uint8_t>(number);
         else if (arg == "--drop-after" && ParseNumber(value("--drop-after"), number, 10))
@@ -174,6 +198,9 @@ int main(int argc, char** argv)
     action.sa_handler = OnSignal; // no SA_RESTART: poll returns at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction power {};
+    power.sa_handler = OnPowerSwitch; // no SA_RESTART either
+    sigaction(SIGUSR1, &power, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     CSimRobot robot(options, inputs, log);
@@ -182,6 +209,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr, "tovik-robot-sim: robot on %s\n", options.link.c_str());
-    robot.Run(g_quit);
+    robot.Run(g_quit, &g_powerSwitches);
     return 0;
 }

@@ -1,4 +1,4 @@
-// tovik-cli download, run, stop, version, ports and search against the robot simulator on a
+// tovik-cli download, run, stop, version, ports, search and flash against the robot simulator on a
 // pseudo-terminal, as a teacher would use them: what the program prints, how it ends, and
 // what the robot received. The settings file lives in a scratch TOVIK_HOME whose ports
 // 1..10 name devices that do not exist, so no test touches the machine's own serial ports.
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../link/linktesthelpers.h"
+#include "link/flashimage.h"
+#include "robot/firmwareimages.h"
 
 namespace {
 
@@ -380,6 +382,112 @@ TEST_P(CliLinkHelp, NamesTheCommandsArguments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp,
-                         testing::Values("download", "run", "stop", "version", "ports", "search"));
+                         testing::Values("download", "run", "stop", "version", "ports", "search", "flash"));
+
+// ---------------------------------------------------------------- flash
+
+// The teacher's part of a firmware update: switch the robot off when told, then on.
+class CliFlash : public CliLink {
+protected:
+    SimProcess& StartBootRobot(const std::string& model, const std::vector<std::string>& faults = {})
+    {
+        std::vector<std::string> args = {"--bootloader", model, "--flash-out", m_home / "flash.bin"};
+        args.insert(args.end(), faults.begin(), faults.end());
+        return StartRobot(args);
+    }
+    CRun Flash(const std::vector<std::string>& options = {})
+    {
+        std::vector<std::string> args = {"flash", "--device", Robot()};
+        args.insert(args.end(), options.begin(), options.end());
+        CliProcess cli(m_home, args);
+        EXPECT_TRUE(WaitFor([&] { return cli.Err().find("1. Switch") != std::string::npos; }));
+        m_sim->Signal(SIGUSR1); // off
+        EXPECT_TRUE(WaitFor([&] { return cli.Err().find("2. Switch") != std::string::npos; }));
+        m_sim->Signal(SIGUSR1); // on
+        return cli.Finish();
+    }
+    std::string FlashPicture() const { return ReadFile(m_home / "flash.bin"); }
+};
+
+// The flash picture a boot loader holds after receiving the built-in image of `kind`.
+std::string BuiltPicture(int kind)
+{
+    tovik::CFlashImage image;
+    EXPECT_TRUE(image.FillFlash(tovik::BuiltInFirmware(kind))) << image.Error();
+    return std::string(image.Flash().begin(), image.Flash().end());
+}
+
+struct CFlashModelCase {
+    const char* model;
+    int imageKind;
+    std::vector<std::string> options;
+};
+
+class CliFlashModel : public CliFlash, public testing::WithParamInterface<CFlashModelCase> {};
+
+TEST_P(CliFlashModel, AWholeUpdateLeavesTheBuiltImageInTheRobotsFlash)
+{
+    StartBootRobot(GetParam().model);
+    CRun run = Flash(GetParam().options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "4. The upgrade is complete.\n");
+    EXPECT_NE(run.err.find(std::string("3. Sending the firmware for model ") + GetParam().model),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("100%"), std::string::npos);
+    EXPECT_TRUE(m_sim->WaitLog("LINK BOOT DONE"));
+    const std::string picture = FlashPicture();
+    ASSERT_EQ(picture.size(), 8192u);
+    EXPECT_TRUE(picture == BuiltPicture(GetParam().imageKind)) << "the flash differs from the built image";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CliFlashModel,
+                         testing::Values(CFlashModelCase{"EE", tovik::kFirmwareImageEE, {}},
+                                         CFlashModelCase{"DD", tovik::kFirmwareImageDD, {"--model", "DD"}}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+struct CFlashFaultCase {
+    const char* name;
+    std::vector<std::string> faults;
+    std::vector<std::string> options;
+    const char* message;
+    const char* logLine; // what the boot loader saw
+};
+
+class CliFlashFault : public CliFlash, public testing::WithParamInterface<CFlashFaultCase> {};
+
+TEST_P(CliFlashFault, FailsWithTheReasonAndNeverClaimsSuccess)
+{
+    StartBootRobot("EE", GetParam().faults);
+    CRun run = Flash(GetParam().options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("complete"), std::string::npos);
+    EXPECT_TRUE(m_sim->WaitLog(GetParam().logLine)) << m_sim->Log();
+    EXPECT_TRUE(FlashPicture().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliFlashFault,
+    testing::Values(
+        CFlashFaultCase{
+            "WrongAnswer", {"--boot-wrong-answer"}, {}, "Robot Version Error!!!", "BOOT CHALLENGE"},
+        CFlashFaultCase{
+            "SilentBootLoader", {"--boot-silent"}, {}, "Robot Version Error !!!", "BOOT ANNOUNCE EE"},
+        CFlashFaultCase{"ResendStorm", {"--boot-resend-storm"}, {}, "4. The upgrade failed", "BOOT ABORTED"},
+        CFlashFaultCase{"OtherModel",
+                        {},
+                        {"--model", "DD"},
+                        "announces model EE, not DD; nothing was sent",
+                        "BOOT TIMEOUT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliFlash, RefusesAModelThatIsNoModel)
+{
+    CRun run = Cli({"flash", "--model", "FF"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("tovik-cli flash: --model takes DD or EE"), std::string::npos) << run.err;
+}
 
 } // namespace
