@@ -271,6 +271,10 @@ CAvrSim::Stop CAvrSim::RunUntil(uint64_t end, const std::function<bool()>& done)
                 ServiceLine(false);
                 return Stop::Halted;
             }
+            for (auto& [address, reached] : m_watches) {
+                if (m_avr->pc == address)
+                    reached();
+            }
         }
         if (done && done()) {
             ServiceLine(false);
@@ -287,6 +291,22 @@ CAvrSim::Stop CAvrSim::RunFor(double seconds, const std::function<bool()>& done)
 }
 
 uint64_t CAvrSim::Cycle() const { return m_avr->cycle; }
+
+void CAvrSim::Watch(uint32_t address, std::function<void()> reached)
+{
+    std::erase_if(m_watches, [address](const auto& watch) { return watch.first == address; });
+    m_watches.emplace_back(address, std::move(reached));
+}
+
+uint8_t CAvrSim::Register(int n) const { return n >= 0 && n < 32 ? m_avr->data[n] : 0; }
+
+uint8_t CAvrSim::Ram(uint16_t address) const { return address <= m_avr->ramend ? m_avr->data[address] : 0; }
+
+void CAvrSim::Reset()
+{
+    avr_reset(m_avr);
+    m_uartFull = false;
+}
 
 bool CAvrSim::LevelAt(Pin pin, uint64_t cycle) const
 {

@@ -108,6 +108,16 @@ public:
     static uint64_t Cycles(double seconds) { return static_cast<uint64_t>(seconds * kFrequency + 0.5); }
     static double Seconds(uint64_t cycles) { return static_cast<double>(cycles) / kFrequency; }
 
+    // Calls `reached` each time the chip is about to execute the instruction at
+    // `address` (in bytes, as avr-nm shows it); for watching a routine of the
+    // program under test. One watch per address.
+    void Watch(uint32_t address, std::function<void()> reached);
+    // The chip's registers r0..r31 and its RAM, as the program sees them.
+    uint8_t Register(int n) const;
+    uint8_t Ram(uint16_t address) const;
+    // A reset, as at power-on: the program starts again, memories keep.
+    void Reset();
+
     // Every change of a pin of ports B, C and D, in order, including the
     // levels pins take when the chip starts and changes driven from outside.
     const std::vector<PinChange>& Changes() const { return m_changes; }
@@ -153,6 +163,7 @@ private:
         Pin pin;
     };
     std::vector<PinHook> m_pinHooks; // filled once: simavr keeps pointers to them
+    std::vector<std::pair<uint32_t, std::function<void()>>> m_watches;
 };
 
 } // namespace tovik

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actiontext.h"
 #include "siminputs.h"
 #include "simlog.h"
 
@@ -132,29 +133,10 @@ uint8_t CSimProgram::Random(void* ctx)
 
 void CSimProgram::Action(void* ctx, const tovik_vm_action* a)
 {
-    auto* self = static_cast<CSimProgram*>(ctx);
-    std::string line;
-    switch (a->kind) {
-    case TOVIK_ACT_MOTOR:
-        line = "MOTOR " + std::to_string(a->a) + (a->b ? " FWD " : " BWD ") + std::to_string(a->c);
-        break;
-    case TOVIK_ACT_SERVO:
-        line = "SERVO " + Hex2(a->a) + " " + std::to_string(static_cast<int>(a->b) - 5);
-        break;
-    case TOVIK_ACT_PORT_ON: line = "PORT_ON " + Hex2(a->a); break;
-    case TOVIK_ACT_PORT_OFF: line = "PORT_OFF " + Hex2(a->a); break;
-    case TOVIK_ACT_LED_FONT:
-        line = "LED_MATRIX " + std::to_string(a->a) + " FONT " + Hex2(a->b) + " COLOR " +
-            std::to_string(a->c) + " ROTATE " + std::to_string(a->d);
-        break;
-    case TOVIK_ACT_LED_DOTS:
-        line = "LED_MATRIX " + std::to_string(a->a) + " DOTS";
-        for (uint16_t i = 0; i < 10; ++i)
-            line += " " + Hex2(Read(ctx, static_cast<uint16_t>(a->addr + i)));
-        break;
-    default: line = "ACTION " + std::to_string(a->kind); break;
-    }
-    self->Emit(line);
+    uint8_t dots[10];
+    for (uint16_t i = 0; i < 10; ++i)
+        dots[i] = Read(ctx, static_cast<uint16_t>(a->addr + i));
+    static_cast<CSimProgram*>(ctx)->Emit(ActionText(*a, dots));
 }
 
 } // namespace tovik
