@@ -31,4 +31,19 @@ constexpr const char* InvalidName =
 constexpr const char* InvalidProjectName =
     "Invalid Project Name !!!\r\n\r\n%s\r\n\r\nUse letters, digits, '_', '-' and '.' only.";
 
+// Property dialogs.
+constexpr const char* ServoRange = "Input of sorvo has to be between 1 and 214.";
+constexpr const char* TooManyVariables = "Maximum number of a variable is 16 !";
+constexpr const char* MakeNewVariable = "Make new variable ?";
+constexpr const char* SameVariableName = "The same variable name is existed !";
+constexpr const char* VariableNameLength = "Maxmum letter of a variable name is 2 !";
+constexpr const char* VariableNameSpace = "You can't use empty space for the name !";
+constexpr const char* VariableNameDigit = "You can't start the name with number !";
+constexpr const char* VariableNameLetters = "Use only letters or number !";
+constexpr const char* OnlyInteger = "Use only integer !";
+constexpr const char* VariableRange = "Variable has value between -128 and 127 !";
+// What a number box says when its text is no whole number, or lies outside its range.
+constexpr const char* EnterInteger = "Please enter an integer.";
+constexpr const char* EnterIntegerBetween = "Please enter an integer between %d and %d.";
+
 } // namespace tovik::Msg

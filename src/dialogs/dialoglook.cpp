@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/chipkind.h"
 #include "dialogart.h"
+#include "dialogpictures.h"
+#include "pictogram.h"
+#include "trayart.h"
 
 namespace tovik {
 
@@ -26,12 +30,7 @@ void RegisterButton(const QString& caption, QSize size, const QString& label, QC
 void PaintNewFunctionBackground(QPainter& p)
 {
     const QSize size(227, 142);
-    CDialogLook::PaintPlate(p, size, CDialogLook::Plate::Gray);
-    CDialogLook::PaintTitle(p, QRectF(16, 9, 195, 26), QStringLiteral("Enter New Function Name:"), 13.5);
-    // A soft well around the name box (placed by the dialog at 30, 46, 167 x 30).
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 40));
-    p.drawRoundedRect(QRectF(26, 42, 175, 38), 11, 11);
+    CDialogLook::PaintCard(p, size, 0, QStringLiteral("Enter New Function Name:"), Kind::Call);
 }
 
 } // namespace
@@ -44,6 +43,7 @@ void CDialogLook::RegisterAll()
     RegisterButton(QStringLiteral("OK_GRAY"), wide, QStringLiteral("OK"), kGrayButton, Ink());
     RegisterButton(QStringLiteral("CANCEL_GRAY"), wide, QStringLiteral("Cancel"), kGrayButton, Ink());
     CDialogArt::Instance().Register(DialogBmp::NewFunction, QSize(227, 142), PaintNewFunctionBackground);
+    CDialogPictures::RegisterAll();
 }
 
 QFont CDialogLook::Face(qreal pixelSize, bool bold)
@@ -58,39 +58,81 @@ QFont CDialogLook::Face(qreal pixelSize, bool bold)
     return f;
 }
 
-QColor CDialogLook::PlateColour(Plate plate)
+CDialogLook::Colours CDialogLook::Family(int page)
 {
-    return plate == Plate::Gray ? QColor(0x86, 0x93, 0xA8) : QColor(0x6F, 0xB3, 0xF0);
+    CTrayArt::Colours c = CTrayArt::PageColours(page);
+    return {c.base, c.deep, c.light};
 }
+
+int CDialogLook::PageOf(int kind)
+{
+    return kind >= Kind::Call && kind < Kind::Any && kind / 1000 <= 5 ? kind / 1000 : 0;
+}
+
+QColor CDialogLook::PlateColour(Plate plate) { return Family(plate == Plate::Gray ? 0 : 1).base; }
 
 QColor CDialogLook::Ink() { return QColor(0x2B, 0x34, 0x47); }
 
+QColor CDialogLook::Panel(const Colours& c)
+{
+    // Half way from the family tint to white: light enough for dark text and white boxes.
+    const QColor l = c.light;
+    return QColor((l.red() + 255 * 2) / 3, (l.green() + 255 * 2) / 3, (l.blue() + 255 * 2) / 3);
+}
+
+QColor CDialogLook::Muted() { return QColor(0x9A, 0xA6, 0xB8); }
+
+void CDialogLook::PaintCard(QPainter& p, QSize size, int page, const QString& title, int pictogramKind)
+{
+    const Colours c = Family(page);
+    const qreal w = size.width(), h = size.height();
+    // The body in the family colour, a little lighter at the top like the chips.
+    QLinearGradient body(0, 0, 0, kHeader);
+    body.setColorAt(0, c.base.lighter(110));
+    body.setColorAt(1, c.base);
+    p.fillRect(QRectF(0, 0, w, h), c.base);
+    p.fillRect(QRectF(0, 0, w, kHeader), body);
+    p.setPen(QPen(c.deep, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+
+    // The panel, sunk a little into the body (a header picture alone has none).
+    if (h > kHeader + 24) {
+        const QRectF panel(5, kHeader, w - 10, h - kHeader - 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c.deep);
+        p.drawRoundedRect(panel.adjusted(0, -1, 0, 0), 12, 12);
+        p.setBrush(Panel(c));
+        p.drawRoundedRect(panel.adjusted(0, 0.5, 0, 0), 12, 12);
+    }
+
+    if (title.isEmpty())
+        return;
+    // Pictogram and title centred together in the band.
+    const qreal px = 15;
+    QFont f = Face(px);
+    const qreal icon = pictogramKind >= 0 ? 20 : 0;
+    const qreal gap = icon > 0 ? 8 : 0;
+    qreal text = QFontMetricsF(f).horizontalAdvance(title);
+    const qreal room = w - 24 - icon - gap;
+    while (text > room && f.pixelSize() > 9) {
+        f.setPixelSize(f.pixelSize() - 1);
+        text = QFontMetricsF(f).horizontalAdvance(title);
+    }
+    const qreal left = (w - icon - gap - qMin(text, room)) / 2;
+    if (icon > 0)
+        CPictogram::Draw(p, pictogramKind, QRectF(left, (kHeader - icon) / 2, icon, icon), Qt::white, c.base);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 50));
+    const QRectF box(left + icon + gap, 0, room, kHeader);
+    p.drawText(box.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, title);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
 void CDialogLook::PaintPlate(QPainter& p, QSize size, Plate plate)
 {
-    const QColor base = PlateColour(plate);
-    const QRectF r(0, 0, size.width(), size.height());
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, base.lighter(108));
-    fill.setColorAt(1, base.darker(106));
-    p.fillRect(r, fill);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(base.darker(135), 1.0));
-    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-    p.setPen(QPen(QColor(255, 255, 255, 60), 1.0));
-    p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
-    // Four screw heads, one in each corner.
-    const qreal inset = 8.5;
-    for (QPointF c :
-         {QPointF(inset, inset), QPointF(size.width() - inset, inset), QPointF(inset, size.height() - inset),
-          QPointF(size.width() - inset, size.height() - inset)}) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 45));
-        p.drawEllipse(c + QPointF(0, 0.6), 3.6, 3.6);
-        p.setBrush(QColor(0xE3, 0xE8, 0xEF));
-        p.drawEllipse(c, 3.3, 3.3);
-        p.setPen(QPen(base.darker(140), 1.0, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c + QPointF(-1.8, 1.2), c + QPointF(1.8, -1.2));
-    }
+    PaintCard(p, size, plate == Plate::Gray ? 0 : 1, QString());
 }
 
 void CDialogLook::PaintTitle(QPainter& p, const QRectF& box, const QString& text, qreal px)
@@ -99,10 +141,40 @@ void CDialogLook::PaintTitle(QPainter& p, const QRectF& box, const QString& text
     while (f.pixelSize() > 8 && QFontMetricsF(f).horizontalAdvance(text) > box.width())
         f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
-    p.setPen(QColor(0, 0, 0, 60));
+    p.setPen(QColor(0, 0, 0, 50));
     p.drawText(box.translated(0, 1), Qt::AlignCenter, text);
     p.setPen(Qt::white);
     p.drawText(box, Qt::AlignCenter, text);
+}
+
+void CDialogLook::PaintLabel(QPainter& p, const QRectF& box, const QString& text, qreal px,
+                             const QColor& colour, int flags, bool bold)
+{
+    QFont f = Face(px, bold);
+    while (f.pixelSize() > 8 && QFontMetricsF(f).horizontalAdvance(text) > box.width())
+        f.setPixelSize(f.pixelSize() - 1);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(box, flags, text);
+}
+
+void CDialogLook::PaintWell(QPainter& p, const QRectF& r, const Colours& c, qreal radius)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 22));
+    p.drawRoundedRect(r.translated(0, 1.5), radius, radius);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(c.base, 2.0));
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+}
+
+void CDialogLook::PaintGroup(QPainter& p, const QRectF& r, const Colours& c)
+{
+    QColor fill = c.light;
+    fill.setAlpha(200);
+    p.setPen(QPen(QColor(c.base.red(), c.base.green(), c.base.blue(), 60), 1.0));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, 10, 10);
 }
 
 void CDialogLook::PaintButton(QPainter& p, QSize size, const QString& label, QColor face, QColor ink,
@@ -121,6 +193,12 @@ void CDialogLook::PaintButton(QPainter& p, QSize size, const QString& label, QCo
     p.setBrush(pressed ? face.darker(108) : face);
     QRectF top(2, 1 + press, w - 4, h - 7);
     p.drawRoundedRect(top, radius, radius);
+    if (face.lightness() > 200) {
+        // A light face on a light panel needs a rim to stand out.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 35), 1.0));
+        p.drawRoundedRect(top.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
     p.setFont(Face(15));
     p.setPen(ink);
     p.drawText(top, Qt::AlignCenter, label);

@@ -8,6 +8,7 @@
 
 #include "artsheet.h"
 #include "artstyle.h"
+#include "dialogrender.h"
 #include "dialogs/messagebox.h"
 #include "mainframe.h"
 #include "sampleprograms.h"
@@ -23,7 +24,9 @@ int Usage()
     std::fputs("usage: tovik [PROJECT.rpj]\n"
                "       tovik --render-to FILE.png [PROJECT.rpj]\n"
                "       tovik --render-artwork FILE.png\n"
-               "       tovik --render-sample example|everykind|large FILE.png [WIDTHxHEIGHT]\n",
+               "       tovik --render-sample example|everykind|large FILE.png [WIDTHxHEIGHT]\n"
+               "       tovik --render-dialog NAME FILE.png [PROJECT.rpj]\n"
+               "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n",
                stderr);
     return 2;
 }
@@ -88,6 +91,12 @@ int CApplication::Run(int argc, char** argv)
         if (args.size() < 3 || args.size() > 4)
             return Usage();
         return RenderSample(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--render-dialog")) {
+        if (args.size() < 3 || args.size() > 4)
+            return Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CDialogRender::Run(args[1], args[2], args.size() == 4 ? args[3] : QString());
     }
     if (!args.isEmpty() && args[0] == QStringLiteral("--render-to")) {
         if (args.size() < 2 || args.size() > 3)

@@ -12,6 +12,7 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/newfunctiondialog.h"
 #include "dialogs/skinbutton.h"
+#include "messagerecorder.h"
 
 namespace tovik {
 namespace {
@@ -68,20 +69,6 @@ TEST(FunctionNameCheck, NamesOfFunctionRecords)
     functions.push_back(std::make_unique<CFunctionRecord>("TURN"));
     EXPECT_EQ(CNewFunctionDialog::NamesOf(functions), (QStringList{"MOVE", "TURN"}));
 }
-
-// Records every message box instead of showing it; questions are answered with `answer`.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        CMessageBox::SetResponder([this](CMessageBox::Kind, const QString& text) {
-            texts.append(text);
-            return true;
-        });
-    }
-    ~MessageRecorder() { CMessageBox::SetResponder({}); }
-    QStringList texts;
-};
 
 class NewFunctionDialog : public testing::Test {
 protected:
