@@ -132,7 +132,18 @@ void CDialogLook::PaintCard(QPainter& p, QSize size, int page, const QString& ti
 
 void CDialogLook::PaintPlate(QPainter& p, QSize size, Plate plate)
 {
-    PaintCard(p, size, plate == Plate::Gray ? 0 : 1, QString());
+    // One colour all over, for dialogs that write white text anywhere on it.
+    const Colours c = Family(plate == Plate::Gray ? 0 : 1);
+    const QRectF r(0, 0, size.width(), size.height());
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setColorAt(0, c.base.lighter(108));
+    fill.setColorAt(1, c.base.darker(106));
+    p.fillRect(r, fill);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(c.deep, 1.0));
+    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1.0));
+    p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
 }
 
 void CDialogLook::PaintTitle(QPainter& p, const QRectF& box, const QString& text, qreal px)

@@ -49,7 +49,8 @@ public:
     // A card of `size`: family body, header band with the pictogram of `pictogramKind`
     // (none when it is 0 or negative) and `title`, and the light panel below it.
     static void PaintCard(QPainter& p, QSize size, int page, const QString& title, int pictogramKind = -1);
-    // The card of the system dialogs (no title; they write their own with PaintTitle).
+    // A plate of one colour (no panel) for the system dialogs, which write their own white
+    // title (PaintTitle) and texts on it.
     static void PaintPlate(QPainter& p, QSize size, Plate plate);
     // White title text, centred in `box`, shrunk to fit.
     static void PaintTitle(QPainter& p, const QRectF& box, const QString& text, qreal px = 14);
