@@ -16,7 +16,7 @@ class QComboBox;
 namespace tovik {
 
 namespace DialogBmp {
-constexpr int ComPort = 202; // 240 x 196, gray plate
+constexpr int ComPort = 202; // 240 x 196
 } // namespace DialogBmp
 
 class CComPortDlg : public CSkinDialog {

@@ -16,17 +16,16 @@ namespace tovik {
 
 namespace {
 
-const QSize kSize(280, 150);
-const QRgb kBarColour = qRgb(0x3B, 0x82, 0xF6);
-const QRgb kBarBackground = qRgb(0xF4, 0xF7, 0xFB);
+const QSize kSize(280, 180);
+const QRect kBar(22, 98, 236, 22);
 
-void PaintBackground(QPainter& p)
+void PaintBackground(QPainter& p, const QString& title)
 {
-    CDialogLook::PaintPlate(p, kSize, CDialogLook::Plate::Gray);
-    // A soft well around the bar (placed at 24, 70, 232 x 22).
+    CDialogLook::PaintCard(p, kSize, 0, title);
+    // A rim around the bar.
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 45));
-    p.drawRoundedRect(QRectF(20, 66, 240, 30), 9, 9);
+    p.setBrush(CDialogLook::Family(0).deep);
+    p.drawRoundedRect(QRectF(kBar).adjusted(-3, -3, 3, 3), 8, 8);
 }
 
 void RegisterPictures()
@@ -35,7 +34,10 @@ void RegisterPictures()
     if (done)
         return;
     done = true;
-    CDialogArt::Instance().Register(DialogBmp::Progress, kSize, PaintBackground);
+    CDialogArt::Instance().Register(DialogBmp::Progress, kSize,
+                                    [](QPainter& p) { PaintBackground(p, QStringLiteral("Download")); });
+    CDialogArt::Instance().Register(DialogBmp::ProgressSearch, kSize,
+                                    [](QPainter& p) { PaintBackground(p, QStringLiteral("Port Search")); });
 }
 
 } // namespace
@@ -52,18 +54,20 @@ CProgressDlg::CProgressDlg(QWidget* parent)
         // White text floating on the picture.
         auto* line = new QLabel(this);
         line->setObjectName(QStringLiteral("line%1").arg(i + 1));
-        line->setGeometry(22, 16 + i * 22, 236, 20);
-        line->setFont(CDialogLook::Face(13));
-        line->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
-        line->setAttribute(Qt::WA_TranslucentBackground);
+        // Dark text floating on the card's panel.
+        line->setGeometry(22, 48 + i * 22, 236, 20);
+        line->setFont(CDialogLook::Face(12.5));
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::WindowText, CDialogLook::Ink());
+        line->setPalette(pal);
         m_lines[i] = line;
     }
     m_bar = new CPercentProgressCtrl(this);
-    m_bar->setGeometry(24, 70, 232, 22);
-    m_bar->SetBarColour(kBarColour);
-    m_bar->SetBackgroundColour(kBarBackground);
+    m_bar->setGeometry(kBar);
+    m_bar->SetBarColour(CDialogLook::Family(1).base.rgb());
+    m_bar->SetBackgroundColour(qRgb(255, 255, 255));
     m_cancel = new CSkinButton(QStringLiteral("CANCEL_GRAY"), this);
-    m_cancel->move((kSize.width() - m_cancel->width()) / 2, 104);
+    m_cancel->move((kSize.width() - m_cancel->width()) / 2, 131);
     // Enter must not press Cancel by accident.
     m_cancel->setAutoDefault(false);
     m_cancel->setDefault(false);
@@ -123,7 +127,8 @@ void CProgressDlg::OnCancel()
 void CProgressDlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, CDialogArt::Instance().Pixmap(DialogBmp::Progress, devicePixelRatioF()));
+    const int picture = m_mode == ModeSearch ? DialogBmp::ProgressSearch : DialogBmp::Progress;
+    p.drawPixmap(0, 0, CDialogArt::Instance().Pixmap(picture, devicePixelRatioF()));
 }
 
 void CProgressDlg::closeEvent(QCloseEvent* event)

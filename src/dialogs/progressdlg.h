@@ -1,6 +1,6 @@
 #pragma once
 // CProgressDlg: the small window that shows a download or a port search going on: two
-// white status lines over its picture, the percentage progress bar and Cancel. The editor
+// status lines over its picture, the percentage progress bar and Cancel. The editor
 // makes one at start-up, hidden, and shows and hides it as the link reports.
 //
 // While shown, a 10 ms timer on the GUI thread copies the link's progress counter into the
@@ -22,7 +22,8 @@ class CPercentProgressCtrl;
 class CSkinButton;
 
 namespace DialogBmp {
-constexpr int Progress = 192; // 280 x 150
+constexpr int Progress = 192; // 280 x 180: a download
+constexpr int ProgressSearch = 19201; // 280 x 180: a port search
 } // namespace DialogBmp
 
 class CProgressDlg : public QDialog {
@@ -39,7 +40,11 @@ public:
     // Status line 1 or 2; other line numbers are ignored.
     void SetLine(int line, const QString& text);
     QString Line(int line) const;
-    void SetMode(int mode) { m_mode = mode; }
+    void SetMode(int mode)
+    {
+        m_mode = mode;
+        update();
+    }
     int GetMode() const { return m_mode; }
     // The bar's range is 0..maximum.
     void SetRange(int maximum);

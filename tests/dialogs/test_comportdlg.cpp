@@ -51,11 +51,11 @@ TEST(ComPortDlg, OkTakesTheChosenPortAndTheBox)
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(dialog.PortList(), Qt::Key_Down);
     // A click on the box, off and on again by its words.
-    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(10, 11));
     EXPECT_TRUE(dialog.AutoSearch());
-    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(120, 10));
+    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(120, 11));
     EXPECT_FALSE(dialog.AutoSearch());
-    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(120, 10));
+    QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(120, 11));
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.ComPort(), 10);

@@ -89,7 +89,7 @@ TEST(ProgressDlg, Picture)
     dialog.SetLine(2, QStringLiteral("Data Verifying..."));
     dialog.ShowProgress(true);
     QImage shot = dialog.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(280, 150));
+    EXPECT_EQ(shot.size(), QSize(280, 180));
     shot.scaled(shot.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .save(QStringLiteral("/tmp/tovik-dialog-progress-x2.png"));
 }
