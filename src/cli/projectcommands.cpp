@@ -26,8 +26,8 @@ int CProjectCommands::Export(const CommandArgs& args, CCommandIo& io)
     CProjectFiles files;
     if (!CCommandSupport::Load(args[0], files, program, io))
         return kExitFailure;
-    std::string name = files.m_projectName;
-    CProjectResult saved = files.SaveProjectAs(program, args[1], name);
+    // The file's own name without its last extension, whatever that extension is.
+    CProjectResult saved = files.ExportProject(program, args[1], CProjectFiles::NameOfFile(args[0]), args[0]);
     if (!saved.Ok()) {
         CCommandSupport::PrintMessages(saved.messages, io.err);
         return kExitFailure;

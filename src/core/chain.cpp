@@ -1,5 +1,7 @@
 #include "chain.h"
 
+#include <algorithm>
+
 #include "chipkind.h"
 
 namespace tovik {
@@ -121,6 +123,35 @@ CChip* CChain::OutermostHead(CChip* chip)
     while (first != nullptr && Kind::IsBranchHead(first->m_kind) && first->Owner() != nullptr)
         first = FirstOfChain(first->Owner());
     return first;
+}
+
+int CChain::NestingOf(const CChip* chip)
+{
+    int blocks = 0;
+    while (chip != nullptr) {
+        while (chip->m_prev != nullptr)
+            chip = chip->m_prev;
+        if (!Kind::IsBranchHead(chip->m_kind))
+            break;
+        chip = chip->Owner();
+        if (chip != nullptr && Kind::IsNestingBlock(chip->m_kind))
+            ++blocks;
+    }
+    return blocks;
+}
+
+int CChain::NestingHeight(const CChip* chip)
+{
+    int height = 0;
+    for (const CChip* c = chip; c != nullptr; c = c->m_next) {
+        int inside = 0;
+        if (const CChip* body = c->Body(); body != nullptr)
+            inside = NestingHeight(body->m_next);
+        if (const CChip* other = c->ElseBody(); other != nullptr)
+            inside = std::max(inside, NestingHeight(other->m_next));
+        height = std::max(height, inside + (Kind::IsNestingBlock(c->m_kind) ? 1 : 0));
+    }
+    return height;
 }
 
 } // namespace tovik

@@ -28,6 +28,13 @@ public:
     static void Detach(CChip* chip);
     // The chip at the top of the branch structure: follows chain starts and head owners.
     static CChip* OutermostHead(CChip* chip);
+
+    // Nesting of blocks (WHILE, LOOP, IF, REMOCON, IR_SENSOR, CONTACT_SW, RAND). A CALL is no
+    // block: the blocks of its body count where the call stands, as the robot runs them.
+    // NestingOf: the blocks around the chip. NestingHeight: the deepest nesting within the
+    // chain from the chip on (0 for simple chips only, 1 for a block with none inside, ...).
+    static int NestingOf(const CChip* chip);
+    static int NestingHeight(const CChip* chip);
 };
 
 } // namespace tovik

@@ -38,6 +38,8 @@ constexpr bool IsSimple(int k) { return (k >= Direction && k <= Calculate) || k 
 // Containers with one body: WHILE, LOOP, REMOCON, IR_SENSOR, CONTACT_SW, RAND.
 constexpr bool IsBlock(int k) { return k == While || k == Loop || (k >= Remocon && k <= Rand); }
 constexpr bool IsContainer(int k) { return IsBlock(k) || k == If || k == Call; }
+// Containers that nest blocks for the robot: every container but CALL.
+constexpr bool IsNestingBlock(int k) { return IsBlock(k) || k == If; }
 constexpr bool IsClosingMarker(int k)
 {
     return k == CallEnd || k == LoopEnd || k == RandEnd || k == SensorEnd || k == IfEnd;

@@ -41,6 +41,18 @@ CEditResult CFlowEditor::TooMany() const
     return CEditResult::Refuse(text);
 }
 
+bool CFlowEditor::TooDeepAt(const CChip* at, int where, const CChip* chain) const
+{
+    return m_program.NestingAt(at, where) + CChain::NestingHeight(chain) > CProgram::kMaxNesting;
+}
+
+CEditResult CFlowEditor::TooDeep()
+{
+    char text[128];
+    std::snprintf(text, sizeof text, Msg::NestingTooDeep, CProgram::kMaxNesting);
+    return CEditResult::Refuse(text);
+}
+
 CEditResult CFlowEditor::CreateFromPalette(int code, CPoint p, const std::string& newFunctionName)
 {
     if (m_carried != nullptr)
@@ -162,6 +174,10 @@ CEditResult CFlowEditor::DropNew(CPoint p)
         relinkMarker();
         return CEditResult::Refuse();
     }
+    if (TooDeepAt(at, where, chip)) {
+        relinkMarker();
+        return TooDeep();
+    }
     at->InsertChain(chip, where);
     m_program.Adopt(std::move(m_newChip));
     if (marker != nullptr) {
@@ -205,6 +221,8 @@ CEditResult CFlowEditor::DropMoved(CPoint p)
         if (m_program.ChipCount() + CChain::CountKind(chip, Kind::Any) * copies > CProgram::kMaxChips - 1)
             return TooMany();
     }
+    if (TooDeepAt(at, where, chip))
+        return TooDeep();
     at->InsertChain(chip, where);
     first = CChain::FirstOfChain(chip);
     if (first->Owner() != nullptr)

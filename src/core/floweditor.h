@@ -76,6 +76,9 @@ private:
     CEditResult DropNew(CPoint p);
     CEditResult DropMoved(CPoint p);
     CEditResult TooMany() const;
+    // Refused when the carried chain linked in at (at, where) would nest blocks too deep.
+    bool TooDeepAt(const CChip* at, int where, const CChip* chain) const;
+    static CEditResult TooDeep();
     void DiscardNew();
     // Where a chain dropped on `target` at p goes: the chip to insert at and the place.
     static std::pair<CChip*, int> ChooseInsertion(CChip* target, CPoint p);

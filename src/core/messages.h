@@ -30,6 +30,40 @@ constexpr const char* InvalidName =
 // A project name that cannot be a file name, or cannot go into the makefile.
 constexpr const char* InvalidProjectName =
     "Invalid Project Name !!!\r\n\r\n%s\r\n\r\nUse letters, digits, '_', '-' and '.' only.";
+// A project named like the makefile beside it: make would take its program for the makefile.
+constexpr const char* MakefileProjectName =
+    "Invalid Project Name !!!\r\n\r\n%s\r\n\r\nThe makefile of the project folder has this name.";
+// A project text the reader would refuse (only a program far beyond what the robot holds).
+constexpr const char* TooBigToSave =
+    "Too Big File size!!!\r\n\r\nThe project would take %d bytes; Tovik opens files of up to %d bytes. "
+    "Nothing was saved.";
+// An export whose project folder would be the folder of the file it reads.
+constexpr const char* ExportOverSource =
+    "File Saving Error !!!\r\n\r\n%s\r\n\r\nThe export would overwrite the project it reads.";
+
+// Blocks (WHILE, LOOP, IF and the sensor, remote and random containers) inside each other.
+constexpr const char* NestingTooDeep =
+    "Nesting Too Deep !!!\r\n\r\nBlocks can sit at most %d inside each other.";
+
+// Why a project did not load: the second line under "File Loading Error !!!".
+namespace LoadReason {
+constexpr const char* Empty = "The file is empty.";
+constexpr const char* NotTovik = "This is not a Tovik project: its first line is not \"TovikCode\".";
+constexpr const char* TooBig = "The file is larger than %d bytes.";
+constexpr const char* NotRegular = "It is not a regular file.";
+constexpr const char* Version = "Line 2: the file is of version %d; Tovik reads versions up to %d.";
+constexpr const char* Braces = "The file has %d \"{\" lines but %d \"}\" lines.";
+constexpr const char* UnknownWord = "Line %d: \"%s\" is not a word of a Tovik project.";
+constexpr const char* Misplaced = "Line %d: \"%s\" cannot stand here.";
+constexpr const char* SecondMain = "Line %d: a second MAIN section.";
+constexpr const char* BadProperty = "Line %d: a line under %s must begin with ON or OFF.";
+constexpr const char* BadCondition = "Line %d: the condition of %s cannot be read.";
+constexpr const char* NoKeys = "Line %d: a REMOCON needs a \"{\" line and a KEY line.";
+constexpr const char* NoFunction = "Line %d: there is no function %s.";
+constexpr const char* BadName = "Line %d: the name %s holds more than letters and digits.";
+constexpr const char* TooManyChips = "Line %d: the program grows past %d chips.";
+constexpr const char* TooDeep = "Line %d: blocks sit more than %s inside each other.";
+} // namespace LoadReason
 
 // Property dialogs.
 constexpr const char* ServoRange = "Input of sorvo has to be between 1 and 214.";

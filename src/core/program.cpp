@@ -370,4 +370,33 @@ int CProgram::CountCalls(const std::string& name) const
     return n;
 }
 
+int CProgram::NestingAt(const CChip* at, int where) const
+{
+    if (at == nullptr)
+        return 0;
+    int depth = CChain::NestingOf(at) + (where != 0 && Kind::IsNestingBlock(at->m_kind) ? 1 : 0);
+    const CChip* from = where == 0 && at->m_kind == Kind::Call ? at->m_prev : at;
+    const CChip* call = CChain::FindEnclosing(const_cast<CChip*>(from), Kind::Call, Kind::CallEnd);
+    if (call == nullptr)
+        return depth;
+    const CFunctionRecord* function = static_cast<const CCallChip*>(call)->m_function;
+    int own = CChain::NestingOf(call);
+    int deepest = own;
+    for (const auto& chip : m_chips)
+        if (chip->m_kind == Kind::Call && function != nullptr &&
+            static_cast<const CCallChip*>(chip.get())->m_function == function)
+            deepest = std::max(deepest, CChain::NestingOf(chip.get()));
+    return depth - own + deepest;
+}
+
+int CProgram::DeepestNesting() const
+{
+    int deepest = 0;
+    for (const CChip* head : ChainHeads())
+        deepest = std::max(deepest, CChain::NestingHeight(head));
+    for (const auto& function : m_functions)
+        deepest = std::max(deepest, CChain::NestingHeight(function->First()));
+    return deepest;
+}
+
 } // namespace tovik

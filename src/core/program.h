@@ -21,6 +21,9 @@ class CProgram {
 public:
     static constexpr int kMaxChips = 2500;
     static constexpr int kMaxVariables = 16;
+    // Blocks inside each other: the robot keeps the counts of nested LOOPs on a stack of
+    // eight, and a limit keeps every project file small enough to open again.
+    static constexpr int kMaxNesting = 8;
     static constexpr CPoint kStartPosition{200, 100};
 
     CProgram();
@@ -74,6 +77,14 @@ public:
     CFunctionRecord* AddFunction(const std::string& name);
     CFunctionRecord* FindFunction(const std::string& name) const;
     int FunctionIndex(const std::string& name) const;
+    // The blocks a chain linked in at `at` (`where` as for CChip::InsertChain) would sit in.
+    // Inside a CALL body it is counted at the deepest call of that function, since every
+    // call of it takes the change.
+    int NestingAt(const CChip* at, int where) const;
+    // The deepest nesting of blocks in any call of the function as the call stands, or in the
+    // function itself when nothing calls it.
+    int DeepestNesting() const;
+
     // Removes the first function of that name (callers make sure no CALL chip uses it).
     bool RemoveFunction(const std::string& name);
     // CALL chips in m_chips whose function has this name.

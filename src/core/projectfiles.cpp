@@ -1,7 +1,6 @@
 #include "projectfiles.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "makefiletext.h"
@@ -62,13 +61,24 @@ CProjectResult CProjectFiles::Refuse(CProgram& program, CProjectResult result)
 {
     NewProject(program);
     result.outcome = CProjectResult::Failed;
-    result.messages.push_back(Msg::FileLoading);
+    std::string text = Msg::FileLoading;
+    if (!result.reason.empty())
+        text += "\r\n\r\n" + result.reason;
+    result.messages.push_back(text);
     return result;
 }
 
 CProjectResult CProjectFiles::LoadProject(CProgram& program, const std::string& name)
 {
     std::string path = (fs::path(m_projectFolder) / (name + ".rpj")).string();
+    CProjectResult result = LoadFile(program, path);
+    if (result.Ok())
+        m_projectName = name;
+    return result;
+}
+
+CProjectResult CProjectFiles::LoadFile(CProgram& program, const std::string& path)
+{
     std::string bytes;
     std::string reason;
     if (!CTextFile::Read(path, CProjectReader::kMaxFileSize, bytes, reason))
@@ -77,7 +87,6 @@ CProjectResult CProjectFiles::LoadProject(CProgram& program, const std::string& 
     CProjectResult result = reader.Load(bytes, program);
     if (!result.Ok())
         return Refuse(program, std::move(result));
-    m_projectName = name;
     return result;
 }
 
@@ -99,18 +108,30 @@ CProjectResult CProjectFiles::OpenProject(CProgram& program, const std::string& 
     return LoadProject(program, m_projectName);
 }
 
-CProjectResult CProjectFiles::OpenProjectFile(CProgram& program, const std::string& path)
+std::string CProjectFiles::NameOfFile(const std::string& path)
 {
     std::string_view whole(path);
     size_t slash = whole.rfind('/');
     std::string_view file = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
+    size_t dot = file.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot));
+}
+
+CProjectResult CProjectFiles::OpenProjectFile(CProgram& program, const std::string& path)
+{
+    std::string_view whole(path);
+    size_t slash = whole.rfind('/');
     std::string_view folder = slash == std::string_view::npos ? std::string_view{} : whole.substr(0, slash);
     if (slash == 0)
         folder = "/";
-    size_t dot = file.rfind('.');
     m_projectFolder.assign(folder);
-    m_projectName.assign(dot == std::string_view::npos ? file : file.substr(0, dot));
-    return LoadProject(program, m_projectName);
+    m_projectName.clear();
+    CProjectResult result = LoadFile(program, path);
+    // Only NAME.rpj is the project NAME that a save rewrites; any other file opens as a
+    // program without a name, so saving it asks where and never replaces a neighbour.
+    if (result.Ok() && fs::path(path).extension() == ".rpj")
+        m_projectName = NameOfFile(path);
+    return result;
 }
 
 CProjectResult CProjectFiles::SaveProjectAs(CProgram& program, const std::string& folder,
@@ -121,27 +142,48 @@ CProjectResult CProjectFiles::SaveProjectAs(CProgram& program, const std::string
     return SaveProject(program, name);
 }
 
-CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& name)
+bool CProjectFiles::IsMakefileName(const std::string& name)
 {
-    if (!IsFileName(name))
+    std::string lower;
+    for (char c : name)
+        lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower == "makefile" || lower == "gnumakefile";
+}
+
+CProjectResult CProjectFiles::CheckFolderName(const std::string& name)
+{
+    // The name goes into the makefile, where it must stay one plain word, and must not be
+    // the makefile's own: make would build the program over it.
+    if (!IsMakeSafeName(name))
         return CProjectResult::Fail(Format2(Msg::InvalidProjectName, name));
-    fs::path folder(m_projectFolder);
-    std::error_code ec;
-    fs::path own = folder;
-    bool makeFolder = !fs::exists(folder / (name + ".rpj"), ec);
+    if (IsMakefileName(name))
+        return CProjectResult::Fail(Format2(Msg::MakefileProjectName, name));
+    return {};
+}
+
+CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& own, const std::string& name,
+                                           bool withBuildFiles)
+{
     auto write = [](const fs::path& path, std::string_view bytes, CProjectResult& result) {
         std::string reason;
+        CTextFile::RemoveLeftovers(path.string());
         if (CTextFile::WriteReplacing(path.string(), bytes, reason))
             return true;
         result = CProjectResult::Fail(Format2(Msg::FileSaving, path.string(), reason));
         return false;
     };
+    CProjectWriter writer;
+    CProjectTexts texts = writer.Write(program);
+    // Never a file the reader would refuse: the old one stays instead.
+    if (texts.project.size() > CProjectReader::kMaxFileSize) {
+        char text[256];
+        std::snprintf(text, sizeof text, Msg::TooBigToSave, static_cast<int>(texts.project.size()),
+                      static_cast<int>(CProjectReader::kMaxFileSize));
+        return CProjectResult::Fail(text);
+    }
     CProjectResult result;
-    if (makeFolder) {
-        // The name goes into the makefile, where it must stay one plain word.
-        if (!IsMakeSafeName(name))
-            return CProjectResult::Fail(Format2(Msg::InvalidProjectName, name));
-        own = folder / name;
+    if (withBuildFiles) {
+        std::error_code ec;
         fs::create_directory(own, ec);
         if (ec)
             return CProjectResult::Fail(Format2(Msg::FileSaving, own.string(), ec.message()));
@@ -149,14 +191,46 @@ CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& 
             !write(own / "makefile", CMakefileText::Text(name), result))
             return result;
     }
-    CProjectWriter writer;
-    CProjectTexts texts = writer.Write(program);
     if (!write(own / (name + ".rpj"), texts.project, result) ||
         !write(own / (name + ".c"), texts.cSource, result))
         return result;
     program.m_modified = false;
-    m_openFolder = m_projectFolder;
     return result;
+}
+
+CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& name)
+{
+    if (!IsFileName(name))
+        return CProjectResult::Fail(Format2(Msg::InvalidProjectName, name));
+    fs::path folder(m_projectFolder);
+    std::error_code ec;
+    bool makeFolder = !fs::exists(folder / (name + ".rpj"), ec);
+    if (makeFolder)
+        if (CProjectResult refused = CheckFolderName(name); !refused.Ok())
+            return refused;
+    CProjectResult result = WriteProject(program, makeFolder ? folder / name : folder, name, makeFolder);
+    if (result.Ok())
+        m_openFolder = m_projectFolder;
+    return result;
+}
+
+CProjectResult CProjectFiles::ExportProject(CProgram& program, const std::string& folder,
+                                            const std::string& name, const std::string& source)
+{
+    if (!IsFileName(name))
+        return CProjectResult::Fail(Format2(Msg::InvalidProjectName, name));
+    if (CProjectResult refused = CheckFolderName(name); !refused.Ok())
+        return refused;
+    fs::path own = fs::path(folder) / name;
+    std::error_code ec;
+    for (const char* file : {".rpj", ".c"}) {
+        fs::path target = own / (name + file);
+        if (!source.empty() && fs::exists(target, ec) && fs::equivalent(target, source, ec))
+            return CProjectResult::Fail(Format2(Msg::ExportOverSource, target.string()));
+    }
+    // The export's folder is made when missing; one that cannot be made is reported below.
+    fs::create_directories(folder, ec);
+    return WriteProject(program, own, name, true);
 }
 
 } // namespace tovik

@@ -10,6 +10,7 @@
 // (folder missing, no permission, disk full) names the file and the reason, leaves the
 // old files as they were and leaves the program marked modified.
 
+#include <filesystem>
 #include <string>
 
 #include "program.h"
@@ -29,11 +30,22 @@ public:
     // A file chosen in the Open dialog: anything but ".rpj" is ignored; a file that has
     // gone is reported and the program stays as it was.
     CProjectResult OpenProject(CProgram& program, const std::string& path);
-    // A path from the command line: folder before the last separator, name up to the
-    // last dot.
+    // A path from the command line: reads exactly that file. The folder is the part before
+    // the last separator; a file NAME.rpj becomes the project NAME, any other file opens
+    // without a name (a save asks for one).
     CProjectResult OpenProjectFile(CProgram& program, const std::string& path);
+    // Reads the file at `path` into the program; the folder and name stay as they are.
+    CProjectResult LoadFile(CProgram& program, const std::string& path);
+    // The file's name without its folder and without its last extension.
+    static std::string NameOfFile(const std::string& path);
     // Saves under `name` in the project folder (see the header comment for placement).
     CProjectResult SaveProject(CProgram& program, const std::string& name);
+    // Writes a complete project folder FOLDER/NAME with NAME.rpj, NAME.c, main.h and the
+    // makefile (FOLDER made when missing), whatever is there already, without touching the
+    // project's folder and name.
+    // Refused when it would overwrite `source`, the file the program was read from.
+    CProjectResult ExportProject(CProgram& program, const std::string& folder, const std::string& name,
+                                 const std::string& source);
     // After the Save Project dialog: the folder and name it returned.
     CProjectResult SaveProjectAs(CProgram& program, const std::string& folder, const std::string& name);
     // Save (Ctrl+S) saves under the present name; without one it must ask like Save As.
@@ -44,6 +56,8 @@ public:
     // A name make and the shell take as one plain word, as the makefile's TARGET needs:
     // letters, digits, bytes beyond ASCII, and '_', '-', '.' after the first character.
     static bool IsMakeSafeName(const std::string& name);
+    // "makefile" and "GNUmakefile" in any case: names make reads as its makefile.
+    static bool IsMakefileName(const std::string& name);
 
     std::string m_projectFolder;
     std::string m_projectName;
@@ -51,6 +65,12 @@ public:
 
 private:
     CProjectResult Refuse(CProgram& program, CProjectResult result);
+    // The name of a project folder this program writes with its makefile: refused or Done.
+    static CProjectResult CheckFolderName(const std::string& name);
+    // The project file and the C file into `own` (with main.h and the makefile, the folder
+    // made first, when `withBuildFiles`); clears the modified flag when all is written.
+    static CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own,
+                                       const std::string& name, bool withBuildFiles);
 };
 
 } // namespace tovik

@@ -67,7 +67,7 @@ std::string_view Word(const Words& words, size_t i)
 std::string_view DropFirst(std::string_view s) { return s.empty() ? s : s.substr(1); }
 std::string_view DropLast(std::string_view s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
 
-bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view Trim(std::string_view s)
 {
@@ -78,19 +78,46 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> SplitAtCr(std::string_view text)
+// Lines end in CR LF as the writer puts them, or in LF or CR alone: a project copied
+// through a tool that changed its line ends reads the same.
+std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> lines;
     size_t from = 0;
     while (true) {
-        size_t cr = text.find('\r', from);
-        if (cr == std::string_view::npos) {
-            pieces.push_back(text.substr(from));
-            return pieces;
+        size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(from));
+            return lines;
         }
-        pieces.push_back(text.substr(from, cr - from));
-        from = cr + 1;
+        lines.push_back(text.substr(from, end - from));
+        from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
+}
+
+std::string Format(const char* format, int line, std::string_view word)
+{
+    std::string w(word.substr(0, 200));
+    for (char& c : w)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    int n = std::snprintf(nullptr, 0, format, line, w.c_str());
+    std::string text(static_cast<size_t>(std::max(n, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, line, w.c_str());
+    return text;
+}
+
+std::string Format(const char* format, int a, int b)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// Words that begin a section or stand only in one kind of section.
+bool IsSectionWord(std::string_view word)
+{
+    return word == "FUNCTION" || word == "MAIN" || word == "PARTS" || word == "CALL" || word == "POSITION";
 }
 
 // ASCII letters go to upper case; a double-byte character of the Korean code page (a lead
@@ -171,6 +198,20 @@ std::string Printable(std::string_view name)
 
 } // namespace
 
+int32_t CProjectReader::ToIntWithin(std::string_view text, int32_t limit)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), limit);
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
 int32_t CProjectReader::ToInt(std::string_view text)
 {
     size_t i = 0;
@@ -202,6 +243,10 @@ void CProjectReader::ClearAsNew(CProgram& program)
 void CProjectReader::Clear()
 {
     m_lines.clear();
+    m_lineNumbers.clear();
+    m_sawMain = false;
+    m_functionHeights.clear();
+    m_functionHeight = 0;
     m_consumed.clear();
     m_pos = 0;
     m_stack.clear();
@@ -217,6 +262,7 @@ CProjectResult CProjectReader::Load(std::string_view bytes, CProgram& program)
 {
     Clear();
     m_badName.clear();
+    m_reason.clear();
     m_program = &program;
     ClearAsNew(program);
     CProjectResult result;
@@ -230,6 +276,7 @@ CProjectResult CProjectReader::Load(std::string_view bytes, CProgram& program)
             std::snprintf(text, sizeof text, Msg::InvalidName, Printable(m_badName.substr(0, 200)).c_str());
             result.messages.push_back(text);
         }
+        result.reason = m_reason;
         result.outcome = CProjectResult::Failed;
     }
     Clear();
@@ -241,20 +288,28 @@ bool CProjectReader::Prepare(std::string_view bytes, CProjectResult& result)
 {
     if (bytes.size() > kMaxFileSize) {
         result.messages.push_back(Msg::TooBigFile);
+        m_reason = Format(Msg::LoadReason::TooBig, static_cast<int>(kMaxFileSize), 0);
         return false;
     }
-    std::vector<std::string_view> pieces = SplitAtCr(bytes);
-    if (pieces[0] != "TovikCode")
+    if (bytes.empty()) {
+        m_reason = Msg::LoadReason::Empty;
         return false;
-    std::string_view version = pieces.size() > 1 ? DropFirst(pieces[1]) : std::string_view{};
-    if (ToInt(version) > kFileVersion) {
+    }
+    std::vector<std::string_view> pieces = SplitLines(bytes);
+    if (pieces[0] != "TovikCode") {
+        m_reason = Msg::LoadReason::NotTovik;
+        return false;
+    }
+    int version = pieces.size() > 1 ? ToInt(pieces[1]) : 0;
+    if (version > kFileVersion) {
         result.messages.push_back(Msg::FileVersion);
+        m_reason = Format(Msg::LoadReason::Version, version, kFileVersion);
         return false;
     }
 
     std::string upper(bytes);
     UpperCase(upper);
-    pieces = SplitAtCr(upper);
+    pieces = SplitLines(upper);
     int open = 0;
     int close = 0;
     for (size_t i = 2; i < pieces.size(); ++i) {
@@ -264,9 +319,11 @@ bool CProjectReader::Prepare(std::string_view bytes, CProjectResult& result)
         open += line == "{";
         close += line == "}";
         m_lines.emplace_back(line);
+        m_lineNumbers.push_back(static_cast<int>(i) + 1);
     }
     if (open != close) {
         result.messages.push_back(Msg::LoadingVerify);
+        m_reason = Format(Msg::LoadReason::Braces, open, close);
         return false;
     }
     m_consumed.assign(m_lines.size(), 0);
@@ -277,6 +334,28 @@ bool CProjectReader::Prepare(std::string_view bytes, CProjectResult& result)
                 m_fileVariables.emplace(name);
         }
     return true;
+}
+
+bool CProjectReader::Refuse(const char* reason, std::string_view word)
+{
+    int line = m_pos < m_lineNumbers.size() ? m_lineNumbers[m_pos]
+                                            : (m_lineNumbers.empty() ? 2 : m_lineNumbers.back());
+    m_reason = Format(reason, line, word);
+    return false;
+}
+
+bool CProjectReader::Refuse(const char* reason, int a, int b)
+{
+    m_reason = Format(reason, a, b);
+    return false;
+}
+
+int CProjectReader::BlocksOpen() const
+{
+    int open = 0;
+    for (auto it = m_stack.rbegin(); it != m_stack.rend() && *it != m_floatingMarker.get(); ++it)
+        open += Kind::IsClosingMarker((*it)->m_kind) ? 1 : 0;
+    return open;
 }
 
 bool CProjectReader::IsKnown(std::string_view name) const
@@ -300,6 +379,7 @@ std::string_view CProjectReader::PeekLine() const
 void CProjectReader::StartFunction(std::string name)
 {
     m_function = std::make_unique<CFunctionRecord>(std::move(name));
+    m_functionHeight = 0;
     if (!m_functionHead)
         m_functionHead = std::make_unique<CChip>();
     m_functionHead->m_next = nullptr;
@@ -328,8 +408,10 @@ void CProjectReader::FinishFunction()
     m_pendingMarkers.clear();
     m_stack.clear();
     m_insert = nullptr;
-    if (!m_function->m_name.empty())
+    if (!m_function->m_name.empty()) {
         m_program->m_functions.push_back(std::move(m_function));
+        m_functionHeights.push_back(m_functionHeight);
+    }
     m_function.reset();
 }
 
@@ -351,7 +433,7 @@ bool CProjectReader::PassOne()
             std::string_view name = Rest(line);
             if (!name.empty() && !CCIdentifier::IsPlainName(name)) {
                 m_badName = name;
-                return false;
+                return Refuse(Msg::LoadReason::BadName, name);
             }
             StartFunction(std::string(name));
         } else if (first == "ELSE") {
@@ -381,6 +463,11 @@ bool CProjectReader::PassTwo(CProjectResult& result)
         } else if (first == "}") {
             CloseBrace();
         } else if (first == "MAIN") {
+            // The writer writes one main section; a second one would link its chips where
+            // the first flow goes on.
+            if (m_sawMain)
+                return Refuse(Msg::LoadReason::SecondMain);
+            m_sawMain = true;
             m_insert = m_program->m_startChip;
         } else if (first == "PARTS") {
             PartsLine();
@@ -396,6 +483,7 @@ bool CProjectReader::PassTwo(CProjectResult& result)
             char text[128];
             std::snprintf(text, sizeof text, Msg::TooManyChips, m_program->ChipCount());
             result.messages.push_back(text);
+            m_reason = Format(Msg::LoadReason::TooManyChips, m_lineNumbers[m_pos], kMaxLoadedChips);
             return false;
         }
     }
@@ -416,8 +504,8 @@ void CProjectReader::PartsLine()
     m_consumed[at] = 1;
     Words words = Split(m_lines[at]);
     if (Word(words, 0) == "POSITION") {
-        m_floatingMarker->m_rect.left = ToInt(Word(words, 1));
-        m_floatingMarker->m_rect.top = ToInt(Word(words, 2));
+        m_floatingMarker->m_rect.left = ToIntWithin(Word(words, 1), kPositionLimit);
+        m_floatingMarker->m_rect.top = ToIntWithin(Word(words, 2), kPositionLimit);
     }
 }
 
@@ -439,7 +527,9 @@ bool CProjectReader::CallLine(std::string_view line)
     std::string_view name = Rest(line);
     int index = m_program->FunctionIndex(std::string(name));
     if (index < 0)
-        return false;
+        return Refuse(Msg::LoadReason::NoFunction, name);
+    if (BlocksOpen() + m_functionHeights[static_cast<size_t>(index)] > CProgram::kMaxNesting)
+        return Refuse(Msg::LoadReason::TooDeep, std::to_string(CProgram::kMaxNesting));
     auto pair = CChipFactory::CreateWithMarker(Kind::Call);
     auto* call = static_cast<CCallChip*>(pair.chip.get());
     LinkAfterInsertion(call);
@@ -495,7 +585,14 @@ bool CProjectReader::ReadChipLine(std::string_view first, std::string_view line)
 {
     int kind = KindOfKeyword(first);
     if (kind < 0)
-        return false;
+        return Refuse(IsSectionWord(first) ? Msg::LoadReason::Misplaced : Msg::LoadReason::UnknownWord,
+                      first);
+    if (Kind::IsNestingBlock(kind)) {
+        int level = BlocksOpen() + 1;
+        if (level > CProgram::kMaxNesting)
+            return Refuse(Msg::LoadReason::TooDeep, std::to_string(CProgram::kMaxNesting));
+        m_functionHeight = std::max(m_functionHeight, level);
+    }
     CChip* chip = Make(kind);
     return ReadProperties(*chip, line);
 }
@@ -549,7 +646,7 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
                     m.m_reverseMask |= static_cast<uint8_t>(1u << n);
                 m.m_speed[n] = static_cast<uint8_t>(ToInt(Word(p, 3)));
             } else if (p[0] != "OFF") {
-                return false;
+                return Refuse(Msg::LoadReason::BadProperty, "DIRECTION");
             }
         }
         return true;
@@ -561,7 +658,7 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
             if (p[0] == "ON")
                 s.m_position[n] = static_cast<uint8_t>(ToInt(Word(p, 2)));
             else if (p[0] != "OFF")
-                return false;
+                return Refuse(Msg::LoadReason::BadProperty, "SERVO");
         }
         return true;
     }
@@ -614,7 +711,7 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         std::string_view name = Word(w, 0);
         if (!name.empty() && !CCIdentifier::IsPlainName(name)) {
             m_badName = name;
-            return false;
+            return Refuse(Msg::LoadReason::BadName, name);
         }
         v.m_name = name;
         v.m_value = static_cast<int8_t>(ToInt(Word(w, 2)));
@@ -709,13 +806,13 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         auto& r = static_cast<CRemoconChip&>(chip);
         int n = ToInt(DropLast(Word(w, 1)));
         if (Word(w, 0) != "(INPUT_PORT" || n < 1 || n > 7)
-            return false;
+            return Refuse(Msg::LoadReason::BadCondition, "REMOCON");
         r.m_port = static_cast<uint8_t>(n);
         if (NextLine() != "{")
-            return false;
+            return Refuse(Msg::LoadReason::NoKeys);
         Words keys = Split(NextLine());
         if (keys[0] != "KEY")
-            return false;
+            return Refuse(Msg::LoadReason::NoKeys);
         for (size_t i = 1; i < keys.size() && i <= 7; ++i) {
             int k = ToInt(keys[i]);
             if (k >= 1 && k <= 5)
@@ -731,7 +828,7 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         int low = chip.m_kind == Kind::ContactSw ? 1 : 0;
         int high = chip.m_kind == Kind::ContactSw ? 7 : 254;
         if (Word(w, 0) != (rand ? "(INPUT_DELAY" : "(INPUT_PORT") || n < low || n > high)
-            return false;
+            return Refuse(Msg::LoadReason::BadCondition, FirstWord(line));
         uint8_t on = Word(w, 2) == "ON" ? 1 : 0;
         if (chip.m_kind == Kind::IrSensor) {
             static_cast<CIrSensorChip&>(chip).m_port = static_cast<uint8_t>(n);

@@ -27,7 +27,13 @@ namespace tovik {
 
 class CProjectReader {
 public:
-    static constexpr size_t kMaxFileSize = 512000;
+    // Large enough for every program the editor can build: 2,500 chips of the longest kind
+    // (a dot matrix pattern, thirteen lines) inside the deepest nesting of blocks take less
+    // than half of it. The writer never writes more.
+    static constexpr size_t kMaxFileSize = 4000000;
+    // Floating chains stand within this distance of the canvas origin, far beyond what the
+    // scroll bars reach, so their rectangles never overflow.
+    static constexpr int kPositionLimit = 10000;
     static constexpr int kFileVersion = 4;
     // Everything the editor can build must open again: the editor never lets a program
     // grow past kMaxChips, so neither does the reader.
@@ -43,6 +49,8 @@ public:
     // The C library's string-to-integer rule (blanks, sign, leading digits; 0 when none),
     // wrapping like a 32-bit int instead of overflowing.
     static int32_t ToInt(std::string_view text);
+    // The same rule, but held within -limit..limit instead of wrapping.
+    static int32_t ToIntWithin(std::string_view text, int32_t limit);
 
 private:
     bool Prepare(std::string_view bytes, CProjectResult& result);
@@ -58,6 +66,12 @@ private:
     bool CallLine(std::string_view line);
     void PartsLine();
 
+    // Fails the load: `reason` is a LoadReason format with the line number and an optional
+    // word. Always returns false.
+    bool Refuse(const char* reason, std::string_view word = {});
+    bool Refuse(const char* reason, int a, int b);
+    // Blocks open around the insertion point of the present section.
+    int BlocksOpen() const;
     CChip* Make(int kind);
     void LinkAfterInsertion(CChip* chip);
     bool IsKnown(std::string_view name) const;
@@ -72,6 +86,12 @@ private:
     CProgram* m_program = nullptr;
     bool m_passOne = true;
     std::vector<std::string> m_lines;
+    std::vector<int> m_lineNumbers; // of m_lines in the file, from 1
+    std::string m_reason;
+    bool m_sawMain = false;
+    // Per function of m_program->m_functions: the deepest nesting of blocks in it.
+    std::vector<int> m_functionHeights;
+    int m_functionHeight = 0;
     std::vector<char> m_consumed; // lines a PARTS line has taken over
     size_t m_pos = 0;
     std::vector<CChip*> m_stack;

@@ -12,6 +12,9 @@ struct CProjectResult {
     enum Outcome { Done, Ignored, Failed };
     Outcome outcome = Done;
     std::vector<std::string> messages;
+    // What was wrong, in one sentence, for the line under "File Loading Error !!!" (a load
+    // that failed); empty otherwise.
+    std::string reason;
 
     bool Ok() const { return outcome == Done; }
     static CProjectResult Fail(std::string message = {})

@@ -14,6 +14,7 @@
 #include "canvasscroller.h"
 #include "core/apppaths.h"
 #include "core/chipkind.h"
+#include "core/messages.h"
 #include "core/settings.h"
 #include "dialogs/messagebox.h"
 #include "imagebutton.h"
@@ -267,7 +268,9 @@ bool CVKEView::OpenProjectFile(const QString& path)
     if (!ok) {
         m_program.Reset();
         m_projectName.clear();
-        CMessageBox::Tell(this, QStringLiteral("File Loading Error !!!"), QMessageBox::Information);
+        // The project files' messages already end with the loading error and why.
+        if (m_projectLoader)
+            CMessageBox::Tell(this, QString::fromUtf8(Msg::FileLoading), QMessageBox::Information);
     }
     m_program.RelayoutAll();
     ProgramReplaced();

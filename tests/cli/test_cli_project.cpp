@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -43,11 +44,13 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs tovik-cli with the arguments; fills m_out and m_err and returns the exit status.
-    int Run(const std::string& arguments)
+    int Run(const std::string& arguments, const fs::path& in = {})
     {
         fs::path out = m_dir / "stdout";
         fs::path err = m_dir / "stderr";
         std::string command = Quote(TOVIK_CLI) + " " + arguments + " >" + Quote(out) + " 2>" + Quote(err);
+        if (!in.empty())
+            command = "cd " + Quote(in.string()) + " && " + command;
         int status = std::system(command.c_str());
         m_out = ReadBytes(out);
         m_err = ReadBytes(err);
@@ -117,10 +120,89 @@ TEST_F(Cli, FailedLoadPrintsTheMessagesAndExitsOne)
     std::ofstream(m_dir / "V5.rpj", std::ios::binary) << "TovikCode\r\n005\r\nMAIN\r\n{\r\n}";
     EXPECT_EQ(Run("layout " + Quote((m_dir / "V5.rpj").string())), 1);
     EXPECT_EQ(m_out, "");
-    EXPECT_EQ(m_err, "file Version Error!!!\nFile Loading Error !!!\n");
+    EXPECT_EQ(
+        m_err,
+        "file Version Error!!!\nFile Loading Error !!!\n\nLine 2: the file is of version 5; Tovik reads "
+        "versions up to 4.\n");
 
     EXPECT_EQ(Run("roundtrip " + Quote((m_dir / "NONE.rpj").string())), 1);
     EXPECT_NE(m_err.find("No such file or directory"), std::string::npos);
+}
+
+struct FileCase {
+    const char* what;
+    const char* file; // holds the example; a decoy a.rpj beside it holds START alone
+    const char* command; // run in the scratch folder
+    int status;
+    const char* written; // the project file the export writes, or null
+    const char* error; // the start of standard error, or null for none
+};
+
+class CliFiles : public Cli, public ::testing::WithParamInterface<FileCase> {};
+
+// A command reads exactly the file it is given; an export never writes over its input and
+// always leaves a complete project folder, or fails saying why.
+TEST_P(CliFiles, ReadExactlyTheFileNamed)
+{
+    std::string example = ReadBytes(Golden("example/EXAMPLE.rpj"));
+    // A copy with one line break more at the end tells the source from anything written.
+    std::ofstream(m_dir / GetParam().file, std::ios::binary) << example << "\r\n";
+    std::ofstream(m_dir / "a.rpj", std::ios::binary) << "TovikCode\r\n004\r\nMAIN\r\n{\r\n}";
+    EXPECT_EQ(Run(GetParam().command, m_dir), GetParam().status) << m_err;
+    EXPECT_EQ(ReadBytes(m_dir / GetParam().file), example + "\r\n");
+    if (GetParam().error == nullptr) {
+        EXPECT_EQ(m_err, "");
+    } else {
+        EXPECT_EQ(m_err.rfind(GetParam().error, 0), 0u) << m_err;
+    }
+    if (std::string(GetParam().command).rfind("roundtrip", 0) == 0 && GetParam().status == 0) {
+        EXPECT_EQ(m_out, example);
+    }
+    if (GetParam().written != nullptr) {
+        fs::path rpj = m_dir / GetParam().written;
+        EXPECT_EQ(ReadBytes(rpj), example);
+        EXPECT_TRUE(fs::is_regular_file(rpj.parent_path() / "main.h"));
+        EXPECT_TRUE(fs::is_regular_file(rpj.parent_path() / "makefile"));
+        EXPECT_TRUE(fs::is_regular_file(rpj.parent_path() / (rpj.stem().string() + ".c")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliFiles,
+    ::testing::Values(
+        FileCase{"RoundtripTxt", "a.txt", "roundtrip a.txt", 0, nullptr, nullptr},
+        FileCase{"RoundtripWithoutExtension", "a", "roundtrip a", 0, nullptr, nullptr},
+        FileCase{"RoundtripBackup", "a.rpj.bak", "roundtrip a.rpj.bak", 0, nullptr, nullptr},
+        FileCase{"ExportIntoTheSourcesFolder", "own.rpj", "export own.rpj .", 0, "own/own.rpj", nullptr},
+        FileCase{"ExportTxt", "a.txt", "export a.txt out", 0, "out/a/a.rpj", nullptr},
+        FileCase{
+            "ExportNamedLikeTheMakefile", "makefile.rpj", "export makefile.rpj .", 1, nullptr,
+            "Invalid Project Name !!!\n\nmakefile\n\nThe makefile of the project folder has this name."}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Cli, ExportNeverOverwritesItsSource)
+{
+    fs::create_directories(m_dir / "OWN");
+    std::string bytes = ReadBytes(Golden("example/EXAMPLE.rpj")) + "\r\n";
+    std::ofstream(m_dir / "OWN" / "OWN.rpj", std::ios::binary) << bytes;
+    EXPECT_EQ(Run("export OWN/OWN.rpj .", m_dir), 1);
+    EXPECT_EQ(m_err,
+              "File Saving Error !!!\n\n./OWN/OWN.rpj\n\nThe export would overwrite the project it reads.\n");
+    EXPECT_EQ(ReadBytes(m_dir / "OWN" / "OWN.rpj"), bytes);
+    EXPECT_FALSE(fs::exists(m_dir / "OWN" / "makefile"));
+}
+
+// A FIFO named as the project is refused at once instead of waiting for a writer.
+TEST_F(Cli, FifoIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo((m_dir / "PIPE.rpj").c_str(), 0600), 0);
+    std::string command = "cd " + Quote(m_dir.string()) + " && timeout 10 " + Quote(TOVIK_CLI) +
+        " roundtrip PIPE.rpj 2>" + Quote((m_dir / "stderr").string());
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadBytes(m_dir / "stderr"),
+              "File Reading Error !!!\n\nPIPE.rpj\n\nnot a regular file\nFile Loading Error !!!\n");
 }
 
 TEST_F(Cli, WrongCommandLinesExitTwo)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/delaychip.h"
 #include "core/floweditor.h"
+#include "core/messages.h"
 #include "core/whilechip.h"
 #include "modelbuilder.h"
 
@@ -337,6 +340,75 @@ TEST_F(FlowEditor, PastingACallIntoACallBodyLeavesNothingBehind)
     EXPECT_EQ(program.ChipCount(), before);
     EXPECT_EQ(editor.Carried(), nullptr);
 }
+
+// Blocks sit at most eight inside each other, wherever a chain comes from: the palette, the
+// canvas, a paste or a function call; inside a call body the deepest call of the function
+// counts. A refusal says why and changes nothing in the program.
+enum class Carry { PaletteIf, PaletteDelay, MoveTwoDeep, PasteLoop, CallOfTwoDeep, LoopIntoTwinCall };
+
+struct NestCase {
+    const char* name;
+    int depth; // LOOPs inside each other under START; the drop goes into the innermost
+    Carry carry;
+    bool refused;
+};
+
+class DropNesting : public FlowEditor, public ::testing::WithParamInterface<NestCase> {};
+
+TEST_P(DropNesting, HoldsEightBlocks)
+{
+    CChip* inner = start;
+    for (int i = 0; i < GetParam().depth; ++i)
+        inner = build.Add(inner, Kind::Loop, i == 0 ? 0 : 1);
+    CEditResult r;
+    switch (GetParam().carry) {
+    case Carry::PaletteIf: r = Place(Kind::If, On(inner)); break;
+    case Carry::PaletteDelay: r = Place(Kind::Delay, On(inner)); break;
+    case Carry::MoveTwoDeep: {
+        CChip* head = build.Float(Kind::While, 800, 300);
+        build.Add(head, Kind::If, 1);
+        ASSERT_EQ(editor.ClickCanvas(Centre(head)).what, CCanvasHit::Picked);
+        r = editor.Drop(On(inner));
+        break;
+    }
+    case Carry::PasteLoop: r = editor.PasteCopy(inner, On(inner)); break;
+    case Carry::CallOfTwoDeep: {
+        ASSERT_EQ(Place(Kind::Call, {800, 300}, "WALK").outcome, CEditResult::Done);
+        CChip* call = program.ChainHeads().back();
+        ASSERT_EQ(Place(Kind::While, On(call)).outcome, CEditResult::Done);
+        ASSERT_EQ(Place(Kind::Rand, On(call->Body()->m_next)).outcome, CEditResult::Done);
+        r = Place(1002, On(inner));
+        break;
+    }
+    case Carry::LoopIntoTwinCall: {
+        build.AddCall(inner, "WALK", inner == start ? 0 : 1);
+        CChip* twin = build.AddCall(build.Float(Kind::Delay, 800, 300), "WALK");
+        r = Place(Kind::Loop, On(twin));
+        break;
+    }
+    }
+    char message[128];
+    std::snprintf(message, sizeof message, Msg::NestingTooDeep, CProgram::kMaxNesting);
+    EXPECT_EQ(r.outcome, GetParam().refused ? CEditResult::Refused : CEditResult::Done);
+    EXPECT_EQ(r.message, GetParam().refused ? message : "");
+    EXPECT_LE(program.DeepestNesting(), CProgram::kMaxNesting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropNesting,
+    ::testing::Values(NestCase{"IfIntoTheEighthBlock", 8, Carry::PaletteIf, true},
+                      NestCase{"IfIntoTheSeventhBlock", 7, Carry::PaletteIf, false},
+                      NestCase{"DelayIntoTheEighthBlock", 8, Carry::PaletteDelay, false},
+                      NestCase{"TwoDeepChainIntoTheSeventhBlock", 7, Carry::MoveTwoDeep, true},
+                      NestCase{"TwoDeepChainIntoTheSixthBlock", 6, Carry::MoveTwoDeep, false},
+                      NestCase{"PastedLoopIntoTheEighthBlock", 8, Carry::PasteLoop, true},
+                      NestCase{"PastedLoopIntoTheSeventhBlock", 7, Carry::PasteLoop, false},
+                      NestCase{"CallOfATwoDeepFunctionIntoTheSeventhBlock", 7, Carry::CallOfTwoDeep, true},
+                      NestCase{"CallOfATwoDeepFunctionIntoTheSixthBlock", 6, Carry::CallOfTwoDeep, false},
+                      NestCase{"LoopIntoACallWhoseTwinIsInTheEighthBlock", 8, Carry::LoopIntoTwinCall, true},
+                      NestCase{"LoopIntoACallWhoseTwinIsInTheSeventhBlock", 7, Carry::LoopIntoTwinCall,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlowEditor, BadInputChangesNothing)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/chipfactory.h"
@@ -108,17 +109,40 @@ TEST_F(ProjectFiles, OpenIgnoresOtherExtensionsAndReportsVanishedFiles)
     EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
 }
 
-TEST_F(ProjectFiles, CommandLinePathIsSplitAtTheLastSeparatorAndDot)
+struct OpenedFileCase {
+    const char* what;
+    const char* file; // under the scratch folder; holds the example
+    const char* name; // the project name afterwards
+};
+
+class OpenedFile : public ProjectFiles, public ::testing::WithParamInterface<OpenedFileCase> {};
+
+// The command line's file is read exactly as named, whatever its extension; only NAME.rpj
+// becomes the project NAME. A START-alone NAME.rpj beside it shows a wrong file was read.
+TEST_P(OpenedFile, IsReadAsNamed)
 {
-    fs::create_directories(m_dir.Path() / "a.b");
-    WriteBytes(m_dir.Path() / "a.b" / "MY.PROJ.rpj", Golden("example/EXAMPLE.rpj"));
+    fs::path file = m_dir.Path() / GetParam().file;
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, Golden("example/EXAMPLE.rpj"));
+    for (const char* decoy : {"a.rpj", "a.rpj.rpj", "a.b/MY.rpj", "a.b/MY.PROJ.rpj.rpj"})
+        if (!fs::exists(m_dir.Path() / decoy) && fs::exists((m_dir.Path() / decoy).parent_path()))
+            WriteBytes(m_dir.Path() / decoy, ProjectText({"MAIN", "{", "}"}));
     CProgram program;
     CProjectFiles files;
-    ASSERT_TRUE(files.OpenProjectFile(program, (m_dir.Path() / "a.b" / "MY.PROJ.rpj").string()).Ok());
-    EXPECT_EQ(files.m_projectFolder, (m_dir.Path() / "a.b").string());
-    EXPECT_EQ(files.m_projectName, "MY.PROJ");
+    CProjectResult r = files.OpenProjectFile(program, file.string());
+    ASSERT_TRUE(r.Ok()) << (r.messages.empty() ? "" : r.messages.back());
     EXPECT_EQ(program.ChipCount(), m_program.ChipCount());
+    EXPECT_EQ(files.m_projectFolder, file.parent_path().string());
+    EXPECT_EQ(files.m_projectName, GetParam().name);
+    EXPECT_EQ(CProjectFiles::NameOfFile(file.string()), fs::path(GetParam().file).stem().string());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, OpenedFile,
+                         ::testing::Values(OpenedFileCase{"Rpj", "a.b/MY.PROJ.rpj", "MY.PROJ"},
+                                           OpenedFileCase{"Txt", "a.txt", ""},
+                                           OpenedFileCase{"NoExtension", "a", ""},
+                                           OpenedFileCase{"Backup", "a.rpj.bak", ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ProjectFiles, FailedLoadLeavesAnEmptyUnnamedProgram)
 {
@@ -126,7 +150,10 @@ TEST_F(ProjectFiles, FailedLoadLeavesAnEmptyUnnamedProgram)
     m_files.m_projectName = "EXAMPLE";
     CProjectResult r = m_files.LoadProject(m_program, "BAD");
     EXPECT_FALSE(r.Ok());
-    EXPECT_EQ(r.messages, (std::vector<std::string>{Msg::LoadingVerify, Msg::FileLoading}));
+    EXPECT_EQ(r.messages,
+              (std::vector<std::string>{
+                  Msg::LoadingVerify,
+                  "File Loading Error !!!\r\n\r\nThe file has 2 \"{\" lines but 1 \"}\" lines."}));
     EXPECT_EQ(m_program.ChipCount(), 1);
     EXPECT_TRUE(m_program.m_functions.empty());
     EXPECT_FALSE(m_program.m_modified);
@@ -154,7 +181,23 @@ TEST_F(ProjectFiles, OversizedFileIsRefusedWithoutReadingItAll)
 {
     WriteBytes(m_dir.Path() / "BIG.rpj", std::string(2 * CProjectReader::kMaxFileSize, ' '));
     CProjectResult r = m_files.LoadProject(m_program, "BIG");
-    EXPECT_EQ(r.messages, (std::vector<std::string>{Msg::TooBigFile, Msg::FileLoading}));
+    EXPECT_EQ(r.messages,
+              (std::vector<std::string>{
+                  Msg::TooBigFile, "File Loading Error !!!\r\n\r\nThe file is larger than 4000000 bytes."}));
+}
+
+// A FIFO, a folder or a device named as a project is refused before it is opened: reading
+// it would wait for a writer for ever.
+TEST_F(ProjectFiles, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(mkfifo((m_dir.Path() / "PIPE.rpj").c_str(), 0600), 0);
+    for (const std::string& path : {m_dir / "PIPE.rpj", std::string("/dev/null")}) {
+        CProjectResult r = m_files.OpenProjectFile(m_program, path);
+        ASSERT_EQ(r.messages.size(), 2u) << path;
+        EXPECT_EQ(r.messages[0], "File Reading Error !!!\r\n\r\n" + path + "\r\n\r\nnot a regular file");
+        EXPECT_EQ(r.messages[1], Msg::FileLoading);
+        EXPECT_EQ(m_program.ChipCount(), 1);
+    }
 }
 
 TEST_F(ProjectFiles, NewKeepsTheFolderAndForgetsTheName)
@@ -229,8 +272,133 @@ TEST_F(ProjectFiles, NamesThatCannotBeFilesOrMakeWordsAreRefused)
         EXPECT_FALSE(r.Ok()) << name;
         EXPECT_FALSE(fs::exists(m_dir.Path() / name)) << name;
     }
+    // make would take a program named like its makefile for the makefile, and build over it.
+    for (const char* name : {"makefile", "Makefile", "GNUmakefile", "MAKEFILE"}) {
+        CProjectResult r = m_files.SaveProjectAs(m_program, m_dir.Path().string(), name);
+        ASSERT_FALSE(r.Ok()) << name;
+        EXPECT_EQ(r.messages[0],
+                  std::string("Invalid Project Name !!!\r\n\r\n") + name +
+                      "\r\n\r\nThe makefile of the project folder has this name.");
+        EXPECT_FALSE(fs::exists(m_dir.Path() / name)) << name;
+    }
     EXPECT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "robot_2.v1").Ok());
     EXPECT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "\xB7\xCE\xBA\xBF").Ok());
+    EXPECT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "makefiles").Ok());
+}
+
+// Every name the folder takes can be saved: the temporary files' names stay short.
+TEST_F(ProjectFiles, LongestNamesSave)
+{
+    for (size_t length : {200u, 238u, 251u}) {
+        std::string name(length, 'a');
+        CProjectResult r = m_files.SaveProjectAs(m_program, m_dir.Path().string(), name);
+        ASSERT_TRUE(r.Ok()) << length << ": " << (r.messages.empty() ? "" : r.messages[0]);
+        EXPECT_EQ(ReadBytes(m_dir.Path() / name / (name + ".rpj")), Golden("example/EXAMPLE.rpj"));
+    }
+    EXPECT_FALSE(HasLeftovers(m_dir.Path()));
+}
+
+// A save that was killed leaves its temporary files; the next save of that project clears
+// them away, and nobody else's.
+TEST_F(ProjectFiles, NextSaveRemovesTheLeftoversOfAKilledSave)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    fs::path own = m_dir.Path() / "TEST";
+    const std::vector<std::string> ours{".TEST.rpj.0123abcd.tmp", ".TEST.c.deadbeef.tmp",
+                                        ".main.h.00000000.tmp", ".makefile.ffffffff.tmp"};
+    const std::vector<std::string> others{".OTHER.rpj.0123abcd.tmp", ".TEST.rpj.notmine.tmp", "notes.tmp",
+                                          ".TEST.rpj.0123abcd.tmp.keep"};
+    for (const auto& name : ours)
+        WriteBytes(own / name, "half a save");
+    for (const auto& name : others)
+        WriteBytes(own / name, "someone else's");
+    ASSERT_TRUE(m_files.SaveProject(m_program, "TEST").Ok());
+    for (const auto& name : ours)
+        EXPECT_FALSE(fs::exists(own / name)) << name;
+    for (const auto& name : others)
+        EXPECT_TRUE(fs::exists(own / name)) << name;
+}
+
+struct ExportCase {
+    const char* what;
+    const char* source; // where the example is read from, under the scratch folder
+    const char* folder; // the export's folder, under the scratch folder
+    bool refused;
+};
+
+class Export : public ProjectFiles, public ::testing::WithParamInterface<ExportCase> {};
+
+// An export writes a complete folder FOLDER/NAME or fails saying why; its source is never
+// touched.
+TEST_P(Export, WritesACompleteFolderOrNothing)
+{
+    fs::path source = m_dir.Path() / GetParam().source;
+    fs::create_directories(source.parent_path());
+    std::string bytes = Golden("example/EXAMPLE.rpj") + "\r\n";
+    WriteBytes(source, bytes);
+    CProgram program;
+    CProjectFiles files(m_dir.Path().string());
+    ASSERT_TRUE(files.OpenProjectFile(program, source.string()).Ok());
+    std::string name = CProjectFiles::NameOfFile(source.string());
+    fs::path folder = m_dir.Path() / GetParam().folder;
+    // What an earlier export (or the user) left in the folder.
+    fs::create_directories(folder / name);
+    for (const char* file : {"main.h", "makefile"})
+        WriteBytes(folder / name / file, "old");
+    CProjectResult r = files.ExportProject(program, folder.string(), name, source.string());
+    EXPECT_EQ(ReadBytes(source), bytes);
+    EXPECT_FALSE(HasLeftovers(m_dir.Path()));
+    if (GetParam().refused) {
+        ASSERT_FALSE(r.Ok());
+        EXPECT_EQ(r.messages[0],
+                  "File Saving Error !!!\r\n\r\n" + (folder / name / (name + ".rpj")).string() +
+                      "\r\n\r\nThe export would overwrite the project it reads.");
+        EXPECT_EQ(ReadBytes(folder / name / "makefile"), "old");
+        return;
+    }
+    ASSERT_TRUE(r.Ok()) << (r.messages.empty() ? "" : r.messages[0]);
+    fs::path own = folder / name;
+    EXPECT_EQ(ReadBytes(own / (name + ".rpj")), Golden("example/EXAMPLE.rpj"));
+    EXPECT_EQ(ReadBytes(own / (name + ".c")), Golden("example/EXAMPLE.c"));
+    EXPECT_EQ(ReadBytes(own / "main.h"), CRuntimeHeader::Text());
+    EXPECT_EQ(ReadBytes(own / "makefile"), CMakefileText::Text(name));
+    // The export is no save of the open project.
+    EXPECT_EQ(files.m_projectFolder, source.parent_path().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, Export,
+                         ::testing::Values(ExportCase{"IntoTheSourcesFolder", "own.rpj", ".", false},
+                                           ExportCase{"OverAnEarlierExport", "src/OWN.rpj", "out", false},
+                                           ExportCase{"OntoItself", "out/OWN/OWN.rpj", "out", true},
+                                           ExportCase{"OntoItselfThroughDots", "out/OWN/OWN.rpj",
+                                                      "out/OWN/..", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A program beyond anything the robot holds (functions nobody calls any more, thousands of
+// chips each) would make a file the reader refuses: the save says so and keeps the old file.
+TEST_F(ProjectFiles, SaveNeverWritesAFileTheReaderRefuses)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    fs::path file = m_dir.Path() / "TEST" / "TEST.rpj";
+    std::string before = ReadBytes(file);
+    for (int f = 0; f < 12; ++f) {
+        CFunctionRecord* record = m_program.AddFunction("BIG" + std::to_string(f));
+        CChip* last = nullptr;
+        for (int i = 0; i < 2400; ++i) {
+            record->m_template.push_back(CChipFactory::Create(Kind::LedMatrix));
+            CChip* chip = record->m_template.back().get();
+            chip->m_prev = last;
+            if (last != nullptr)
+                last->m_next = chip;
+            last = chip;
+        }
+    }
+    m_program.m_modified = true;
+    CProjectResult r = m_files.SaveProject(m_program, "TEST");
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.messages[0].rfind("Too Big File size!!!\r\n\r\nThe project would take ", 0), 0u);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(m_program.m_modified);
 }
 
 TEST_F(ProjectFiles, ProjectOpenedUnderAnyFileNameCanBeSavedInPlace)

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ProjectVersion,
                                            VersionCase{"005", false}, VersionCase{"  12", false},
                                            VersionCase{"", true}, VersionCase{"4.9", true}));
 
-TEST(ProjectFormat, SizeLimitIs512000Bytes)
+TEST(ProjectFormat, SizeLimitIsReadToTheByte)
 {
     std::string text = ProjectText({"MAIN", "{", "DELAY       0.5", "}", ""});
     text.resize(CProjectReader::kMaxFileSize, ' ');
@@ -123,6 +123,7 @@ struct RefusedCase {
     const char* what;
     std::string text;
     const char* message; // null: no message of the reader's own
+    std::string reason; // the line under "File Loading Error !!!"
 };
 
 class ProjectRefused : public ::testing::TestWithParam<RefusedCase> {};
@@ -137,6 +138,7 @@ TEST_P(ProjectRefused, FailsAndLeavesAnEmptyProgram)
         EXPECT_TRUE(r.messages.empty());
     else
         EXPECT_EQ(r.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(r.reason, GetParam().reason);
     EXPECT_EQ(program.ChipCount(), 1);
     EXPECT_EQ(program.m_startChip->m_next, nullptr);
     EXPECT_TRUE(program.m_functions.empty());
@@ -146,47 +148,72 @@ TEST_P(ProjectRefused, FailsAndLeavesAnEmptyProgram)
 INSTANTIATE_TEST_SUITE_P(
     Files, ProjectRefused,
     ::testing::Values(
-        RefusedCase{"signature", "tovikcode\r\n004\r\nMAIN\r\n{\r\n}", nullptr},
-        RefusedCase{"lf only", "TovikCode\n004\nMAIN\n{\n}", nullptr},
-        RefusedCase{"one brace more", ProjectText({"MAIN", "{", "LOOP 2", "{", "}"}), Msg::LoadingVerify},
+        RefusedCase{"empty", "", nullptr, "The file is empty."},
+        RefusedCase{"signature", "tovikcode\r\n004\r\nMAIN\r\n{\r\n}", nullptr,
+                    "This is not a Tovik project: its first line is not \"TovikCode\"."},
+        RefusedCase{"no line end", "TovikCode 004 MAIN { }", nullptr,
+                    "This is not a Tovik project: its first line is not \"TovikCode\"."},
+        RefusedCase{"newer version", ProjectText({"MAIN", "{", "}"}, "005"), Msg::FileVersion,
+                    "Line 2: the file is of version 5; Tovik reads versions up to 4."},
+        RefusedCase{"one brace more", ProjectText({"MAIN", "{", "LOOP 2", "{", "}"}), Msg::LoadingVerify,
+                    "The file has 2 \"{\" lines but 1 \"}\" lines."},
         RefusedCase{"call in a function",
-                    ProjectText({"FUNCTION    AB12", "{", "CALL    AB12", "}", "MAIN", "{", "}"}), nullptr},
+                    ProjectText({"FUNCTION    AB12", "{", "CALL    AB12", "}", "MAIN", "{", "}"}), nullptr,
+                    "Line 5: \"CALL\" cannot stand here."},
         RefusedCase{"parts in a function",
-                    ProjectText({"FUNCTION    AB12", "{", "PARTS", "}", "MAIN", "{", "}"}), nullptr},
+                    ProjectText({"FUNCTION    AB12", "{", "PARTS", "}", "MAIN", "{", "}"}), nullptr,
+                    "Line 5: \"PARTS\" cannot stand here."},
         RefusedCase{"function after main", ProjectText({"MAIN", "{", "}", "FUNCTION    AB12", "{", "}"}),
-                    nullptr},
-        RefusedCase{"unknown word", ProjectText({"MAIN", "{", "JUMP", "}"}), nullptr},
-        RefusedCase{"call of no function", ProjectText({"MAIN", "{", "CALL    NONE", "}"}), nullptr},
+                    nullptr, "Line 6: \"FUNCTION\" cannot stand here."},
+        RefusedCase{"second main",
+                    ProjectText({"MAIN", "{", "VOICE    1", "}", "MAIN", "{", "VOICE    2", "}"}), nullptr,
+                    "Line 7: a second MAIN section."},
+        RefusedCase{
+            "stray main inside main",
+            ProjectText({"MAIN", "{", "VAR    A = 1", "LOOP    2", "{", "MAIN 4", "VAR    B = 2", "}", "}"}),
+            nullptr, "Line 8: a second MAIN section."},
+        RefusedCase{"unknown word", ProjectText({"MAIN", "{", "JUMP", "}"}), nullptr,
+                    "Line 5: \"JUMP\" is not a word of a Tovik project."},
+        RefusedCase{"call of no function", ProjectText({"MAIN", "{", "CALL    NONE", "}"}), nullptr,
+                    "Line 5: there is no function NONE."},
         RefusedCase{"direction line",
-                    ProjectText({"MAIN", "{", "DIRECTION", "ON 1 F 15", "ON", "MAYBE", "OFF", "}"}), nullptr},
+                    ProjectText({"MAIN", "{", "DIRECTION", "ON 1 F 15", "ON", "MAYBE", "OFF", "}"}), nullptr,
+                    "Line 8: a line under DIRECTION must begin with ON or OFF."},
         RefusedCase{"direction cut short", ProjectText({"MAIN", "{", "DIRECTION", "OFF", "OFF", "}"}),
-                    nullptr},
+                    nullptr, "Line 8: a line under DIRECTION must begin with ON or OFF."},
         RefusedCase{
             "servo line",
             ProjectText({"MAIN", "{", "SERVO", "OFF", "OFF", "OFF", "X", "OFF", "OFF", "OFF", "OFF", "}"}),
-            nullptr},
+            nullptr, "Line 9: a line under SERVO must begin with ON or OFF."},
         RefusedCase{"remocon port",
-                    ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 08)", "{", "KEY 1", "}", "}"}), nullptr},
+                    ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 08)", "{", "KEY 1", "}", "}"}), nullptr,
+                    "Line 5: the condition of REMOCON cannot be read."},
         RefusedCase{"remocon without key",
                     ProjectText({"MAIN", "{", "REMOCON (INPUT_PORT 07)", "{", "DELAY 1.0", "}", "}"}),
-                    nullptr},
+                    nullptr, "Line 7: a REMOCON needs a \"{\" line and a KEY line."},
         RefusedCase{"ir sensor port",
-                    ProjectText({"MAIN", "{", "IR_SENSOR (INPUT_PORT 255) ON", "{", "}", "}"}), nullptr},
+                    ProjectText({"MAIN", "{", "IR_SENSOR (INPUT_PORT 255) ON", "{", "}", "}"}), nullptr,
+                    "Line 5: the condition of IR_SENSOR cannot be read."},
         RefusedCase{"contact port 0",
-                    ProjectText({"MAIN", "{", "CONTACT_SW (INPUT_PORT 00) ON", "{", "}", "}"}), nullptr},
+                    ProjectText({"MAIN", "{", "CONTACT_SW (INPUT_PORT 00) ON", "{", "}", "}"}), nullptr,
+                    "Line 5: the condition of CONTACT_SW cannot be read."},
         RefusedCase{
             "led pattern gap",
             ProjectText({"MAIN", "{", "LED_MATRIX 1", "DATA_TYPE 0", "FONT_DATA 0 7", "FONT_DATA 2 9", "}"}),
-            nullptr},
-        RefusedCase{"position outside parts", ProjectText({"MAIN", "{", "POSITION 1 2", "}"}), nullptr},
+            nullptr, "Line 8: \"FONT_DATA\" is not a word of a Tovik project."},
+        RefusedCase{"position outside parts", ProjectText({"MAIN", "{", "POSITION 1 2", "}"}), nullptr,
+                    "Line 5: \"POSITION\" cannot stand here."},
         RefusedCase{"rand keyword", ProjectText({"MAIN", "{", "RAND (INPUT_PORT 05) ON", "{", "}", "}"}),
-                    nullptr},
+                    nullptr, "Line 5: the condition of RAND cannot be read."},
         RefusedCase{"variable name", ProjectText({"MAIN", "{", "VAR    A;B = 1", "}"}),
-                    "Invalid Name Error !!!\r\n\r\nA;B\r\n\r\nNames may hold only letters and digits."},
+                    "Invalid Name Error !!!\r\n\r\nA;B\r\n\r\nNames may hold only letters and digits.",
+                    "Line 5: the name A;B holds more than letters and digits."},
         RefusedCase{"function name", ProjectText({"FUNCTION    T(){}X", "{", "}", "MAIN", "{", "}"}),
-                    "Invalid Name Error !!!\r\n\r\nT(){}X\r\n\r\nNames may hold only letters and digits."},
+                    "Invalid Name Error !!!\r\n\r\nT(){}X\r\n\r\nNames may hold only letters and digits.",
+                    "Line 3: the name T(){}X holds more than letters and digits."},
         RefusedCase{"korean name", ProjectText({"MAIN", "{", "VAR    \xB0\xA1 = 1", "}"}),
-                    "Invalid Name Error !!!\r\n\r\n\xB0\xA1\r\n\r\nNames may hold only letters and digits."}),
+                    "Invalid Name Error !!!\r\n\r\n\xB0\xA1\r\n\r\nNames may hold only letters and digits.",
+                    "Line 5: the name \xB0\xA1 holds more than letters and digits."}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -515,22 +542,6 @@ TEST(ProjectFormat, FloatingSectionsWithoutChipsOrClosingAreHarmless)
     EXPECT_EQ(SaveTexts(back).project, once);
 }
 
-TEST(ProjectFormat, ASecondMainSectionLeavesTheFirstFlowFloating)
-{
-    CProgram program;
-    ASSERT_TRUE(
-        LoadText(ProjectText({"MAIN", "{", "VOICE    1", "}", "MAIN", "{", "VOICE    2", "}"}), program)
-            .Ok());
-    ASSERT_EQ(program.ChipCount(), 3);
-    EXPECT_EQ(program.m_chips[1]->m_prev, nullptr);
-    EXPECT_EQ(program.m_startChip->m_next, program.m_chips[2].get());
-    std::string once = SaveTexts(program).project;
-    EXPECT_NE(once.find("PARTS\r\n{\r\n    POSITION 0 0\r\n    VOICE    1\r\n}"), std::string::npos);
-    CProgram back;
-    ASSERT_TRUE(LoadText(once, back).Ok());
-    EXPECT_EQ(SaveTexts(back).project, once);
-}
-
 TEST(ProjectFormat, AStrayElseDoesNotHideAFunctionsChips)
 {
     CProgram program;
@@ -576,32 +587,6 @@ TEST(ProjectFormat, EveryChipKindRoundTrips)
     CProgram program;
     ASSERT_TRUE(LoadText(text, program).Ok());
     EXPECT_EQ(SaveTexts(program).project, text);
-}
-
-TEST(ProjectFormat, DeeplyNestedFunctionsLoadAndSave)
-{
-    auto nested = [](int depth, bool indent) {
-        auto in = [&](int d) { return std::string(indent ? 4 * static_cast<size_t>(d) : 0, ' '); };
-        std::vector<std::string> body{"FUNCTION    DEEP", "{"};
-        for (int i = 1; i <= depth; ++i) {
-            body.push_back(in(i) + "LOOP    2");
-            body.push_back(in(i) + "{");
-        }
-        for (int i = depth; i >= 1; --i)
-            body.push_back(in(i) + "}");
-        body.insert(body.end(), {"}", "MAIN", "{", "}"});
-        return body;
-    };
-    // The reader keeps its own stack of blocks, so nesting is limited by the file size only.
-    CProgram program;
-    ASSERT_TRUE(LoadText(ProjectText(nested(25000, false)), program).Ok());
-    EXPECT_EQ(program.m_functions[0]->m_template.size(), 50000u);
-
-    std::string text = ProjectText(nested(250, true));
-    ASSERT_TRUE(LoadText(text, program).Ok());
-    CProjectTexts texts = SaveTexts(program);
-    EXPECT_EQ(texts.project, text);
-    EXPECT_NE(texts.cSource.find("lcv249<2"), std::string::npos);
 }
 
 } // namespace
