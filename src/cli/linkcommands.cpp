@@ -131,14 +131,20 @@ void SetUpPort(CRobotLink& link, const CLinkArgs& args)
 }
 
 // A failure's messages on standard error (`fallback` when the link gave none). A robot that
-// did not answer is named by its port and device, so the teacher sees which line was tried.
-int Fail(CRobotLink& link, const CLinkResult& result, const char* fallback, CCommandIo& io)
+// did not answer, or answered nonsense, is named by the device given or by its port and
+// device, so the teacher sees which line was tried.
+int Fail(CRobotLink& link, const CLinkArgs& args, const CLinkResult& result, const char* fallback,
+         CCommandIo& io)
 {
     std::vector<std::string> messages = result.messages;
     if (messages.empty())
         messages.push_back(fallback);
+    const std::string where =
+        args.device.empty() ? "port " + link.PortMap().Describe(link.ComPort()) : args.device;
     if (messages.size() == 1 && messages[0] == LinkMsg::ConnectionError)
-        messages.push_back("no answer from the robot on port " + link.PortMap().Describe(link.ComPort()));
+        messages.push_back("no answer from the robot on " + where);
+    else if (messages.size() == 1 && messages[0].rfind(LinkMsg::ConnectionError, 0) == 0)
+        messages.push_back("the device answering: " + where);
     CCommandSupport::PrintMessages(messages, io.err);
     return kExitFailure;
 }
@@ -151,7 +157,7 @@ int RunOrStop(const char* command, bool run, const CommandArgs& args, CCommandIo
     CRobotLink link;
     SetUpPort(link, parsed);
     CLinkResult result = link.RunCommand(run);
-    return result.ok ? kExitOk : Fail(link, result, LinkMsg::ConnectionError, io);
+    return result.ok ? kExitOk : Fail(link, parsed, result, LinkMsg::ConnectionError, io);
 }
 
 } // namespace
@@ -190,7 +196,7 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
     if (shown && terminal)
         io.err << '\n';
     if (!result.ok)
-        return Fail(link, result, LinkMsg::DownloadFail, io);
+        return Fail(link, parsed, result, LinkMsg::DownloadFail, io);
     CCommandSupport::PrintMessages(result.messages, io.out);
     return io.out ? kExitOk : kExitFailure;
 }
@@ -231,7 +237,7 @@ int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
     std::string version;
     CLinkResult result = link.RunVersion(version);
     if (!result.ok)
-        return Fail(link, result, LinkMsg::ConnectionError, io);
+        return Fail(link, parsed, result, LinkMsg::ConnectionError, io);
     io.out << version << '\n';
     io.out.flush();
     return io.out ? kExitOk : kExitFailure;
@@ -261,7 +267,7 @@ int CLinkCommands::Search(const CommandArgs& args, CCommandIo& io)
     SetUpPort(link, CLinkArgs{});
     CLinkResult result = link.RunSearch();
     if (!result.ok)
-        return Fail(link, result, LinkMsg::SearchFail, io);
+        return Fail(link, CLinkArgs{}, result, LinkMsg::SearchFail, io);
     CCommandSupport::PrintMessages(result.messages, io.out);
     io.out << "port " << link.PortMap().Describe(link.ComPort()) << '\n';
     io.out.flush();

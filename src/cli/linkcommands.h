@@ -23,7 +23,7 @@ public:
     // run / stop [--device PATH | --port N]: starts or stops the stored program.
     static int Run(const CommandArgs& args, CCommandIo& io);
     static int Stop(const CommandArgs& args, CCommandIo& io);
-    // version [--device PATH | --port N]: the robot's firmware version, three digits.
+    // version [--device PATH | --port N]: the robot's firmware version in two hex digits ("0F").
     static int Version(const CommandArgs& args, CCommandIo& io);
     // ports: every port number with the device it stands for ("-" for none); the
     // configured port is marked with '*'.

@@ -23,8 +23,9 @@ public:
     virtual std::atomic<int32_t>& Progress() = 0;
     virtual void ProgressLine(int line, const std::string& text) = 0;
     virtual void ProgressRange(int maximum) = 0;
-    // The end of the exchange: success or failure. Called once per download.
-    virtual void DownloadFinished(bool success) = 0;
+    // The end of the exchange: success, or failure and why (a FailReason text). Called
+    // once per download.
+    virtual void DownloadFinished(bool success, const std::string& why) = 0;
 };
 
 } // namespace tovik

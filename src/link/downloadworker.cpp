@@ -51,6 +51,18 @@ unsigned HexValue(const std::string& entry)
     return value & 0xFFu;
 }
 
+// "5A 15 EA" for the text "5A15EA".
+std::string Spaced(std::string_view hex)
+{
+    std::string text;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        if (!text.empty())
+            text += ' ';
+        text += hex.substr(i, 2);
+    }
+    return text;
+}
+
 std::string Hex(unsigned value, int digits)
 {
     char text[8];
@@ -119,29 +131,46 @@ void CDownloadWorker::Reset()
     m_state = 0;
     m_retries = 0;
     m_page = 0;
+    m_sent = 0;
 }
 
-void CDownloadWorker::Fail()
+void CDownloadWorker::Fail(const std::string& why)
 {
     Reset();
     m_finished = true;
-    m_host.DownloadFinished(false);
+    m_host.DownloadFinished(false, why);
 }
 
 void CDownloadWorker::Succeed()
 {
     Reset();
     m_finished = true;
-    m_host.DownloadFinished(true);
+    m_host.DownloadFinished(true, {});
 }
 
 void CDownloadWorker::TimeOut()
 {
-    if (!m_finished && !m_stop.load())
-        Fail();
+    if (m_finished || m_stop.load())
+        return;
+    char why[128];
+    std::snprintf(why, sizeof why, LinkMsg::FailReason::NoAnswer, m_sent);
+    Fail(why);
 }
 
-void CDownloadWorker::Send(const std::string& hex) { m_host.SendHex(hex, &m_stop); }
+void CDownloadWorker::Send(const std::string& hex)
+{
+    m_host.SendHex(hex, &m_stop);
+    m_sent += static_cast<int>(hex.size() / 2);
+}
+
+std::string CDownloadWorker::WrongAnswer(std::string_view expected)
+{
+    std::string answer = m_host.RxText().With([](std::string& text) { return text.substr(0, kCodeChars); });
+    char why[160];
+    std::snprintf(why, sizeof why, LinkMsg::FailReason::WrongAnswer, m_sent, Spaced(answer).c_str(),
+                  Spaced(expected).c_str());
+    return why;
+}
 
 void CDownloadWorker::Progressed() { m_lastProgress = std::chrono::steady_clock::now(); }
 
@@ -153,7 +182,7 @@ void CDownloadWorker::Step()
         return;
     const int n = static_cast<int>(m_image.size());
     if (!m_host.PortUsable()) {
-        Fail();
+        Fail(LinkMsg::FailReason::LineLost);
         return;
     }
     CRxText& rx = m_host.RxText();
@@ -178,7 +207,7 @@ void CDownloadWorker::Step()
         if (answer == Answer::Absent)
             return;
         if (answer == Answer::Wrong) {
-            Fail();
+            Fail(WrongAnswer(kRobotAck));
             return;
         }
         Progressed();
@@ -217,7 +246,7 @@ void CDownloadWorker::Step()
         if (answer == Answer::Absent)
             return;
         if (answer == Answer::Wrong) {
-            Fail();
+            Fail(WrongAnswer(kVerifyMark));
             return;
         }
         Send(TOVIK_CMD_GO_ON);
@@ -232,6 +261,7 @@ void CDownloadWorker::Step()
         // the text, so image bytes that happen to spell the marker cannot
         // shorten the frame and a byte after the frame does not spoil it.
         enum class Verdict { Wait, Incomplete, Differs, Equal } verdict;
+        std::string differs;
         verdict = rx.With([&](std::string& text) {
             const size_t bytesEnd = kCodeChars + 2 * static_cast<size_t>(n);
             if (text.size() < bytesEnd)
@@ -240,8 +270,12 @@ void CDownloadWorker::Step()
                 text.compare(bytesEnd, kCodeChars, kVerifyMark) != 0)
                 return Verdict::Incomplete;
             for (int i = 0; i < n; ++i) {
-                if (text.compare(kCodeChars + 2 * static_cast<size_t>(i), 2,
-                                 m_image[static_cast<size_t>(i)]) != 0) {
+                const size_t at = kCodeChars + 2 * static_cast<size_t>(i);
+                if (text.compare(at, 2, m_image[static_cast<size_t>(i)]) != 0) {
+                    char why[160];
+                    std::snprintf(why, sizeof why, LinkMsg::FailReason::Differs, i,
+                                  m_image[static_cast<size_t>(i)].c_str(), text.substr(at, 2).c_str());
+                    differs = why;
                     text.clear();
                     return Verdict::Differs;
                 }
@@ -254,13 +288,13 @@ void CDownloadWorker::Step()
         case Verdict::Wait: return;
         case Verdict::Incomplete:
             if (m_retries >= kMaxRetries)
-                Fail();
+                Fail(LinkMsg::FailReason::Incomplete);
             else
                 ++m_retries;
             return;
         case Verdict::Differs:
             Send(TOVIK_CMD_VERIFY_FAIL);
-            Fail();
+            Fail(differs);
             return;
         case Verdict::Equal:
             m_state = 6;
@@ -271,7 +305,7 @@ void CDownloadWorker::Step()
         return;
     }
 
-    default: Fail(); return;
+    default: Fail(LinkMsg::FailReason::LineLost); return;
     }
 }
 

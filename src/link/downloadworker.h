@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,9 +56,11 @@ public:
 private:
     void Run();
     void Reset();
-    void Fail();
+    void Fail(const std::string& why);
     void Succeed();
     void Send(const std::string& hex);
+    // Why an answer that is not `expected` ends the exchange.
+    std::string WrongAnswer(std::string_view expected);
     void Progressed();
 
     IDownloadHost& m_host;
@@ -70,6 +73,7 @@ private:
     int m_state = 0;
     int m_retries = 0;
     int m_page = 0;
+    int m_sent = 0; // bytes written to the robot in this exchange
     bool m_finished = false;
     std::chrono::steady_clock::time_point m_lastProgress;
 };

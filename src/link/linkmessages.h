@@ -27,6 +27,21 @@ constexpr const char* RobotVersionSilent = "Robot Version Error !!!";
 // The Mode popup's updater without an open port.
 constexpr const char* PortUnavailable = "통신포트를 사용할 수 없습니다!";
 
+// Why a download failed: the line under "DownLoad Fail !!!". %d/%s as marked.
+namespace FailReason {
+constexpr const char* NoAnswer = "No answer from the robot since byte %d of the download.";
+constexpr const char* WrongAnswer = "After byte %d the robot answered %s where %s was expected.";
+constexpr const char* Differs = "The image read back differs at address %04X: %s was sent, %s came back.";
+constexpr const char* Incomplete = "The image read back from the robot was incomplete.";
+constexpr const char* LineLost = "The line to the robot was lost.";
+constexpr const char* Cancelled = "Cancelled.";
+constexpr const char* NotBytes = "The image holds an entry that is no byte.";
+} // namespace FailReason
+
+// The line under a refused robot: a firmware too old, or a device that answers nonsense.
+constexpr const char* TooOldFirmware = "The robot's firmware is version %02X; Tovik needs %02X or newer.";
+constexpr const char* NoVersionAnswer = "Something answers on this line, but not with a robot's version.";
+
 // Progress display lines.
 constexpr const char* Compiling = "Make File Generating...";
 constexpr const char* Downloading = "Data Downloading...";

@@ -182,15 +182,16 @@ void CRobotLink::OnWriteByte(uint8_t byte)
     PauseAfter(written, TOVIK_BOOT_BYTE_PAUSE_MS);
 }
 
-bool CRobotLink::QueryRobotVersion(std::string* version)
+CRobotLink::VersionAnswer CRobotLink::QueryRobotVersion(int* version)
 {
     SendHex(TOVIK_CMD_VERSION);
-    // A frame counts once something follows it: longer than 6 characters,
-    // AA at both ends of the first three bytes.
+    // A frame counts once the idle byte that follows it has come: AA, version, AA, 55.
+    // A device that sends nothing but AA bytes (or any other noise) gives no version.
     int found = -1;
     m_rxText.WaitUntil(
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kVersionWaitMs), [&](std::string& text) {
-            if (text.size() > 6 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0) {
+            if (text.size() >= 8 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0 &&
+                text.compare(6, 2, "55") == 0 && HexDigit(text[2]) >= 0 && HexDigit(text[3]) >= 0) {
                 found = HexDigit(text[2]) * 16 + HexDigit(text[3]);
                 text.erase(0, 6);
                 return true;
@@ -198,13 +199,26 @@ bool CRobotLink::QueryRobotVersion(std::string* version)
             return false;
         });
     if (found < 0)
-        return false;
-    if (version) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%03d", found);
-        *version = digits;
+        return m_robotHeard.load() ? VersionAnswer::Garbled : VersionAnswer::Silent;
+    if (version)
+        *version = found;
+    return found >= static_cast<int>(std::stoul(m_minRobotVersion, nullptr, 16)) ? VersionAnswer::Accepted
+                                                                                 : VersionAnswer::TooOld;
+}
+
+CLinkResult CRobotLink::Refused(VersionAnswer answer, int version) const
+{
+    switch (answer) {
+    case VersionAnswer::Accepted: return {true, {}};
+    case VersionAnswer::Silent: return {false, {LinkMsg::ConnectionError}};
+    case VersionAnswer::Garbled:
+        return {false, {std::string(LinkMsg::ConnectionError) + "\r\n\r\n" + LinkMsg::NoVersionAnswer}};
+    case VersionAnswer::TooOld: break;
     }
-    return found >= static_cast<int>(std::stoul(m_minRobotVersion, nullptr, 16));
+    char why[128];
+    std::snprintf(why, sizeof why, LinkMsg::TooOldFirmware, version,
+                  static_cast<unsigned>(std::stoul(m_minRobotVersion, nullptr, 16)));
+    return {false, {std::string(LinkMsg::RobotVersion) + "\r\n\r\n" + why}};
 }
 
 CLinkResult CRobotLink::RunOrStop(bool run)
@@ -217,8 +231,9 @@ CLinkResult CRobotLink::RunOrStop(bool run)
         if (!m_portOpen.load())
             return {false, {LinkMsg::ConnectionError}};
     }
-    if (!QueryRobotVersion())
-        return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    int version = 0;
+    if (VersionAnswer answer = QueryRobotVersion(&version); answer != VersionAnswer::Accepted)
+        return Refused(answer, version);
     SendHex(run ? TOVIK_CMD_RUN : TOVIK_CMD_STOP);
     return {true, {}};
 }
@@ -305,9 +320,14 @@ CLinkResult CRobotLink::RunVersion(std::string& version)
     CLinkResult connected = Connect();
     if (!connected.ok)
         return connected;
-    if (QueryRobotVersion(&version))
-        return {true, {}};
-    return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    int found = -1;
+    VersionAnswer answer = QueryRobotVersion(&found);
+    if (found >= 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%02X", found);
+        version = digits;
+    }
+    return Refused(answer, found);
 }
 
 CLinkResult CRobotLink::RunCommand(bool run)

@@ -86,9 +86,13 @@ public:
 
     // ---- Protocol
     void SendHex(std::string_view hex) { SendHex(hex, nullptr); }
-    // Asks the robot for its firmware version; true when it is accepted.
-    // `version` receives it as three decimal digits ("015").
-    bool QueryRobotVersion(std::string* version = nullptr);
+    // How the robot answered the version query: with a version it accepts, with one too
+    // old, not at all (nothing heard), or with bytes that are no version frame.
+    enum class VersionAnswer { Accepted, TooOld, Silent, Garbled };
+    // Asks the robot for its firmware version. Only a whole frame counts: AA, the version,
+    // AA and the idle byte 55 the robot sends right after it. `version` receives the
+    // version byte when there was one.
+    VersionAnswer QueryRobotVersion(int* version = nullptr);
     CLinkResult OnRun() { return RunOrStop(true); }
     CLinkResult OnStop() { return RunOrStop(false); }
     // A byte for the firmware updater: written, then a 1 ms pause.
@@ -117,6 +121,7 @@ public:
     // *cancel ends it as Cancel would.
     CLinkResult RunDownload(IDownloadSource& source, const std::function<void(int percent)>& progress = {},
                             const std::atomic<bool>* cancel = nullptr);
+    // The robot's version as docs/robot.md writes it: two hex digits ("0F").
     CLinkResult RunVersion(std::string& version);
     CLinkResult RunCommand(bool run);
     CLinkResult RunSearch();
@@ -144,9 +149,11 @@ private:
     CRxText& RxText() override { return m_rxText; }
     void ProgressLine(int line, const std::string& text) override;
     void ProgressRange(int maximum) override;
-    void DownloadFinished(bool success) override;
+    void DownloadFinished(bool success, const std::string& why) override;
 
     CLinkResult RunOrStop(bool run);
+    // The messages for a robot that was not accepted.
+    CLinkResult Refused(VersionAnswer answer, int version) const;
     CLinkResult PortAlreadyOpen() const;
     void StopWorker();
     void EndDownloadState();
@@ -171,6 +178,8 @@ private:
     std::string m_minRobotVersion = "F";
     std::vector<std::string> m_image;
     std::string m_openError;
+    std::mutex m_failMutex;
+    std::string m_failReason; // why the last download failed, from the worker
     std::chrono::milliseconds m_answerTimeout{3000};
 
     mutable std::mutex m_workerMutex; // the worker pointer, seen by the reader thread

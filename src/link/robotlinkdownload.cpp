@@ -30,8 +30,12 @@ void CRobotLink::ProgressRange(int maximum)
         m_events.progressRange(maximum);
 }
 
-void CRobotLink::DownloadFinished(bool success)
+void CRobotLink::DownloadFinished(bool success, const std::string& why)
 {
+    {
+        std::lock_guard lock(m_failMutex);
+        m_failReason = success ? std::string() : why;
+    }
     {
         std::lock_guard lock(m_doneMutex);
         m_doneResult = success ? 1 : 0;
@@ -86,9 +90,14 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
         return {false, {LinkMsg::VariableDefine}};
     if (!source.CheckVariableUse())
         return {false, {LinkMsg::UndefinedVariable}};
-    if (!QueryRobotVersion())
-        return {false, {m_robotHeard.load() ? LinkMsg::RobotVersion : LinkMsg::ConnectionError}};
+    int version = 0;
+    if (VersionAnswer answer = QueryRobotVersion(&version); answer != VersionAnswer::Accepted)
+        return Refused(answer, version);
 
+    {
+        std::lock_guard lock(m_failMutex);
+        m_failReason.clear();
+    }
     m_downloading.store(true);
     m_retiredWorker.reset();
     ProgressShow(true, 0);
@@ -106,7 +115,9 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
         // program leaves) is never sent to the robot.
         EndDownloadState();
         m_downloading.store(false);
-        return {false, {refused.empty() ? LinkMsg::DownloadFail : refused}};
+        if (!refused.empty())
+            return {false, {refused}};
+        return {false, {std::string(LinkMsg::DownloadFail) + "\r\n\r\n" + LinkMsg::FailReason::NotBytes}};
     }
 
     StopWorker();
@@ -130,7 +141,16 @@ CLinkResult CRobotLink::OnDownloadDone(bool success)
     if (!m_downloading.load() && !HasDownloadWorker())
         return {};
     EndDownloadState();
-    CLinkResult result{success, {success ? LinkMsg::DownloadOk : LinkMsg::DownloadFail}};
+    std::string why;
+    {
+        // No reason from the worker: the download was ended from outside (Cancel, Ctrl+C).
+        std::lock_guard lock(m_failMutex);
+        why = m_failReason.empty() ? LinkMsg::FailReason::Cancelled : m_failReason;
+        m_failReason.clear();
+    }
+    CLinkResult result{
+        success,
+        {success ? std::string(LinkMsg::DownloadOk) : std::string(LinkMsg::DownloadFail) + "\r\n\r\n" + why}};
     m_rxText.Clear();
     m_downloading.store(false);
     return result;

@@ -96,8 +96,13 @@ bool CSerialPort::Open()
             Fail(PortError::Permission,
                  "no permission to open " + m_device +
                      ": add the user to the dialout group (then log in again)");
-        else if (err == ENOENT || err == ENXIO || err == ENODEV)
+        else if (err == ENOENT)
             Fail(PortError::NotFound, m_device + " does not exist");
+        else if (err == ENXIO || err == ENODEV)
+            // The name is there but nothing stands behind it: an adapter unplugged, or
+            // /dev/tty in a program without a terminal.
+            Fail(PortError::NotFound,
+                 m_device + " has no device behind it (nothing connected, or no terminal)");
         else if (err == EBUSY)
             Fail(PortError::Busy, m_device + " is in use by another program");
         else

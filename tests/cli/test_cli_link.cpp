@@ -175,7 +175,8 @@ struct CFaultCase {
     const char* name;
     std::vector<std::string> robot; // simulator options
     std::string command;
-    const char* message; // first line of standard error
+    // The lines of standard error after the progress; "@" stands for the robot's device.
+    std::vector<std::string> lines;
 };
 
 void PrintTo(const CFaultCase& c, std::ostream* to) { *to << c.name; }
@@ -198,28 +199,54 @@ TEST_P(CliLinkFault, EndsWithTheSystemsMessage)
     for (std::string line; std::getline(in, line);)
         if (line.empty() || line.back() != '%')
             lines.push_back(line);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], GetParam().message) << run.err;
-    // A robot that gave no answer is named by its port and device.
-    if (lines[0] == kConnectionError)
-        EXPECT_EQ(lines,
-                  (std::vector<std::string>{kConnectionError,
-                                            "no answer from the robot on port 1 (" + Robot() + ")"}));
-    else
-        EXPECT_EQ(lines.size(), 1u) << run.err;
+    std::vector<std::string> expected;
+    for (std::string line : GetParam().lines) {
+        if (size_t at = line.find('@'); at != std::string::npos)
+            line.replace(at, 1, Robot());
+        expected.push_back(line);
+    }
+    EXPECT_EQ(lines, expected) << run.err;
 }
 
+const std::vector<std::string> kSilent = {kConnectionError, "no answer from the robot on @"};
+const std::vector<std::string> kTooOld = {kVersionError, "",
+                                          "The robot's firmware is version 0E; Tovik needs 0F or newer."};
+
+// A robot that gave no answer is named by the device given, never as "port 1"; every
+// failed download says why on the line after "DownLoad Fail !!!".
 INSTANTIATE_TEST_SUITE_P(
     Robot, CliLinkFault,
-    testing::Values(CFaultCase{"SilentDownload", {"--silent"}, "download", kConnectionError},
-                    CFaultCase{"SilentVersion", {"--silent"}, "version", kConnectionError},
-                    CFaultCase{"SilentRun", {"--silent"}, "run", kConnectionError},
-                    CFaultCase{"OldDownload", {"--version", "0E"}, "download", kVersionError},
-                    CFaultCase{"OldVersion", {"--version", "0E"}, "version", kVersionError},
-                    CFaultCase{"OldStop", {"--version", "0E"}, "stop", kVersionError},
-                    CFaultCase{"BadReadback", {"--corrupt-readback"}, "download", kDownloadFail},
-                    CFaultCase{"GoneMidway", {"--drop-after", "40"}, "download", kDownloadFail}),
+    testing::Values(CFaultCase{"SilentDownload", {"--silent"}, "download", kSilent},
+                    CFaultCase{"SilentVersion", {"--silent"}, "version", kSilent},
+                    CFaultCase{"SilentRun", {"--silent"}, "run", kSilent},
+                    CFaultCase{"OldDownload", {"--version", "0E"}, "download", kTooOld},
+                    CFaultCase{"OldVersion", {"--version", "0E"}, "version", kTooOld},
+                    CFaultCase{"OldStop", {"--version", "0E"}, "stop", kTooOld},
+                    CFaultCase{"BadReadback",
+                               {"--corrupt-readback"},
+                               "download",
+                               {kDownloadFail, "",
+                                "The image read back differs at address 003F: 00 was sent, FF came back."}},
+                    CFaultCase{
+                        "GoneMidway",
+                        {"--drop-after", "40"},
+                        "download",
+                        {kDownloadFail, "", "No answer from the robot since byte 39 of the download."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// /dev/tty in a program without a terminal names nothing: it exists, but has no device.
+TEST_F(CliLink, TtyWithoutATerminalIsNotCalledMissing)
+{
+    std::string err = m_home / "tty.err";
+    std::string command =
+        "setsid " + std::string(TOVIK_CLI) + " version --device /dev/tty </dev/null >/dev/null 2>" + err;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(
+        ReadFile(err),
+        "RS232 Connection Error!!!\n/dev/tty has no device behind it (nothing connected, or no terminal)\n");
+}
 
 TEST_F(CliLink, InterruptEndsTheDownloadAndTheNextOneSucceeds)
 {
@@ -238,7 +265,7 @@ TEST_F(CliLink, InterruptEndsTheDownloadAndTheNextOneSucceeds)
     cli.Signal(SIGINT);
     CRun run = cli.Finish();
     EXPECT_EQ(run.status, 1);
-    const std::string failed = std::string(kDownloadFail) + "\n";
+    const std::string failed = std::string(kDownloadFail) + "\n\nCancelled.\n";
     ASSERT_GE(run.err.size(), failed.size());
     EXPECT_EQ(run.err.substr(run.err.size() - failed.size()), failed) << run.err;
     EXPECT_FALSE(robot.LogHas("LINK STORED"));
@@ -252,12 +279,12 @@ TEST_F(CliLink, InterruptEndsTheDownloadAndTheNextOneSucceeds)
 
 // ---------------------------------------------------------------- version, run, stop
 
-TEST_F(CliLink, VersionPrintsTheRobotsVersionInDecimal)
+TEST_F(CliLink, VersionPrintsTheRobotsVersionInHex)
 {
     ASSERT_TRUE(StartRobot({"--version", "1A"}).Ready());
     CRun run = Cli({"version", "--device", Robot()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "026\n");
+    EXPECT_EQ(run.out, "1A\n");
 }
 
 TEST_F(CliLink, RunAndStopReachTheRobot)
@@ -278,14 +305,14 @@ TEST_F(CliLink, PortNumbersStandForTheSettingsDevices)
 {
     ASSERT_TRUE(StartRobot().Ready());
     WriteSettings({{3, Robot()}}, 3);
-    EXPECT_EQ(Cli({"version"}).out, "015\n");
+    EXPECT_EQ(Cli({"version"}).out, "0F\n");
     WriteSettings({{7, Robot()}}, 3);
     CRun configured = Cli({"version"});
     EXPECT_EQ(configured.status, 1);
     // The reason names the device of port 3.
     EXPECT_EQ(configured.err,
               std::string(kConnectionError) + "\n" + (m_home / "missing3") + " does not exist\n");
-    EXPECT_EQ(Cli({"version", "--port", "7"}).out, "015\n");
+    EXPECT_EQ(Cli({"version", "--port", "7"}).out, "0F\n");
 }
 
 // ---------------------------------------------------------------- ports and search

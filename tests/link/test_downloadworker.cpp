@@ -33,10 +33,11 @@ public:
         lines[line] = text;
     }
     void ProgressRange(int maximum) override { range = maximum; }
-    void DownloadFinished(bool success) override
+    void DownloadFinished(bool success, const std::string& why) override
     {
         std::lock_guard lock(mutex);
         results.push_back(success);
+        reasons.push_back(why);
     }
 
     // What was sent since the last call, joined.
@@ -63,6 +64,7 @@ public:
     std::string lines[3];
     int range = 0;
     std::vector<bool> results;
+    std::vector<std::string> reasons;
 };
 
 std::vector<std::string> Entries(const std::string& spaced)
@@ -186,6 +188,8 @@ TEST_F(DownloadWorkerSteps, AReadBackDifferingInItsLastByteSendsVerificationFail
     Answer(Joined(wrong, 0, 32) + TOVIK_VERIFY_MARK);
     EXPECT_EQ(host.TakeSent(), TOVIK_CMD_VERIFY_FAIL);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
+    EXPECT_EQ(host.reasons.back(),
+              "The image read back differs at address 001F: " + kImage.back() + " was sent, 01 came back.");
     EXPECT_EQ(host.rx.Text(), "");
 }
 
@@ -222,12 +226,14 @@ TEST_F(DownloadWorkerSteps, AnIncompleteReadBackFailsOnThe21stLook)
     EXPECT_EQ(worker.Retries(), CDownloadWorker::kMaxRetries);
     worker.Step();
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
+    EXPECT_EQ(host.reasons.back(), LinkMsg::FailReason::Incomplete);
 }
 
 struct WrongAnswerCase {
     const char* name;
     int acksFirst; // good acknowledgements before the wrong answer
     std::string answer; // what comes instead
+    std::string reason; // the line under "DownLoad Fail !!!"
 };
 
 void PrintTo(const WrongAnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -243,6 +249,7 @@ TEST_P(DownloadWorkerWrongAnswer, FailsTheStep)
     host.TakeSent();
     Answer(GetParam().answer);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
+    EXPECT_EQ(host.reasons.back(), GetParam().reason);
     EXPECT_EQ(worker.State(), 0);
     EXPECT_EQ(worker.Page(), 0);
     // Finished: a later message starts nothing new.
@@ -252,13 +259,24 @@ TEST_P(DownloadWorkerWrongAnswer, FailsTheStep)
     EXPECT_EQ(host.Results().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, DownloadWorkerWrongAnswer,
-                         ::testing::Values(WrongAnswerCase{"RefusedBegin", 0, TOVIK_ROBOT_NAK},
-                                           WrongAnswerCase{"RefusedSize", 1, TOVIK_ROBOT_NAK},
-                                           WrongAnswerCase{"RefusedPage", 2, TOVIK_ROBOT_NAK},
-                                           WrongAnswerCase{"GarbageAfterLastPage", 3, "010203"},
-                                           WrongAnswerCase{"AckInsteadOfMarker", 4, TOVIK_ROBOT_ACK}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Link, DownloadWorkerWrongAnswer,
+    ::testing::Values(WrongAnswerCase{"RefusedBegin", 0, TOVIK_ROBOT_NAK,
+                                      "After byte 3 the robot answered 5A 15 EA where 5A "
+                                      "06 F9 was expected."},
+                      WrongAnswerCase{"RefusedSize", 1, TOVIK_ROBOT_NAK,
+                                      "After byte 5 the robot answered 5A 15 EA where 5A "
+                                      "06 F9 was expected."},
+                      WrongAnswerCase{"RefusedPage", 2, TOVIK_ROBOT_NAK,
+                                      "After byte 22 the robot answered 5A 15 EA where 5A "
+                                      "06 F9 was expected."},
+                      WrongAnswerCase{"GarbageAfterLastPage", 3, "010203",
+                                      "After byte 39 the robot answered 01 02 03 where 5A "
+                                      "06 F9 was expected."},
+                      WrongAnswerCase{"AckInsteadOfMarker", 4, TOVIK_ROBOT_ACK,
+                                      "After byte 42 the robot answered 5A 06 F9 where 5A "
+                                      "16 E9 was expected."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadWorkerSteps, APortThatClosedFailsTheNextStep)
 {
@@ -266,6 +284,7 @@ TEST_F(DownloadWorkerSteps, APortThatClosedFailsTheNextStep)
     host.usable.store(false);
     Answer(TOVIK_ROBOT_ACK);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
+    EXPECT_EQ(host.reasons.back(), LinkMsg::FailReason::LineLost);
 }
 
 TEST_F(DownloadWorkerSteps, ATimeOutFailsOnce)
@@ -274,6 +293,7 @@ TEST_F(DownloadWorkerSteps, ATimeOutFailsOnce)
     worker.TimeOut();
     worker.TimeOut();
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
+    EXPECT_EQ(host.reasons.back(), "No answer from the robot since byte 3 of the download.");
 }
 
 TEST(DownloadWorkerThread, GivesUpOnASilentRobotAndStopsAtOnce)

@@ -112,7 +112,10 @@ TEST_F(LinkWithSim, ACorruptedReadBackIsReportedToTheRobotAndTheUser)
 {
     StartSim({"--corrupt-readback"});
     CFixedImageSource source(kSmallImage);
-    EXPECT_EQ(link.RunDownload(source).Text(), LinkMsg::DownloadFail);
+    // The simulator spoils the last byte of the image (address 1F, sent as 00).
+    EXPECT_EQ(
+        link.RunDownload(source).Text(),
+        "DownLoad Fail !!!\r\n\r\nThe image read back differs at address 001F: 00 was sent, FF came back.");
     EXPECT_TRUE(sim->WaitLog("LINK VERIFY_FAIL"));
     EXPECT_FALSE(link.IsDownloading());
 }
@@ -131,7 +134,7 @@ TEST_F(LinkWithSim, ASilentRobotIsAConnectionError)
 struct VersionCase {
     const char* version;
     bool accepted;
-    const char* shown;
+    const char* shown; // as docs/robot.md writes versions
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.version; }
@@ -147,15 +150,18 @@ TEST_P(LinkVersion, IsCheckedAgainstTheLowestAccepted)
     EXPECT_EQ(version, GetParam().shown);
     CFixedImageSource source(kSmallImage);
     const CLinkResult download = link.RunDownload(source);
-    EXPECT_EQ(download.Text(), GetParam().accepted ? LinkMsg::DownloadOk : LinkMsg::RobotVersion);
+    const std::string refused = std::string(LinkMsg::RobotVersion) +
+        "\r\n\r\nThe robot's firmware is version " + GetParam().shown + "; Tovik needs 0F or newer.";
+    EXPECT_EQ(result.Text(), GetParam().accepted ? "" : refused);
+    EXPECT_EQ(download.Text(), GetParam().accepted ? LinkMsg::DownloadOk : refused);
     if (!GetParam().accepted) {
         EXPECT_FALSE(sim->LogHas("LINK DOWNLOAD"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, LinkVersion,
-                         ::testing::Values(VersionCase{"0E", false, "014"}, VersionCase{"0F", true, "015"},
-                                           VersionCase{"1A", true, "026"}),
+                         ::testing::Values(VersionCase{"0E", false, "0E"}, VersionCase{"0F", true, "0F"},
+                                           VersionCase{"1A", true, "1A"}),
                          [](const auto& info) { return std::string(info.param.version); });
 
 // Runs a download on this thread while `during` acts on the robot from
@@ -188,7 +194,7 @@ TEST_F(LinkWithSim, ARobotKilledMidDownloadFailsAndLeavesNoThread)
             sim->Stop(SIGKILL);
         },
         afterwards);
-    EXPECT_EQ(result.Text(), LinkMsg::DownloadFail);
+    EXPECT_EQ(result.Text(), "DownLoad Fail !!!\r\n\r\nThe line to the robot was lost.");
     EXPECT_LT(afterwards, std::chrono::seconds(10)); // the line's hang-up ends it at once
     EXPECT_FALSE(link.HasDownloadWorker());
     link.ClosePort();
@@ -202,7 +208,10 @@ TEST_F(LinkWithSim, ARobotThatFallsSilentMidDownloadFailsWithinSeconds)
     std::chrono::steady_clock::duration afterwards{};
     const CLinkResult result = DownloadWhile(
         link, source, [&] { ASSERT_TRUE(sim->WaitLog("LINK DROPPED")); }, afterwards);
-    EXPECT_EQ(result.Text(), LinkMsg::DownloadFail);
+    // The robot took the version query and 37 bytes of the download; the worker sent the
+    // second page whole before it waited in vain.
+    EXPECT_EQ(result.Text(),
+              "DownLoad Fail !!!\r\n\r\nNo answer from the robot since byte 39 of the download.");
     EXPECT_LT(afterwards, std::chrono::seconds(15)); // the 3 s answer time-out, with room
     EXPECT_FALSE(link.HasDownloadWorker());
 }
@@ -217,7 +226,7 @@ TEST_F(LinkWithSim, CancelEndsTheDownloadAndTheNextStartsFresh)
     EXPECT_EQ(link.OnDown(big).Text(), LinkMsg::CurrentDownload); // DOWN again while busy
     ASSERT_TRUE(sim->WaitLog("LINK PAGE 0"));
     const CLinkResult cancelled = link.OnDownloadDone(false); // Cancel in the progress display
-    EXPECT_EQ(cancelled.Text(), LinkMsg::DownloadFail);
+    EXPECT_EQ(cancelled.Text(), "DownLoad Fail !!!\r\n\r\nCancelled.");
     EXPECT_FALSE(link.IsDownloading());
     EXPECT_FALSE(link.HasDownloadWorker());
     EXPECT_TRUE(link.OnDownloadDone(false).messages.empty()); // a late second notice says nothing

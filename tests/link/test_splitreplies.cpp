@@ -93,7 +93,7 @@ TEST(SplitReplies, AreReadAcrossChunksWithLeadingIdleBytes)
 
     std::string version;
     EXPECT_TRUE(link.RunVersion(version).ok);
-    EXPECT_EQ(version, "015");
+    EXPECT_EQ(version, "0F");
 
     std::vector<std::string> image = {"01", "00", "03", "12", "01", "1F"};
     for (int i = 0; i < 30; ++i)
