@@ -137,9 +137,17 @@ CProjectResult CProjectFiles::OpenProjectFile(CProgram& program, const std::stri
 CProjectResult CProjectFiles::SaveProjectAs(CProgram& program, const std::string& folder,
                                             const std::string& name)
 {
+    // A Save As that fails leaves the program under its old name and folder: the next save
+    // must not go to a place that was never written.
+    const std::string oldFolder = m_projectFolder, oldName = m_projectName;
     m_projectFolder = folder;
     m_projectName = name;
-    return SaveProject(program, name);
+    CProjectResult result = SaveProject(program, name);
+    if (!result.Ok()) {
+        m_projectFolder = oldFolder;
+        m_projectName = oldName;
+    }
+    return result;
 }
 
 bool CProjectFiles::IsMakefileName(const std::string& name)
@@ -182,18 +190,26 @@ CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& ow
         return CProjectResult::Fail(text);
     }
     CProjectResult result;
+    bool made = false;
+    // A folder this save made and could not fill goes again: nothing half-saved is left.
+    auto failed = [&] {
+        std::error_code ignored;
+        if (made)
+            fs::remove_all(own, ignored);
+        return result;
+    };
     if (withBuildFiles) {
         std::error_code ec;
-        fs::create_directory(own, ec);
+        made = fs::create_directory(own, ec);
         if (ec)
             return CProjectResult::Fail(Format2(Msg::FileSaving, own.string(), ec.message()));
         if (!write(own / "main.h", CRuntimeHeader::Text(), result) ||
             !write(own / "makefile", CMakefileText::Text(name), result))
-            return result;
+            return failed();
     }
     if (!write(own / (name + ".rpj"), texts.project, result) ||
         !write(own / (name + ".c"), texts.cSource, result))
-        return result;
+        return failed();
     program.m_modified = false;
     return result;
 }

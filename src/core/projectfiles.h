@@ -58,6 +58,9 @@ public:
     static bool IsMakeSafeName(const std::string& name);
     // "makefile" and "GNUmakefile" in any case: names make reads as its makefile.
     static bool IsMakefileName(const std::string& name);
+    // The name of a project folder this program writes with its makefile: refused (with
+    // the message) or Done. The Save Project dialog asks the same.
+    static CProjectResult CheckFolderName(const std::string& name);
 
     std::string m_projectFolder;
     std::string m_projectName;
@@ -65,8 +68,6 @@ public:
 
 private:
     CProjectResult Refuse(CProgram& program, CProjectResult result);
-    // The name of a project folder this program writes with its makefile: refused or Done.
-    static CProjectResult CheckFolderName(const std::string& name);
     // The project file and the C file into `own` (with main.h and the makefile, the folder
     // made first, when `withBuildFiles`); clears the modified flag when all is written.
     static CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own,

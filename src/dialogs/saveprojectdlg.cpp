@@ -319,9 +319,12 @@ QString CSaveProjectDlg::CheckName(const QString& folder, const QString& name)
 {
     if (name.isEmpty())
         return QString::fromLatin1(kEnterName);
+    // The rule the save itself applies to a project folder's name, with its message.
     const std::string plain = name.toStdString();
-    if (!CProjectFiles::IsFileName(plain) || !CProjectFiles::IsMakeSafeName(plain))
+    if (!CProjectFiles::IsFileName(plain))
         return QString::fromLatin1(Msg::InvalidProjectName).replace(QStringLiteral("%s"), name);
+    if (CProjectResult refused = CProjectFiles::CheckFolderName(plain); !refused.Ok())
+        return QString::fromStdString(refused.messages.front());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString::fromLatin1(kNoFolder).arg(folder);
     // A project file of that name in the folder itself counts too: the save would write

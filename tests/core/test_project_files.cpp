@@ -242,6 +242,29 @@ TEST_F(ProjectFiles, FailedWriteLeavesTheOldFilesAsTheyWere)
     EXPECT_FALSE(HasLeftovers(m_dir.Path()));
 }
 
+// A Save As that fails after making the project's folder (here the project file's own name
+// is too long for the file system, the folder's is not) leaves no half-filled folder, and
+// the program keeps its old name and folder, so the next Save does not go there either.
+TEST_F(ProjectFiles, FailedSaveAsLeavesNothingHalfSaved)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "FIRST").Ok());
+    m_program.m_modified = true;
+    const std::string longName(253, 'A');
+    fs::path elsewhere = m_dir.Path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    CProjectResult r = m_files.SaveProjectAs(m_program, elsewhere.string(), longName);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.messages[0].rfind("File Saving Error !!!", 0), 0u) << r.messages[0];
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(m_files.m_projectName, "FIRST");
+    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+    EXPECT_TRUE(m_program.m_modified);
+    // A folder that was there before is kept, whatever failed in it.
+    fs::create_directories(elsewhere / longName);
+    EXPECT_FALSE(m_files.SaveProjectAs(m_program, elsewhere.string(), longName).Ok());
+    EXPECT_TRUE(fs::is_directory(elsewhere / longName));
+}
+
 TEST_F(ProjectFiles, ReadOnlyFolderIsReportedAndNothingChanges)
 {
     if (geteuid() == 0)

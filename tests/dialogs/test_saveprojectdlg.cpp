@@ -59,6 +59,9 @@ TEST_P(SaveNameCheck, RefusesOrPasses)
     if (c.message == "invalid") {
         EXPECT_TRUE(got.startsWith(QStringLiteral("Invalid Project Name !!!"))) << got.toStdString();
         EXPECT_TRUE(got.contains(c.typed));
+    } else if (c.message == "makefile") {
+        EXPECT_TRUE(got.contains(c.typed)) << got.toStdString();
+        EXPECT_TRUE(got.contains(QStringLiteral("makefile"))) << got.toStdString();
     } else if (c.message == "nofolder") {
         EXPECT_TRUE(got.contains(QStringLiteral("does not exist"))) << got.toStdString();
     } else {
@@ -75,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"LooseProjectFileExists", "", "OLD", kExists},
                     NameCase{"Slash", "", "a/b", "invalid"}, NameCase{"Dot", "", ".", "invalid"},
                     NameCase{"DotDot", "", "..", "invalid"}, NameCase{"Space", "", "my robot", "invalid"},
+                    NameCase{"Makefile", "", "Makefile", "makefile"},
                     NameCase{"MissingFolder", "?", "ROBOT", "nofolder"}),
     [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.name); });
 
