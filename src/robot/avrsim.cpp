@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <gelf.h>
 #include <mutex>
 #include <poll.h>
 #include <time.h>
@@ -296,6 +298,39 @@ void CAvrSim::Watch(uint32_t address, std::function<void()> reached)
 {
     std::erase_if(m_watches, [address](const auto& watch) { return watch.first == address; });
     m_watches.emplace_back(address, std::move(reached));
+}
+
+uint32_t CAvrSim::SymbolAddress(const std::string& elf, const std::string& name)
+{
+    if (elf_version(EV_CURRENT) == EV_NONE)
+        return 0;
+    const int fd = open(elf.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    uint32_t address = 0;
+    Elf* file = elf_begin(fd, ELF_C_READ, nullptr);
+    for (Elf_Scn* section = nullptr; file && address == 0 && (section = elf_nextscn(file, section));) {
+        GElf_Shdr header;
+        if (gelf_getshdr(section, &header) == nullptr || header.sh_type != SHT_SYMTAB ||
+            header.sh_entsize == 0)
+            continue;
+        Elf_Data* data = elf_getdata(section, nullptr);
+        const size_t count = header.sh_size / header.sh_entsize;
+        for (size_t i = 0; data && i < count; ++i) {
+            GElf_Sym symbol;
+            if (gelf_getsym(data, static_cast<int>(i), &symbol) == nullptr)
+                continue;
+            const char* text = elf_strptr(file, header.sh_link, symbol.st_name);
+            if (text && name == text) {
+                address = static_cast<uint32_t>(symbol.st_value);
+                break;
+            }
+        }
+    }
+    if (file)
+        elf_end(file);
+    close(fd);
+    return address;
 }
 
 uint8_t CAvrSim::Register(int n) const { return n >= 0 && n < 32 ? m_avr->data[n] : 0; }

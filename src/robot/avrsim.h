@@ -112,6 +112,10 @@ public:
     // `address` (in bytes, as avr-nm shows it); for watching a routine of the
     // program under test. One watch per address.
     void Watch(uint32_t address, std::function<void()> reached);
+    // The address of a symbol of an ELF file (a routine's byte address in flash,
+    // or a variable's address in RAM plus 0x800000, as the linker has them); 0
+    // when the file has no such symbol.
+    static uint32_t SymbolAddress(const std::string& elf, const std::string& name);
     // The chip's registers r0..r31 and its RAM, as the program sees them.
     uint8_t Register(int n) const;
     uint8_t Ram(uint16_t address) const;

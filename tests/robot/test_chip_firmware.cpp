@@ -30,25 +30,6 @@ const std::string kFirmwareDD = std::string(TOVIK_FIRMWARE_DIR) + "/tovik-firmwa
 const std::string kRunCommand = "\xA5\x02\xFD";
 const CAvrSim::Pin kStatusLed{'B', 5}; // on while a program runs
 
-// The address of a routine of the firmware, from its ELF file.
-uint32_t SymbolAddress(const std::string& elf, const std::string& name)
-{
-    const std::string command = std::string(TOVIK_AVR_NM) + " '" + elf + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char line[256];
-    uint32_t address = 0;
-    while (pipe && std::fgets(line, sizeof line, pipe)) {
-        unsigned long value = 0;
-        char type = 0;
-        char symbol[200] = {};
-        if (std::sscanf(line, "%lx %c %199s", &value, &type, symbol) == 3 && name == symbol)
-            address = static_cast<uint32_t>(value);
-    }
-    if (pipe)
-        pclose(pipe);
-    return address;
-}
-
 // The padded image a download sends for the program, as DOWN compiles it.
 std::vector<uint8_t> CompileImage(const std::vector<std::string>& lines)
 {
@@ -217,7 +198,7 @@ TEST_P(FirmwareMatchesSimulator, ActionsInOrderAndInTime)
 
     // Every call of the firmware's action routine, read from its arguments:
     // vm_action(void* ctx, const tovik_vm_action* a), `a` in r22:r23.
-    const uint32_t action = SymbolAddress(kFirmwareDD + ".elf", "vm_action");
+    const uint32_t action = CAvrSim::SymbolAddress(kFirmwareDD + ".elf", "vm_action");
     ASSERT_NE(action, 0u) << "vm_action is not in the firmware's symbols";
     std::vector<std::pair<uint64_t, std::string>> actions;
     chip.Watch(action, [&] {
