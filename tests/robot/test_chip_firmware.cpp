@@ -234,10 +234,6 @@ TEST_P(FirmwareMatchesSimulator, ActionsInOrderAndInTime)
     const double end = FirstSwitch(chip, kStatusLed, false, sent);
     ASSERT_GT(run, 0) << "the program never started";
     ASSERT_GT(end, 0) << "the program did not end within " << limit << " s";
-    // The simulator's clock gives each instruction 0.1 ms and a dot-matrix frame no
-    // time; on the chip an instruction takes some 0.1 ms to 0.2 ms and a frame up to
-    // 15 ms, as it goes out at 9600 baud.
-    auto close = [](double chip, double pc) { return std::abs(chip - pc) <= 0.03 + 0.01 * pc; };
     std::vector<TimedLine> got;
     for (const auto& [cycle, text] : actions)
         got.push_back({CAvrSim::Seconds(cycle) - run, text});
@@ -249,9 +245,17 @@ TEST_P(FirmwareMatchesSimulator, ActionsInOrderAndInTime)
              << (i < got.size() ? got[i].text + " @" + std::to_string(got[i].t) : "-") << "\n";
     }
     ASSERT_EQ(got.size(), want.size()) << "PC simulator  |  chip\n" << both.str();
+    // The time from each line to the next: the simulator gives an instruction 0.1 ms, the
+    // chip some 0.02 ms; the simulator gives a dot-matrix frame no time, the chip sends it
+    // at 9600 baud, up to 16 ms. Everything else, waits above all, must agree.
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].text, want[i].text) << "line " << i << "\n" << both.str();
-        EXPECT_TRUE(close(got[i].t, want[i].t)) << "line " << i << "\n" << both.str();
+        const double chipStep = got[i].t - (i > 0 ? got[i - 1].t : 0);
+        const double pcStep = want[i].t - (i > 0 ? want[i - 1].t : 0);
+        const bool afterFrame = i > 0 && got[i - 1].text.rfind("LED_MATRIX", 0) == 0;
+        EXPECT_NEAR(chipStep, pcStep, (afterFrame ? 0.02 : 0.003) + 0.005 * pcStep)
+            << "from line " << i - 1 << " to line " << i << "\n"
+            << both.str();
     }
 }
 

@@ -452,7 +452,9 @@ static void program_slice(uint16_t now)
         status = tovik_vm_step(&g_vm, &g_vmIo);
         if (status == TOVIK_VM_WAIT) {
             g_waiting = 1;
-            g_waitUntil = (uint16_t)(now + (uint16_t)g_vm.wait_tenths * 100u);
+            /* From now, not from the slice's start: a dot-matrix frame before the
+             * wait may have taken several milliseconds. */
+            g_waitUntil = (uint16_t)(now_ms() + (uint16_t)g_vm.wait_tenths * 100u);
             return;
         }
         if (status == TOVIK_VM_END || status == TOVIK_VM_ERROR)
