@@ -17,6 +17,8 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "dialogs/messagebox.h"
+#include "dialogs/popupmenu.h"
+#include "firmwarecontroller.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
 #include "mouseediting.h"
@@ -81,12 +83,26 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
 
     m_editing = std::make_unique<CMouseEditing>(*this);
     m_scroller = std::make_unique<CCanvasScroller>(*this);
+    m_firmware = std::make_unique<CFirmwareController>(m_link);
     m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });
     m_composer.SetLayer(CFrameComposer::Layer::ScrollBars, [this](QPainter& p) { m_bars.Draw(p); });
     m_composer.SetLayer(CFrameComposer::Layer::ZoomSwitch, [this](QPainter& p) { m_zoomSwitch.Draw(p); });
 }
 
 CVKEView::~CVKEView() = default;
+
+void CVKEView::OnModePopup()
+{
+    if (m_downloading || m_link.IsDownloading())
+        return;
+    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode), m_systemFamily, this);
+    if (popup.Run() != CPopupMenu::ModeRobot)
+        return;
+    const QString message = m_firmware->RunUpdater(this);
+    if (!message.isEmpty())
+        CMessageBox::Tell(this, message);
+    SyncLink();
+}
 
 void CVKEView::CreateControls()
 {

@@ -40,6 +40,7 @@
 namespace tovik {
 
 class CCanvasScroller;
+class CFirmwareController;
 class CImageButton;
 class CKeyFilter;
 class CMouseEditing;
@@ -114,6 +115,8 @@ public:
     // The robot link: serial port, protocol, download and search. The view mirrors its
     // port-open and robot-heard flags for the link status.
     CRobotLink& Link() { return m_link; }
+    // The firmware updater's host (MODE_ROBOT of the Mode popup).
+    CFirmwareController& Firmware() { return *m_firmware; }
 
     // The EXIT command: asks (unless downloading) and closes the frame on Yes.
     void ExitCommand();
@@ -205,7 +208,8 @@ public slots:
     virtual void OnExit() { ExitCommand(); }
     virtual void OnFilePopup() {}
     virtual void OnRs232Popup() {}
-    virtual void OnModePopup() {}
+    // The Mode popup: MODE_ROBOT runs the firmware updater, MODE_TOVIK changes nothing.
+    virtual void OnModePopup();
     virtual void OnHelpPopup() {}
     virtual void OnLinkPicture();
     virtual void OnHelpKey() {}
@@ -250,6 +254,7 @@ private:
     PropertyEditor m_propertyEditor;
     CProjectFiles m_projectFiles;
     CRobotLink m_link;
+    std::unique_ptr<CFirmwareController> m_firmware;
     CFrameComposer m_composer;
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
