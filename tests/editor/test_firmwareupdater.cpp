@@ -174,9 +174,9 @@ TEST_F(FirmwareUpdater, AWholeUpdateFromTheModePopupPutsTheBuiltImageInTheRobot)
     ASSERT_EQ(flash.size(), 8192u);
     EXPECT_TRUE(flash == std::string(built.Flash().begin(), built.Flash().end())) << "the flash differs";
     // Back in the editor's hands: the new firmware's idle bytes reach the link again.
-    std::string version;
-    EXPECT_TRUE(View().Link().QueryRobotVersion(&version));
-    EXPECT_EQ(version, "015");
+    int version = 0;
+    EXPECT_EQ(View().Link().QueryRobotVersion(&version), CRobotLink::VersionAnswer::Accepted);
+    EXPECT_EQ(version, TOVIK_ROBOT_VERSION);
 }
 
 TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
