@@ -448,6 +448,7 @@ struct CFlashModelCase {
     const char* model;
     int imageKind;
     std::vector<std::string> options;
+    friend void PrintTo(const CFlashModelCase& c, std::ostream* os) { *os << c.model; }
 };
 
 class CliFlashModel : public CliFlash, public testing::WithParamInterface<CFlashModelCase> {};
@@ -479,6 +480,7 @@ struct CFlashFaultCase {
     std::vector<std::string> options;
     const char* message;
     const char* logLine; // what the boot loader saw
+    friend void PrintTo(const CFlashFaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliFlashFault : public CliFlash, public testing::WithParamInterface<CFlashFaultCase> {};

@@ -70,6 +70,7 @@ struct CTestImage {
 struct CDigitCase {
     char digit;
     int value;
+    friend void PrintTo(const CDigitCase& c, std::ostream* os) { *os << "'" << c.digit << "'"; }
 };
 
 class FlashImageDigits : public testing::TestWithParam<CDigitCase> {};
@@ -123,6 +124,7 @@ struct CBadImageCase {
     const char* name;
     std::vector<std::string> text;
     const char* error;
+    friend void PrintTo(const CBadImageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FlashImageRefuses : public testing::TestWithParam<CBadImageCase> {};
@@ -317,6 +319,10 @@ struct CGreetingCase {
     int imageKind;
     int offset;
     std::vector<uint8_t> before; // written between the answer and the transfer
+    friend void PrintTo(const CGreetingCase& c, std::ostream* os)
+    {
+        *os << (c.announcement == 0xDD ? "DD" : "EE") << (c.before.empty() ? " plain" : " with command");
+    }
 };
 
 class FirmwareUpdateGreeting : public FirmwareUpdate, public testing::WithParamInterface<CGreetingCase> {};
@@ -451,6 +457,7 @@ struct CSilenceCase {
     const char* name;
     int pagesAsked;
     int period;
+    friend void PrintTo(const CSilenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FirmwareUpdateSilence : public FirmwareUpdate, public testing::WithParamInterface<CSilenceCase> {};

@@ -95,6 +95,7 @@ struct CScreenCase {
     int step;
     int picture;
     bool next, cancel, ok, progress;
+    friend void PrintTo(const CScreenCase& c, std::ostream* os) { *os << "step " << c.step; }
 };
 
 class UpdateScreens : public testing::TestWithParam<CScreenCase> {
@@ -315,6 +316,7 @@ TEST_F(UpdateWithRobot, NextWhileTheRobotStillTalksAsksForThePowerOffThenGoesOn)
 struct CModelCase {
     uint8_t model;
     int imageKind;
+    friend void PrintTo(const CModelCase& c, std::ostream* os) { *os << "image " << c.imageKind; }
 };
 
 class UpdateModels : public UpdateWithRobot, public testing::WithParamInterface<CModelCase> {};
