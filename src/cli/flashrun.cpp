@@ -1,6 +1,5 @@
 #include "flashrun.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 #include "link/linkmessages.h"
@@ -10,12 +9,7 @@ namespace tovik::cli {
 
 namespace {
 
-std::string Hex2(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
-    return text;
-}
+const char* ModelName(uint8_t announcement) { return announcement == TOVIK_BOOT_ANNOUNCE_15 ? "DD" : "EE"; }
 
 } // namespace
 
@@ -97,8 +91,8 @@ void CFlashRun::Handle(const std::vector<uint8_t>& chunk)
         const bool announcement = byte == TOVIK_BOOT_ANNOUNCE_15 || byte == TOVIK_BOOT_ANNOUNCE_20;
         if (m_options.model != 0 && announcement && byte != m_options.model &&
             m_update.Step() == UpdateStep::PowerOn && m_update.Idle() && !m_update.AwaitingAnswer()) {
-            Fail("the robot announces model " + Hex2(byte) + ", not " + Hex2(m_options.model) +
-                 "; nothing was sent");
+            Fail(std::string("the robot announces model ") + ModelName(byte) + ", not " +
+                 ModelName(m_options.model) + "; nothing was sent");
             return;
         }
         const unsigned char buffer[2] = {0, byte};

@@ -15,4 +15,7 @@ namespace tovik {
 // action.addr by the caller); unused for the other kinds.
 std::string ActionText(const tovik_vm_action& action, const uint8_t* dots);
 
+// A byte as two upper-case hex digits, as every simulator line writes bytes ("0A").
+std::string HexByte(unsigned value);
+
 } // namespace tovik

@@ -1,17 +1,10 @@
 #include "simbootloader.h"
 
-#include <cstdio>
+#include "actiontext.h"
 
 namespace tovik {
 
 namespace {
-
-std::string Hex2(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
-    return text;
-}
 
 bool Complemented(int offset)
 {
@@ -36,7 +29,7 @@ void CSimBootLoader::PowerOn()
     m_lastRequest = 0;
     m_pagesWritten = 0;
     m_state = State::Greeting;
-    m_log("BOOT ANNOUNCE " + Hex2(m_options.model));
+    m_log("BOOT ANNOUNCE " + HexByte(m_options.model));
     m_send(m_options.model);
     if (m_options.silent)
         m_state = State::Halted;
@@ -57,7 +50,7 @@ void CSimBootLoader::Byte(uint8_t byte)
             static_cast<uint8_t>(byte + (dd ? TOVIK_BOOT_OFFSET_COMMAND : TOVIK_BOOT_OFFSET_PLAIN));
         if (m_options.wrongAnswer)
             answer = static_cast<uint8_t>(answer + 1);
-        m_log("BOOT CHALLENGE " + Hex2(byte) + " ANSWER " + Hex2(answer));
+        m_log("BOOT CHALLENGE " + HexByte(byte) + " ANSWER " + HexByte(answer));
         m_send(answer);
         if (m_options.wrongAnswer) {
             m_state = State::Halted;
