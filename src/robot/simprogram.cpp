@@ -16,13 +16,6 @@ constexpr uint64_t kAheadUs = 5000;
 // Steps per slice with --fast, between looks at the serial line.
 constexpr int kFastSlice = 20000;
 
-std::string Hex2(unsigned value)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
-    return text;
-}
-
 } // namespace
 
 CSimProgram::CSimProgram(const uint8_t* memory, uint16_t size, const CSimInputs& inputs, CSimLog& log,
@@ -72,8 +65,8 @@ int64_t CSimProgram::Advance(uint64_t nowUs)
         if (!m_options.fast && m_programUs > realUs + kAheadUs)
             return static_cast<int64_t>(m_programUs - realUs - kAheadUs);
         if (m_options.trace)
-            Emit("TRACE " + std::string(m_vm.pc < m_size ? Hex2(m_memory[m_vm.pc]) : "--") + " at " +
-                 Hex2(m_vm.pc >> 8) + Hex2(m_vm.pc));
+            Emit("TRACE " + std::string(m_vm.pc < m_size ? HexByte(m_memory[m_vm.pc]) : "--") + " at " +
+                 HexByte(m_vm.pc >> 8) + HexByte(m_vm.pc));
         const tovik_vm_status status = tovik_vm_step(&m_vm, &m_io);
         m_programUs += kInstructionUs;
         if (status == TOVIK_VM_WAIT)
@@ -94,8 +87,8 @@ void CSimProgram::Finish(tovik_vm_status status)
     }
     std::string line = std::string("ERROR ") + tovik_vm_error_name(m_vm.error);
     if (m_vm.error == TOVIK_VM_ERR_BAD_BYTE)
-        line += " " + Hex2(m_memory[m_vm.error_pc]);
-    line += " at " + Hex2(m_vm.error_pc >> 8) + Hex2(m_vm.error_pc);
+        line += " " + HexByte(m_memory[m_vm.error_pc]);
+    line += " at " + HexByte(m_vm.error_pc >> 8) + HexByte(m_vm.error_pc);
     Emit(line);
 }
 

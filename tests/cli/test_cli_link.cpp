@@ -47,66 +47,29 @@ struct CRun {
     std::string err;
 };
 
-// tovik-cli as a child process with TOVIK_HOME set to the scratch folder; its output goes
-// to files so a test can watch standard error while it runs.
-class CliProcess {
+// tovik-cli as a child process with TOVIK_HOME set to the scratch folder.
+class CliProcess : public linktest::ChildProcess {
 public:
     CliProcess(const TempDir& home, const std::vector<std::string>& args)
-        : m_out(home / "cli.out"), m_err(home / "cli.err")
-    {
-        std::vector<std::string> words = {TOVIK_CLI};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("TOVIK_HOME=", 0) != 0)
-                env.emplace_back(*e);
-        env.push_back("TOVIK_HOME=" + home.Path());
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~CliProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    std::string Err() const { return ReadFile(m_err); }
-    void Signal(int signal) const { kill(m_pid, signal); }
-    // Waits for the end (a generous limit: the machine may be loaded).
+        : ChildProcess(home.Path(), WithProgram(args))
+    {}
     CRun Finish()
     {
         CRun run;
-        int status = 0;
-        if (m_pid > 0 &&
-            WaitFor([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, std::chrono::seconds(90))) {
-            m_pid = -1;
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        run.out = ReadFile(m_out);
-        run.err = ReadFile(m_err);
+        if (Wait())
+            run.status = Status();
+        run.out = Out();
+        run.err = Err();
         return run;
     }
 
 private:
-    std::string m_out;
-    std::string m_err;
-    pid_t m_pid = -1;
+    static std::vector<std::string> WithProgram(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> words = {TOVIK_CLI};
+        words.insert(words.end(), args.begin(), args.end());
+        return words;
+    }
 };
 
 class CliLink : public testing::Test {

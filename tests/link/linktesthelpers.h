@@ -145,6 +145,77 @@ private:
     bool m_ready = false;
 };
 
+// A program (words[0], with its arguments) as a child process with TOVIK_HOME set to
+// `home`, where its standard output and error go to files, so a test can watch what it
+// says while it runs.
+class ChildProcess {
+public:
+    ChildProcess(const std::string& home, std::vector<std::string> words)
+        : m_out(home + "/child.out"), m_err(home + "/child.err")
+    {
+        std::vector<char*> argv;
+        for (auto& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("TOVIK_HOME=", 0) != 0)
+                env.emplace_back(*e);
+        env.push_back("TOVIK_HOME=" + home);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ChildProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Whether it has ended, without waiting.
+    bool Exited()
+    {
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return m_pid <= 0;
+    }
+    // Waits for the end (a generous limit: the machine may be loaded).
+    bool Wait(std::chrono::milliseconds limit = std::chrono::seconds(90))
+    {
+        return WaitFor([&] { return Exited(); }, limit);
+    }
+    int Status() const { return m_status; } // -1 until it has ended on its own
+    std::string Out() const { return ReadFile(m_out); }
+    std::string Err() const { return ReadFile(m_err); }
+    void Signal(int signal) const
+    {
+        if (m_pid > 0)
+            kill(m_pid, signal);
+    }
+
+private:
+    std::string m_out;
+    std::string m_err;
+    pid_t m_pid = -1;
+    int m_status = -1;
+};
+
 // A pseudo-terminal whose master end the test holds (playing the device's
 // far end); Device() is the path a CSerialPort opens.
 class PtyPair {

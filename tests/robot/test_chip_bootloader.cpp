@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../core/test_project_support.h"
-#include "chipprocess.h"
+#include "../link/linktesthelpers.h"
 #include "robot/avrsim.h"
 #include "robot/robotboot.h"
 
@@ -54,7 +54,8 @@ TEST_P(BootLoaderOnChip, TovikCliFlashReplacesTheFirmwareThroughThePty)
     }
     chip.SetRealTime(true);
 
-    CChildProcess cli({TOVIK_CLI, "flash", "--model", model, "--device", link}, home.Path());
+    linktest::ChildProcess cli(home.Path().string(),
+                               {TOVIK_CLI, "flash", "--model", model, "--device", link});
     auto said = [&](const char* text) { return cli.Err().find(text) != std::string::npos; };
     // Powered: until the updater asks for the power to go off.
     int looks = 0;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../core/test_project_support.h"
-#include "chipprocess.h"
+#include "../link/linktesthelpers.h"
 #include "core/bytecodecompiler.h"
 #include "pinwave.h"
 #include "robot/actiontext.h"
@@ -79,8 +79,9 @@ TEST(FirmwareOnChip, DownloadThroughThePtyStoresTheImageAndRunDrivesThePins)
     ASSERT_TRUE(chip.OpenUart(link, error)) << error;
     chip.SetRealTime(true); // tovik-cli keeps its time-outs in real time
     {
-        CChildProcess cli({TOVIK_CLI, "download", (home.Path() / "PROGRAM.rpj").string(), "--device", link},
-                          home.Path());
+        linktest::ChildProcess cli(
+            home.Path().string(),
+            {TOVIK_CLI, "download", (home.Path() / "PROGRAM.rpj").string(), "--device", link});
         chip.RunFor(30, [&] { return cli.Exited(); });
         ASSERT_TRUE(cli.Exited()) << "tovik-cli download did not end within 30 s";
         EXPECT_EQ(cli.Status(), 0) << cli.Err();
@@ -96,7 +97,7 @@ TEST(FirmwareOnChip, DownloadThroughThePtyStoresTheImageAndRunDrivesThePins)
 
     const double start = CAvrSim::Seconds(chip.Cycle());
     {
-        CChildProcess cli({TOVIK_CLI, "run", "--device", link}, home.Path());
+        linktest::ChildProcess cli(home.Path().string(), {TOVIK_CLI, "run", "--device", link});
         chip.RunFor(30, [&] { return cli.Exited(); });
         EXPECT_EQ(cli.Status(), 0) << cli.Err();
     }
