@@ -11,9 +11,6 @@
 
 namespace tovik {
 
-// A byte as two upper-case hexadecimal digits, as the simulator's lines write them.
-std::string HexByte(unsigned value);
-
 // `dots`: the ten dot bytes of a LED_DOTS action (read from the image at
 // action.addr by the caller); unused for the other kinds.
 std::string ActionText(const tovik_vm_action& action, const uint8_t* dots);
