@@ -32,6 +32,8 @@ const char* const kHead = R"(#define __AVR_LIBC_DEPRECATED_ENABLE__ 1
 
 const char* const kPrototypes = R"(
 #define PWM_PERIOD 200     // 0.01us X 200 = 2ms
+// A motor chip's speed (1 to 15, either sign) as a PWM duty: 15 runs at full power.
+#define MOTOR_DUTY(v) ((unsigned char)((abs(v) > 15 ? 15 : abs(v)) * PWM_PERIOD / 15))
 
 /// General function declaration
 void sensor(void);	//interrupt func
@@ -341,11 +343,12 @@ std::string Build()
         t += "    if(velocity == 0)\n    {\n";
         t += "       g_bPwmDuty[" + a + "] = 200;\n";
         t += "       g_bPwmDuty[" + b + "] = 200;\n    }\n";
+        // A chip's speed is 0 to 15; the PWM counts to 200, so speed 15 is full power.
         t += "    else if(velocity < 0)\n    {\n";
         t += "       g_bPwmDuty[" + a + "] = 0;\n";
-        t += "       g_bPwmDuty[" + b + "] = abs(velocity);\n    }\n";
+        t += "       g_bPwmDuty[" + b + "] = MOTOR_DUTY(velocity);\n    }\n";
         t += "    else\n    {\n";
-        t += "       g_bPwmDuty[" + a + "] = velocity;\n";
+        t += "       g_bPwmDuty[" + a + "] = MOTOR_DUTY(velocity);\n";
         t += "       g_bPwmDuty[" + b + "] = 0;\n    }\n}\n\n";
     }
 

@@ -138,6 +138,7 @@ TEST(RuntimeHeaderRoutines, GiveTheNumbersTheRobotRelatesOn)
     size_t globalsEnd = h.find("INTERRUPT(SIG_OVERFLOW1)");
     std::string c = "#include <stdio.h>\n#include <stdlib.h>\n";
     c += h.substr(h.find("#define OUT1"), h.find("#define IN1") - h.find("#define OUT1"));
+    c += h.substr(h.find("#define PWM_PERIOD"), h.find("/// General function declaration") - h.find("#define PWM_PERIOD"));
     c += h.substr(globals, globalsEnd - globals);
     c += Routine(h, "unsigned char RcvCal(unsigned char data)");
     c += Routine(h, "void servo3(unsigned char position)");
@@ -161,9 +162,14 @@ int main(void)
     expect(g_iServoPosition[2], 2290, "servo3 target");
     expect(g_iServoTracking[2], 2290, "servo3 first tracking");
     expect(g_bPortServo & 0x04, 0x04, "servo3 channel");
+    motor2(-15);
+    expect(g_bPwmDuty[2], 0, "motor2(-15) a");
+    expect(g_bPwmDuty[3], 200, "motor2(-15) b");
+    motor2(8);
+    expect(g_bPwmDuty[2], 106, "motor2(8) a");
+    expect(g_bPwmDuty[3], 0, "motor2(8) b");
     motor2(-60);
-    expect(g_bPwmDuty[2], 0, "motor2(-60) a");
-    expect(g_bPwmDuty[3], 60, "motor2(-60) b");
+    expect(g_bPwmDuty[3], 200, "motor2(-60) b");
     motor2(0);
     expect(g_bPwmDuty[2], 200, "motor2(0) a");
     expect(g_bPwmDuty[3], 200, "motor2(0) b");

@@ -197,17 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Pulses(3, 0, 2.4, 1, 1.0, 0.05), Pulses(1, 0, 2.4, 1, 1.5, 0.075),
                 Pulses(8, 0, 2.4, 1, 1.5, 0.075), Steady(2, false, 0, 2.4), Steady(4, false, 0, 2.4),
                 Steady(1, false, 2.1, 2.4)}},
-        // Motor 1 forward at 15: port 1 pulses 15 of 200 ticks, port 2 stays off; motor 2
-        // backward at 8: port 3 off, port 4 pulses 8 of 200. Speed 0 brakes motor 1 (both
+        // Motor 1 forward at 15: port 1 is on all the time (full power), port 2 stays off;
+        // motor 2 backward at 8: port 3 off, port 4 pulses 106 of 200 ticks (8/15). Speed 0 brakes motor 1 (both
         // ports on); motor 2 keeps running after the program's end.
         Sample{"motors",
                {"MAIN", "{", "DIRECTION", "    ON 1 F 15", "    ON 2 B 08", "    OFF", "    OFF",
                 "DELAY       1.0", "DIRECTION", "    ON 1 F 00", "    OFF", "    OFF", "    OFF", "}"},
                {},
                2.0,
-               {Pulses(1, 0.55, 1.45, 0, 15 * kTick, 3e-5, kPwmPeriod, 3e-5), Steady(2, false, 0.55, 1.45),
-                Steady(3, false, 0, 2.0), Pulses(4, 0.55, 1.45, 0, 8 * kTick, 3e-5, kPwmPeriod, 3e-5),
-                Pulses(4, 1.55, 2.0, 0, 8 * kTick, 3e-5, kPwmPeriod, 3e-5), Steady(1, true, 1.55, 2.0),
+               {Steady(1, true, 0.55, 1.45), Steady(2, false, 0.55, 1.45),
+                Steady(3, false, 0, 2.0), Pulses(4, 0.55, 1.45, 0, 106 * kTick, 3e-5, kPwmPeriod, 3e-5),
+                Pulses(4, 1.55, 2.0, 0, 106 * kTick, 3e-5, kPwmPeriod, 3e-5), Steady(1, true, 1.55, 2.0),
                 Steady(2, true, 1.55, 2.0)}},
         // Servo n pulses on port n once a frame of 8 slots, (position << 3) + 650 us
         // long within 5 %; positions above 205 count as 205.
