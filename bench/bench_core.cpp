@@ -160,20 +160,20 @@ private:
     void AddGroup(test::CCompilerProgramBuilder& b, const char* function)
     {
         auto* loop = b.Main<CWhileChip>(Kind::While);
-        loop->m_compare = 3;
-        loop->m_var = "A";
-        loop->m_rightKind = 1;
-        loop->m_rightValue = 100;
+        loop->m_condition.m_compare = CCompare::Less;
+        loop->m_condition.m_var = "A";
+        loop->m_condition.m_rightKind = COperand::Constant;
+        loop->m_condition.m_rightValue = 100;
         auto* test = b.In<CIfChip>(loop, Kind::If);
         test->m_useVariable = 1;
-        test->m_var = "B";
-        test->m_rightKind = 2;
-        test->m_rightVar = "C";
+        test->m_condition.m_var = "B";
+        test->m_condition.m_rightKind = COperand::Variable;
+        test->m_condition.m_rightVar = "C";
         auto* calc = b.In<CCalculateChip>(test, Kind::Calculate);
         calc->m_resultVar = "A";
-        calc->m_operand1Kind = 2;
+        calc->m_operand1Kind = COperand::Variable;
         calc->m_operand1Var = "A";
-        calc->m_operand2Kind = 1;
+        calc->m_operand2Kind = COperand::Constant;
         calc->m_operand2Value = 1;
         b.In(test, Kind::Break);
         static_cast<CServoChip*>(b.In(test, Kind::Servo, 2))->m_position.fill(90);

@@ -11,6 +11,7 @@
 #include "cli/compilecommands.h"
 #include "cli/linkcommands.h"
 #include "cli/projectcommands.h"
+#include "core/version.h"
 
 namespace tovik::cli {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
         return kExitOk;
     }
     if (std::strcmp(name, "--version") == 0) {
-        std::cout << "tovik-cli " << TOVIK_VERSION << '\n';
+        std::cout << "tovik-cli " << tovik::ProgramVersion() << '\n';
         return kExitOk;
     }
     for (const CCommand& c : kCommands) {

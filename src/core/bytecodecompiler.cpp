@@ -1,6 +1,7 @@
 #include "bytecodecompiler.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "calculatechip.h"
 #include "callchip.h"
@@ -10,6 +11,7 @@
 #include "delaychip.h"
 #include "dotmatrixchip.h"
 #include "functionrecord.h"
+#include "hex.h"
 #include "ifchip.h"
 #include "irsensorchip.h"
 #include "loopchip.h"
@@ -40,37 +42,36 @@ constexpr const char* kLoopEnd = "LOOP_END";
 constexpr const char* kSensorEnd = "SENSOR_END";
 constexpr const char* kRandEnd = "RAND_END";
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 // The one-bit mask of port (motor, servo) n. Ports beyond 8 have no bit in a byte: 0, so
 // a port number read from a file can never produce an entry wider than two digits.
 unsigned PortMask(int n) { return n >= 1 && n <= 8 ? 1u << (n - 1) : 0u; }
 
-// Comparison bytes of IF (0 ==, 1 <>, 2 <, 3 <=, 4 >, 5 >=); WHILE numbers the same
-// operators from 1. Anything else compares with >=.
-uint8_t IfCompareByte(int32_t compare)
+// The test byte of a comparison. Forever has none (a WHILE without a test writes no test
+// bytes); anything without a byte of its own compares with >=.
+uint8_t CompareByte(CCompare compare)
 {
-    static constexpr uint8_t kBytes[] = {TOVIK_OP_TEST_EQ, TOVIK_OP_TEST_NE, TOVIK_OP_TEST_LT,
-                                         TOVIK_OP_TEST_LE, TOVIK_OP_TEST_GT, TOVIK_OP_TEST_GE};
-    return compare >= 0 && compare <= 5 ? kBytes[compare] : uint8_t(TOVIK_OP_TEST_GE);
+    switch (compare) {
+    case CCompare::Equal: return TOVIK_OP_TEST_EQ;
+    case CCompare::NotEqual: return TOVIK_OP_TEST_NE;
+    case CCompare::Less: return TOVIK_OP_TEST_LT;
+    case CCompare::LessEqual: return TOVIK_OP_TEST_LE;
+    case CCompare::Greater: return TOVIK_OP_TEST_GT;
+    case CCompare::GreaterEqual:
+    case CCompare::Forever: break;
+    }
+    return TOVIK_OP_TEST_GE;
 }
 
-// An address as four hexadecimal digits (the low 16 bits).
-std::string Hex4(unsigned a)
+// The operator byte of CALCULATE's arithmetic; none for a value no file or dialog gives.
+std::optional<uint8_t> ArithByte(CArith op)
 {
-    return {kHexDigits[(a >> 12) & 15], kHexDigits[(a >> 8) & 15], kHexDigits[(a >> 4) & 15],
-            kHexDigits[a & 15]};
-}
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return c - 'a' + 10;
+    switch (op) {
+    case CArith::Add: return TOVIK_OP_ADD;
+    case CArith::Subtract: return TOVIK_OP_SUB;
+    case CArith::Multiply: return TOVIK_OP_MUL;
+    case CArith::Divide: return TOVIK_OP_DIV;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -106,29 +107,29 @@ bool CBytecodeCompiler::CheckVariableUse(const CProgram& program) const
         return false;
     };
     // WHILE and IF share the rule once their test is known to use variables.
-    auto testOk = [&](const std::string& var, int32_t rightKind, const std::string& rightVar) {
-        return known(var) && (rightKind != 2 || known(rightVar));
+    auto testOk = [&](const CCondition& c) {
+        return known(c.m_var) && (!c.RightIsVariable() || known(c.m_rightVar));
     };
     for (const auto& owned : program.m_chips) {
         const CChip* chip = owned.get();
         switch (chip->m_kind) {
         case Kind::Calculate: {
             const auto& c = static_cast<const CCalculateChip&>(*chip);
-            if (c.m_operand1Kind == 2 && !known(c.m_operand1Var))
+            if (c.m_operand1Kind == COperand::Variable && !known(c.m_operand1Var))
                 return false;
-            if (c.m_operand2Kind == 2 && !known(c.m_operand2Var))
+            if (c.m_operand2Kind == COperand::Variable && !known(c.m_operand2Var))
                 return false;
             break;
         }
         case Kind::While: {
             const auto& w = static_cast<const CWhileChip&>(*chip);
-            if (w.m_compare != 0 && !testOk(w.m_var, w.m_rightKind, w.m_rightVar))
+            if (w.m_condition.m_compare != CCompare::Forever && !testOk(w.m_condition))
                 return false;
             break;
         }
         case Kind::If: {
             const auto& f = static_cast<const CIfChip&>(*chip);
-            if (f.m_useVariable != 0 && !testOk(f.m_var, f.m_rightKind, f.m_rightVar))
+            if (f.m_useVariable != 0 && !testOk(f.m_condition))
                 return false;
             break;
         }
@@ -180,7 +181,7 @@ void CBytecodeCompiler::CompileImage(const CProgram& program)
             continue;
         emitted.push_back(&name);
         m_labels.push_back(name);
-        m_labels.push_back(Hex4(static_cast<unsigned>(Count())));
+        m_labels.push_back(Hex::Word(static_cast<unsigned>(Count())));
         EncodeChain(call.m_body->m_next);
         Byte(TOVIK_OP_RETURN);
     }
@@ -216,9 +217,10 @@ bool CBytecodeCompiler::ImageBytes(const std::vector<std::string>& image, std::v
     bytes.clear();
     bytes.reserve(image.size());
     for (const std::string& entry : image) {
-        if (entry.size() != 2 || !IsHexDigit(entry[0]) || !IsHexDigit(entry[1]))
+        const int value = Hex::ByteValue(entry);
+        if (value < 0)
             return false;
-        bytes.push_back(static_cast<uint8_t>(HexValue(entry[0]) * 16 + HexValue(entry[1])));
+        bytes.push_back(static_cast<uint8_t>(value));
     }
     return true;
 }
@@ -405,11 +407,10 @@ void CBytecodeCompiler::EncodeSimple(CChip* chip)
         if (f.m_useVariable == 0) {
             Byte(TOVIK_OP_TEST_PORT);
             Byte(f.m_portMask);
-        } else if (!f.m_var.empty() && f.m_rightKind != 0) {
-            int left = VariableIndex(f.m_var);
+        } else if (f.m_condition.HasSides()) {
+            int left = VariableIndex(f.m_condition.m_var);
             if (left >= 0)
-                EncodeVariableTest(left, f.m_rightKind, f.m_rightVar, f.m_rightValue,
-                                   IfCompareByte(f.m_compare));
+                EncodeVariableTest(left, f.m_condition);
         }
         Byte(TOVIK_OP_JUMP);
         Placeholder(kIfNo);
@@ -417,10 +418,10 @@ void CBytecodeCompiler::EncodeSimple(CChip* chip)
     }
     case Kind::While: {
         const auto& w = static_cast<const CWhileChip&>(*chip);
-        int left = w.m_compare != 0 && !w.m_var.empty() ? VariableIndex(w.m_var) : -1;
+        const CCondition& c = w.m_condition;
+        int left = c.m_compare != CCompare::Forever && !c.m_var.empty() ? VariableIndex(c.m_var) : -1;
         if (left >= 0) {
-            EncodeVariableTest(left, w.m_rightKind, w.m_rightVar, w.m_rightValue,
-                               IfCompareByte(w.m_compare - 1));
+            EncodeVariableTest(left, c);
             Byte(TOVIK_OP_JUMP);
             Placeholder(kWhileStop);
         }
@@ -539,10 +540,11 @@ void CBytecodeCompiler::EncodeVariable(const CChip& chip)
 void CBytecodeCompiler::EncodeCalculate(const CChip& chip)
 {
     const auto& c = static_cast<const CCalculateChip&>(chip);
-    if (c.m_operand2Kind == 0 || c.m_resultVar.empty())
+    if (c.m_operand2Kind == COperand::None || c.m_resultVar.empty())
         return;
-    auto operand = [&](int32_t kind, const std::string& var, int8_t value, unsigned varOp, unsigned constOp) {
-        if (kind == 2) {
+    auto operand = [&](COperand kind, const std::string& var, int8_t value, unsigned varOp,
+                       unsigned constOp) {
+        if (kind == COperand::Variable) {
             int index = VariableIndex(var);
             if (index < 0)
                 return false;
@@ -560,9 +562,8 @@ void CBytecodeCompiler::EncodeCalculate(const CChip& chip)
     if (!operand(c.m_operand2Kind, c.m_operand2Var, c.m_operand2Value, TOVIK_OP_RIGHT_VAR,
                  TOVIK_OP_RIGHT_CONST))
         return;
-    static constexpr unsigned kOperators[] = {TOVIK_OP_ADD, TOVIK_OP_SUB, TOVIK_OP_MUL, TOVIK_OP_DIV};
-    if (c.m_operator >= 0 && c.m_operator <= 3)
-        Byte(kOperators[c.m_operator]);
+    if (std::optional<uint8_t> op = ArithByte(c.m_operator))
+        Byte(*op);
     int result = VariableIndex(c.m_resultVar);
     if (result >= 0)
         Byte(static_cast<unsigned>(result));
@@ -588,32 +589,27 @@ void CBytecodeCompiler::EncodeCall(const CChip& chip)
     }
 }
 
-void CBytecodeCompiler::EncodeVariableTest(int leftIndex, int32_t rightKind, const std::string& rightVar,
-                                           int8_t rightValue, uint8_t compareByte)
+void CBytecodeCompiler::EncodeVariableTest(int leftIndex, const CCondition& c)
 {
     Byte(TOVIK_OP_LEFT_VAR);
     Byte(static_cast<unsigned>(leftIndex));
-    if (rightKind == 2) {
+    if (c.RightIsVariable()) {
         // A right-hand variable missing from the list leaves its two bytes out.
-        int index = VariableIndex(rightVar);
+        int index = VariableIndex(c.m_rightVar);
         if (index >= 0) {
             Byte(TOVIK_OP_RIGHT_VAR);
             Byte(static_cast<unsigned>(index));
         }
     } else {
         Byte(TOVIK_OP_RIGHT_CONST);
-        Byte(static_cast<uint8_t>(rightValue));
+        Byte(static_cast<uint8_t>(c.m_rightValue));
     }
-    Byte(compareByte);
+    Byte(CompareByte(c.m_compare));
 }
 
 // ---------------------------------------------------------------- entries
 
-void CBytecodeCompiler::Byte(unsigned value)
-{
-    const char text[2] = {kHexDigits[(value >> 4) & 15], kHexDigits[value & 15]};
-    m_image.emplace_back(text, 2);
-}
+void CBytecodeCompiler::Byte(unsigned value) { m_image.push_back(Hex::Byte(value)); }
 
 // Two entries, high byte first. Images past 64 KiB are refused by the size rule anyway;
 // taking the low 16 bits keeps every entry two digits wide even then.
@@ -648,9 +644,9 @@ void CBytecodeCompiler::PatchBreaks(int address, int from, int lowest)
 void CBytecodeCompiler::SetAddressAt(size_t i, int address)
 {
     const auto a = static_cast<unsigned>(address);
-    m_image[i].assign({kHexDigits[(a >> 12) & 15], kHexDigits[(a >> 8) & 15]});
+    m_image[i] = Hex::Byte(a >> 8);
     if (i + 1 < m_image.size())
-        m_image[i + 1].assign({kHexDigits[(a >> 4) & 15], kHexDigits[a & 15]});
+        m_image[i + 1] = Hex::Byte(a);
 }
 
 int CBytecodeCompiler::VariableIndex(const std::string& name) const

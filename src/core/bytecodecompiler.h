@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chip.h"
+#include "condition.h"
 #include "program.h"
 
 namespace tovik {
@@ -84,8 +85,7 @@ private:
     void EncodeCalculate(const CChip& chip);
     void EncodeCall(const CChip& chip);
     // The comparison shared by IF and WHILE: left variable, right side, comparison byte.
-    void EncodeVariableTest(int leftIndex, int32_t rightKind, const std::string& rightVar, int8_t rightValue,
-                            uint8_t compareByte);
+    void EncodeVariableTest(int leftIndex, const CCondition& condition);
 
     void Byte(unsigned value);
     void Address(int address);

@@ -1,11 +1,12 @@
 #pragma once
-// CCalculateChip: CALCULATE: m_resultVar = operand 1, operator (0 + 1 - 2 * 3 /), operand 2.
-// Operand kinds: 0 none, 1 constant (the value field), 2 variable (the name field).
+// CCalculateChip: CALCULATE: m_resultVar = operand 1, operator, operand 2. An operand is a
+// constant (its value field) or a variable (its name field).
 
 #include <string>
 
 #include "chip.h"
 #include "chipkind.h"
+#include "condition.h"
 
 namespace tovik {
 
@@ -17,9 +18,9 @@ public:
         m_propertyBoxY = 3;
     }
 
-    int32_t m_operator = 0;
-    int32_t m_operand1Kind = 0;
-    int32_t m_operand2Kind = 0;
+    CArith m_operator = CArith::Add;
+    COperand m_operand1Kind = COperand::None;
+    COperand m_operand2Kind = COperand::None;
     int8_t m_operand1Value = 0;
     int8_t m_operand2Value = 0;
     std::string m_operand1Var;

@@ -25,28 +25,39 @@ namespace tovik {
 
 namespace {
 
-const char* const kWhileOps[] = {"1", "%s == ", "%s != ", "%s < ", "%s <= ", "%s > ", "%s >= "};
-const char* const kIfOps[] = {" == ", " != ", " < ", " <= ", " > ", " >= "};
-const char* const kCalcOps[] = {" +", " -", " *", " /"};
+// The C operator of a comparison; Forever has none (its WHILE writes "1").
+const char* COperator(CCompare compare)
+{
+    switch (compare) {
+    case CCompare::Equal: return "==";
+    case CCompare::NotEqual: return "!=";
+    case CCompare::Less: return "<";
+    case CCompare::LessEqual: return "<=";
+    case CCompare::Greater: return ">";
+    case CCompare::GreaterEqual:
+    case CCompare::Forever: break;
+    }
+    return ">=";
+}
 
 std::string Indent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
 
 // A variable operand without a name cannot be written as one; its value stands in.
-bool IsVariable(int kind, const std::string& name) { return kind == 2 && !name.empty(); }
+bool IsVariable(COperand kind, const std::string& name)
+{
+    return kind == COperand::Variable && !name.empty();
+}
 
 bool WhileTests(const CWhileChip& w)
 {
-    return !w.m_var.empty() && w.m_rightKind != 0 && w.m_compare >= 1 && w.m_compare <= 6;
+    return w.m_condition.HasSides() && IsComparison(w.m_condition.m_compare);
 }
 
-bool IfTestsVariable(const CIfChip& c)
-{
-    return c.m_useVariable != 0 && !c.m_var.empty() && c.m_rightKind != 0;
-}
+bool IfTestsVariable(const CIfChip& c) { return c.m_useVariable != 0 && c.m_condition.HasSides(); }
 
 bool CalculateWrites(const CCalculateChip& c)
 {
-    return !c.m_resultVar.empty() && c.m_operand1Kind != 0 && c.m_operand2Kind != 0;
+    return !c.m_resultVar.empty() && c.m_operand1Kind != COperand::None && c.m_operand2Kind != COperand::None;
 }
 
 // The variables whose names the chip's C text holds, in text order.
@@ -75,18 +86,18 @@ std::vector<std::string> NamesIn(const CChip& chip)
         const auto& w = static_cast<const CWhileChip&>(chip);
         if (!WhileTests(w))
             break;
-        names.push_back(w.m_var);
-        if (IsVariable(w.m_rightKind, w.m_rightVar))
-            names.push_back(w.m_rightVar);
+        names.push_back(w.m_condition.m_var);
+        if (IsVariable(w.m_condition.m_rightKind, w.m_condition.m_rightVar))
+            names.push_back(w.m_condition.m_rightVar);
         break;
     }
     case Kind::If: {
         const auto& c = static_cast<const CIfChip&>(chip);
         if (!IfTestsVariable(c))
             break;
-        names.push_back(c.m_var);
-        if (IsVariable(c.m_rightKind, c.m_rightVar))
-            names.push_back(c.m_rightVar);
+        names.push_back(c.m_condition.m_var);
+        if (IsVariable(c.m_condition.m_rightKind, c.m_condition.m_rightVar))
+            names.push_back(c.m_condition.m_rightVar);
         break;
     }
     default: break;
@@ -272,7 +283,7 @@ void CCExport::SimpleChip(const CChip& chip, int depth)
         std::string line = Name(c.m_resultVar) + " = ";
         line += IsVariable(c.m_operand1Kind, c.m_operand1Var) ? Name(c.m_operand1Var)
                                                               : std::to_string(c.m_operand1Value);
-        line += c.m_operator >= 0 && c.m_operator <= 3 ? kCalcOps[c.m_operator] : kCalcOps[0];
+        line += std::string(" ") + ArithWord(c.m_operator);
         line += " ";
         line += IsVariable(c.m_operand2Kind, c.m_operand2Var) ? Name(c.m_operand2Var)
                                                               : std::to_string(c.m_operand2Value);
@@ -300,10 +311,9 @@ std::string CCExport::Condition(const CChip& chip) const
         const auto& w = static_cast<const CWhileChip&>(chip);
         if (!WhileTests(w))
             return "1";
-        std::string text = kWhileOps[w.m_compare];
-        text.replace(text.find("%s"), 2, Name(w.m_var));
-        return text +
-            (IsVariable(w.m_rightKind, w.m_rightVar) ? Name(w.m_rightVar) : std::to_string(w.m_rightValue));
+        const CCondition& c = w.m_condition;
+        return Name(c.m_var) + " " + COperator(c.m_compare) + " " +
+            (IsVariable(c.m_rightKind, c.m_rightVar) ? Name(c.m_rightVar) : std::to_string(c.m_rightValue));
     }
     case Kind::If: {
         const auto& c = static_cast<const CIfChip&>(chip);
@@ -316,11 +326,11 @@ std::string CCExport::Condition(const CChip& chip) const
         }
         if (!IfTestsVariable(c))
             return "(0)"; // no test chosen: the robot leaves out the test bytes
-        std::string text = "(" + Name(c.m_var);
-        text += c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5];
-        if (IsVariable(c.m_rightKind, c.m_rightVar))
-            return text + Name(c.m_rightVar) + ")";
-        return text + " " + std::to_string(c.m_rightValue) + ")";
+        const CCondition& t = c.m_condition;
+        std::string text = "(" + Name(t.m_var) + " " + COperator(t.m_compare) + " ";
+        if (IsVariable(t.m_rightKind, t.m_rightVar))
+            return text + Name(t.m_rightVar) + ")";
+        return text + " " + std::to_string(t.m_rightValue) + ")";
     }
     default: return {};
     }

@@ -54,31 +54,31 @@ std::string MotorText(const CMotorChip& c)
 
 std::string CalculateText(const CCalculateChip& c)
 {
-    if (c.m_operand1Kind == 0 || c.m_operand2Kind == 0 || c.m_resultVar.empty())
+    if (c.m_operand1Kind == COperand::None || c.m_operand2Kind == COperand::None || c.m_resultVar.empty())
         return "???";
-    auto operand = [](int kind, int value, const std::string& var) { return kind == 1 ? Num(value) : var; };
+    auto operand = [](COperand kind, int value, const std::string& var) {
+        return kind == COperand::Constant ? Num(value) : var;
+    };
     return c.m_resultVar + "=" + operand(c.m_operand1Kind, c.m_operand1Value, c.m_operand1Var) +
         CChipCaption::CalculateSign(c.m_operator) +
         operand(c.m_operand2Kind, c.m_operand2Value, c.m_operand2Var);
 }
 
 // The comparison texts of WHILE and IF: the variable, the operator and, when the variable is
-// named, the right side (a variable for kind 2, the signed constant otherwise).
-std::string CompareText(const std::string& var, const char* op, int rightKind, const std::string& rightVar,
-                        int rightValue)
+// named, the right side (the variable, or the signed constant otherwise).
+std::string CompareText(const CCondition& c)
 {
-    std::string s = var + op;
-    if (*op != '\0' && !var.empty())
-        s += " " + (rightKind == 2 ? rightVar : Num(rightValue));
+    std::string s = c.m_var + CChipCaption::CompareSign(c.m_compare);
+    if (IsComparison(c.m_compare) && !c.m_var.empty())
+        s += " " + (c.RightIsVariable() ? c.m_rightVar : Num(c.m_rightValue));
     return s;
 }
 
 std::string WhileText(const CWhileChip& c)
 {
-    if (c.m_compare == 0)
-        return c.m_var + "\u221E";
-    return CompareText(c.m_var, CChipCaption::WhileCompare(c.m_compare), c.m_rightKind, c.m_rightVar,
-                       c.m_rightValue);
+    if (c.m_condition.m_compare == CCompare::Forever)
+        return c.m_condition.m_var + "\u221E";
+    return CompareText(c.m_condition);
 }
 
 std::string IfText(const CIfChip& c)
@@ -89,8 +89,7 @@ std::string IfText(const CIfChip& c)
                 return "Port " + Num(n);
         return {};
     }
-    return CompareText(c.m_var, CChipCaption::IfCompare(c.m_compare), c.m_rightKind, c.m_rightVar,
-                       c.m_rightValue);
+    return CompareText(c.m_condition);
 }
 
 std::string SensorText(int port, int on) { return "Port : " + Num(port) + " " + (on ? "ON" : "OFF"); }
@@ -164,27 +163,20 @@ bool Drawable(const CRect& r) { return r.top < r.bottom && r.left < r.right; }
 
 } // namespace
 
-const char* CChipCaption::CalculateSign(int op)
+const char* CChipCaption::CalculateSign(CArith op)
 {
     switch (op) {
-    case 0: return "+";
-    case 1: return "\u3161"; // Hangul letter eu, the program's minus sign
-    case 2: return "*";
-    case 3: return "\u00F7";
-    default: return "";
+    case CArith::Add: return "+";
+    case CArith::Subtract: return "\u3161"; // Hangul letter eu, the program's minus sign
+    case CArith::Multiply: return "*";
+    case CArith::Divide: return "\u00F7";
     }
+    return "";
 }
 
-const char* CChipCaption::WhileCompare(int compare)
+std::string CChipCaption::CompareSign(CCompare compare)
 {
-    static const char* const ops[] = {" ==", " <>", " <", " <=", " >", " >="};
-    return compare >= 1 && compare <= 6 ? ops[compare - 1] : "";
-}
-
-const char* CChipCaption::IfCompare(int compare)
-{
-    static const char* const ops[] = {" ==", " <>", " <", " <=", " >", " >="};
-    return compare >= 0 && compare <= 5 ? ops[compare] : "";
+    return IsComparison(compare) ? std::string(" ") + CompareWord(compare) : std::string();
 }
 
 std::string CChipCaption::Tenths(int tenths)

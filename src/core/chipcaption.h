@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chip.h"
+#include "condition.h"
 
 namespace tovik {
 
@@ -35,10 +36,9 @@ public:
     static CRect RemoconPort(const CRect& r) { return {r.left + 30, r.top + 10, r.right, r.bottom - 5}; }
 
     // The operator signs of CALCULATE: + , the Hangul letter eu for minus, * and the division sign.
-    static const char* CalculateSign(int op);
-    // The comparison words of WHILE (1 to 6) and IF (0 to 5) with their leading space.
-    static const char* WhileCompare(int compare);
-    static const char* IfCompare(int compare);
+    static const char* CalculateSign(CArith op);
+    // A comparison word with its leading space; empty for Forever.
+    static std::string CompareSign(CCompare compare);
     // A time in tenths as the DELAY chip writes it: 15 -> "1.5", 5 -> "0.5", 100 -> "10.0".
     static std::string Tenths(int tenths);
 };

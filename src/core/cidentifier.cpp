@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <unordered_set>
+
+#include "hex.h"
 
 namespace tovik {
 
@@ -209,9 +210,8 @@ std::string CCIdentifier::For(std::string_view name)
         if (IsAsciiLetter(c) || IsAsciiDigit(c)) {
             id += c;
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "_%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            id += hex;
+            id += '_';
+            Hex::AppendByte(id, static_cast<unsigned char>(c));
         }
     }
     return id;

@@ -13,6 +13,7 @@ CIfChip::CIfChip()
 {
     m_propertyBoxX = 159;
     m_propertyBoxY = 3;
+    m_condition.m_compare = CCompare::Equal;
 }
 
 CIfChip::~CIfChip() = default;
@@ -71,11 +72,7 @@ void CIfChip::CopyParams(const CChip& from)
     const auto& o = static_cast<const CIfChip&>(from);
     m_portMask = o.m_portMask;
     m_useVariable = o.m_useVariable;
-    m_compare = o.m_compare;
-    m_var = o.m_var;
-    m_rightKind = o.m_rightKind;
-    m_rightVar = o.m_rightVar;
-    m_rightValue = o.m_rightValue;
+    m_condition = o.m_condition;
 }
 
 } // namespace tovik

@@ -3,8 +3,7 @@
 // in a column to its right, one column further for every IF nested in the yes branch.
 // Its closing marker (CIfEndChip) is its m_next and sits under the longer branch.
 
-#include <string>
-
+#include "condition.h"
 #include "containerchip.h"
 #include "elseheadchip.h"
 
@@ -22,13 +21,11 @@ public:
     int m_nestedIfCount = 0;
     int m_heightDiff = 0;
 
+    // The test: input port n (the one bit n - 1 of m_portMask set, ports 1 to 7) while
+    // m_useVariable is 0, else the variable comparison.
     uint8_t m_portMask = 1;
     uint8_t m_useVariable = 0;
-    int32_t m_compare = 0;
-    std::string m_var;
-    int32_t m_rightKind = 0;
-    std::string m_rightVar;
-    int8_t m_rightValue = 0;
+    CCondition m_condition; // never Forever: an IF compares with one of the six
 
 protected:
     void CopyParams(const CChip& from) override;

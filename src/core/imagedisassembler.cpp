@@ -1,37 +1,13 @@
 #include "imagedisassembler.h"
 
-#include <cstdio>
 #include <map>
 
+#include "hex.h"
 #include "robotconst.h"
 
 namespace tovik {
 
 namespace {
-
-// An entry as a byte value, or -1 for one that is not two hex digits (a placeholder).
-int ByteOf(const std::string& e)
-{
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (e.size() != 2 || digit(e[0]) < 0 || digit(e[1]) < 0)
-        return -1;
-    return digit(e[0]) * 16 + digit(e[1]);
-}
-
-std::string Hex4(int a)
-{
-    char text[12];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(a));
-    return text;
-}
 
 std::string Tenths(int t) { return std::to_string(t / 10) + "." + std::to_string(t % 10) + " s"; }
 
@@ -55,14 +31,14 @@ public:
         : m_image(image), m_variables(variables)
     {
         for (size_t i = 0; i + 1 < labels.size(); i += 2) {
-            int high = ByteOf(labels[i + 1].substr(0, 2));
-            int low = ByteOf(labels[i + 1].size() >= 4 ? labels[i + 1].substr(2, 2) : "");
+            int high = Hex::ByteValue(labels[i + 1].substr(0, 2));
+            int low = Hex::ByteValue(labels[i + 1].size() >= 4 ? labels[i + 1].substr(2, 2) : "");
             if (high >= 0 && low >= 0)
                 m_functions[high * 256 + low] = labels[i];
         }
-        if (image.size() >= 3 && ByteOf(image[0]) == TOVIK_OP_GOTO_MAIN) {
-            int high = ByteOf(image[1]);
-            int low = ByteOf(image[2]);
+        if (image.size() >= 3 && Hex::ByteValue(image[0]) == TOVIK_OP_GOTO_MAIN) {
+            int high = Hex::ByteValue(image[1]);
+            int low = Hex::ByteValue(image[2]);
             if (high >= 0 && low >= 0)
                 m_main = high * 256 + low;
         }
@@ -84,7 +60,7 @@ public:
                 m_lines.push_back("MAIN:");
             if (auto f = m_functions.find(address); f != m_functions.end())
                 m_lines.push_back("FUNCTION " + f->second + ":");
-            int op = ByteOf(m_image[at]);
+            int op = Hex::ByteValue(m_image[at]);
             size_t length = Length(at, op);
             if (at + length > m_image.size()) {
                 Line(at, m_image.size() - at, "incomplete instruction");
@@ -141,14 +117,14 @@ private:
         case TOVIK_OP_RIGHT_CONST:
         case TOVIK_OP_RAND: return 2;
         case TOVIK_OP_LED_MATRIX: {
-            int mode = at + 1 < m_image.size() ? ByteOf(m_image[at + 1]) : 0;
+            int mode = at + 1 < m_image.size() ? Hex::ByteValue(m_image[at + 1]) : 0;
             return mode >= 0 && (mode & TOVIK_LED_MODE_DOTS) ? 2 + TOVIK_LED_DOT_BYTES : 3;
         }
         default: return 1;
         }
     }
 
-    int Operand(size_t at, size_t i) const { return ByteOf(m_image[at + i]); }
+    int Operand(size_t at, size_t i) const { return Hex::ByteValue(m_image[at + i]); }
 
     // The address operand after the byte at `at`, or the placeholder's text.
     std::string Target(size_t at) const
@@ -157,7 +133,7 @@ private:
         int low = Operand(at, 2);
         if (high < 0 || low < 0)
             return m_image[at + 1] + " (not resolved)";
-        return Hex4(high * 256 + low);
+        return Hex::Word(static_cast<unsigned>(high * 256 + low));
     }
 
     std::string Variable(int index) const
@@ -166,7 +142,7 @@ private:
             return "loop counter";
         if (index >= 0 && static_cast<size_t>(index) < m_variables.size())
             return m_variables[static_cast<size_t>(index)].m_name;
-        return "variable " + (index < 0 ? std::string("?") : Hex4(index).substr(2));
+        return "variable " + (index < 0 ? std::string("?") : Hex::Byte(static_cast<unsigned>(index)));
     }
 
     static std::string Signed(int byte)
@@ -246,7 +222,7 @@ private:
         }
         if (bytes.size() < 12)
             bytes.resize(12, ' ');
-        m_lines.push_back(Hex4(static_cast<int>(at)) + "  " + bytes + "  " + meaning);
+        m_lines.push_back(Hex::Word(static_cast<unsigned>(at)) + "  " + bytes + "  " + meaning);
     }
 
     const std::vector<std::string>& m_image;

@@ -4,9 +4,19 @@
 
 namespace tovik::Msg {
 
+// Editing.
 constexpr const char* TooManyChips = "Too Many Chips Count !\r\n\r\nNow Chips : %d";
 constexpr const char* DeleteChips = "Delete Chips ?";
 constexpr const char* DeleteFunction = "Delete Function ?";
+
+// The name of a new function.
+constexpr const char* FunctionNameLength = "The length of function name is between 4 and 6 !";
+constexpr const char* FunctionNameCharacters = "Use only letters or nember !";
+constexpr const char* FunctionNameTaken = "The same name is existed !";
+
+// Leaving the editor.
+constexpr const char* SaveBeforeClosing = "Save changes to program before closing ?";
+constexpr const char* ExitProgram = "Exit program ?";
 
 // Checks before a download, and the size rule of the image.
 constexpr const char* EmptyProgram = "Empty Program !!!";

@@ -178,15 +178,6 @@ int KindOfKeyword(std::string_view word)
 }
 
 // WHILE numbers its operators from 1 (0 is "forever"), IF from 0.
-int OperatorIndex(std::string_view word)
-{
-    static const std::string_view kOps[] = {"==", "<>", "<", "<=", ">", ">="};
-    for (int i = 0; i < 6; ++i)
-        if (word == kOps[i])
-            return i;
-    return -1;
-}
-
 // A printable form of a refused name for the message.
 std::string Printable(std::string_view name)
 {
@@ -726,30 +717,28 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
             return true;
         std::string_view op1 = Word(w, 2);
         if (op1.empty()) {
-            c.m_operand1Kind = 0;
+            c.m_operand1Kind = COperand::None;
             return true;
         }
         if (IsKnown(op1)) {
-            c.m_operand1Kind = 2;
+            c.m_operand1Kind = COperand::Variable;
             c.m_operand1Var = op1;
         } else {
-            c.m_operand1Kind = 1;
+            c.m_operand1Kind = COperand::Constant;
             c.m_operand1Value = static_cast<int8_t>(ToInt(op1));
         }
-        static const std::string_view kCalcOps[] = {"+", "-", "*", "/"};
-        for (int i = 0; i < 4; ++i)
-            if (Word(w, 3) == kCalcOps[i])
-                c.m_operator = i;
+        if (std::optional<CArith> op = ArithFromWord(Word(w, 3)))
+            c.m_operator = *op;
         std::string_view op2 = Word(w, 4);
         if (op2.empty()) {
-            c.m_operand2Kind = 0;
+            c.m_operand2Kind = COperand::None;
             return true;
         }
         c.m_operand2Var = op2;
         if (IsKnown(op2)) {
-            c.m_operand2Kind = 2;
+            c.m_operand2Kind = COperand::Variable;
         } else {
-            c.m_operand2Kind = 1;
+            c.m_operand2Kind = COperand::Constant;
             c.m_operand2Value = static_cast<int8_t>(ToInt(op2));
         }
         return true;
@@ -764,42 +753,38 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
     case Kind::Loop: static_cast<CLoopChip&>(chip).m_count = static_cast<uint8_t>(ToInt(rest)); return true;
     case Kind::While:
     case Kind::If: {
-        bool isIf = chip.m_kind == Kind::If;
+        const bool isIf = chip.m_kind == Kind::If;
+        CCondition& c =
+            isIf ? static_cast<CIfChip&>(chip).m_condition : static_cast<CWhileChip&>(chip).m_condition;
         std::string_view w0 = Word(w, 0);
         if (isIf) {
-            auto& c = static_cast<CIfChip&>(chip);
+            auto& f = static_cast<CIfChip&>(chip);
             if (w0 == "(INPUT_PORT") {
                 int n = ToInt(DropLast(Word(w, 1)));
                 if (n >= 1 && n <= 7) {
-                    c.m_portMask = static_cast<uint8_t>(1u << (n - 1));
-                    c.m_useVariable = 0;
+                    f.m_portMask = static_cast<uint8_t>(1u << (n - 1));
+                    f.m_useVariable = 0;
                 }
                 return true;
             }
             if (!w0.empty())
-                c.m_useVariable = 1;
+                f.m_useVariable = 1;
         }
         if (w0.empty())
             return true;
         std::string_view var = DropFirst(w0);
         if (!IsKnown(var))
             return true;
-        int op = OperatorIndex(Word(w, 1));
         std::string_view right = DropLast(Word(w, 2));
-        bool rightIsVar = IsKnown(right);
-        auto set = [&](auto& c, int compare) {
-            c.m_var = var;
-            if (op >= 0)
-                c.m_compare = compare;
-            c.m_rightKind = rightIsVar ? 2 : 1;
-            c.m_rightVar = right;
-            if (!rightIsVar)
-                c.m_rightValue = static_cast<int8_t>(ToInt(right));
-        };
-        if (isIf)
-            set(static_cast<CIfChip&>(chip), op);
-        else
-            set(static_cast<CWhileChip&>(chip), op + 1);
+        const bool rightIsVar = IsKnown(right);
+        c.m_var = var;
+        // Any other word, the infinity sign included, leaves the comparison as it was.
+        if (std::optional<CCompare> compare = CompareFromWord(Word(w, 1)))
+            c.m_compare = *compare;
+        c.m_rightKind = rightIsVar ? COperand::Variable : COperand::Constant;
+        c.m_rightVar = right;
+        if (!rightIsVar)
+            c.m_rightValue = static_cast<int8_t>(ToInt(right));
         return true;
     }
     case Kind::Remocon: {
@@ -867,29 +852,29 @@ void CProjectReader::FinishProgram()
                 return true;
         return false;
     };
-    auto fixCondition = [&](auto& c) {
+    auto fixCondition = [&](CCondition& c) {
         if (c.m_var.empty())
             return;
         if (!known(c.m_var))
             c.m_var.clear();
         if (!known(c.m_rightVar)) {
-            c.m_rightKind = 1;
+            c.m_rightKind = COperand::Constant;
             c.m_rightValue = static_cast<int8_t>(ToInt(c.m_rightVar));
         }
     };
     for (const auto& chip : program.m_chips) {
         if (chip->m_kind == Kind::If) {
-            fixCondition(static_cast<CIfChip&>(*chip));
+            fixCondition(static_cast<CIfChip&>(*chip).m_condition);
         } else if (chip->m_kind == Kind::While) {
-            fixCondition(static_cast<CWhileChip&>(*chip));
+            fixCondition(static_cast<CWhileChip&>(*chip).m_condition);
         } else if (chip->m_kind == Kind::Calculate) {
             auto& c = static_cast<CCalculateChip&>(*chip);
             if (!c.m_operand1Var.empty() && !known(c.m_operand1Var)) {
-                c.m_operand1Kind = 1;
+                c.m_operand1Kind = COperand::Constant;
                 c.m_operand1Value = static_cast<int8_t>(ToInt(c.m_operand1Var));
             }
             if (!c.m_operand2Var.empty() && !known(c.m_operand2Var)) {
-                c.m_operand2Kind = 1;
+                c.m_operand2Kind = COperand::Constant;
                 c.m_operand2Value = static_cast<int8_t>(ToInt(c.m_operand2Var));
             }
         }

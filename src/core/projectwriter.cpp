@@ -24,11 +24,15 @@ namespace tovik {
 
 namespace {
 
-// WHILE codes 0..6 and IF codes 0..5 as the project file spells them; " \xA1\xC4" is the
-// infinity sign of the Korean code page, kept byte for byte.
-const char* const kWhileOps[] = {" \xA1\xC4", " ==", " <>", " <", " <=", " >", " >="};
-const char* const kIfOps[] = {" ==", " <>", " <", " <=", " >", " >="};
-const char* const kCalcOps[] = {" +", " -", " *", " /"};
+// A comparison as the project file spells it. A WHILE without one (Forever) writes the
+// infinity sign of the Korean code page, kept byte for byte; an IF without one compares
+// with >=, as its image does.
+std::string CompareText(CCompare compare, bool isWhile)
+{
+    if (IsComparison(compare))
+        return std::string(" ") + CompareWord(compare);
+    return isWhile ? " \xA1\xC4" : " >=";
+}
 
 std::string Indent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
 
@@ -41,13 +45,12 @@ std::string Two(int value)
 
 std::string Num(int value) { return std::to_string(value); }
 
-// The right side of a WHILE or IF comparison: " %d)" for a constant, " %s)" otherwise.
-std::string RightSide(int kind, int8_t value, const std::string& var)
+// A WHILE or IF comparison: "    (%s", the operator, then the right side, " %d)" for a
+// constant and " %s)" otherwise.
+std::string ConditionText(const CCondition& c, bool isWhile)
 {
-    std::string text(1, ' ');
-    text += kind == 1 ? Num(value) : var;
-    text += ')';
-    return text;
+    return "    (" + c.m_var + CompareText(c.m_compare, isWhile) + " " +
+        (c.m_rightKind == COperand::Constant ? Num(c.m_rightValue) : c.m_rightVar) + ")";
 }
 
 std::string OnOff(uint8_t on) { return on != 0 ? " ON" : " OFF"; }
@@ -260,11 +263,14 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
     case Kind::Calculate: {
         const auto& c = static_cast<const CCalculateChip&>(chip);
         std::string text = "CALCULATE";
-        if (!c.m_resultVar.empty() && c.m_operand1Kind != 0 && c.m_operand2Kind != 0) {
+        if (!c.m_resultVar.empty() && c.m_operand1Kind != COperand::None &&
+            c.m_operand2Kind != COperand::None) {
             text += "    " + c.m_resultVar + " =";
-            text += c.m_operand1Kind == 2 ? " " + c.m_operand1Var : " " + Num(c.m_operand1Value);
-            text += c.m_operator >= 0 && c.m_operator <= 3 ? kCalcOps[c.m_operator] : kCalcOps[0];
-            text += c.m_operand2Kind == 2 ? " " + c.m_operand2Var : " " + Num(c.m_operand2Value);
+            text +=
+                c.m_operand1Kind == COperand::Variable ? " " + c.m_operand1Var : " " + Num(c.m_operand1Value);
+            text += std::string(" ") + ArithWord(c.m_operator);
+            text +=
+                c.m_operand2Kind == COperand::Variable ? " " + c.m_operand2Var : " " + Num(c.m_operand2Value);
         }
         Line(d, text);
         break;
@@ -278,10 +284,8 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
     case Kind::While: {
         const auto& w = static_cast<const CWhileChip&>(chip);
         std::string text = "WHILE";
-        if (!w.m_var.empty() && w.m_rightKind != 0)
-            text += "    (" + w.m_var +
-                (w.m_compare >= 0 && w.m_compare <= 6 ? kWhileOps[w.m_compare] : kWhileOps[0]) +
-                RightSide(w.m_rightKind, w.m_rightValue, w.m_rightVar);
+        if (w.m_condition.HasSides())
+            text += ConditionText(w.m_condition, true);
         Line(d, text);
         Line(d, "{");
         break;
@@ -297,10 +301,8 @@ void CProjectWriter::WriteChip(const CChip& chip, int d)
             for (int n = 1; n <= 7; ++n)
                 if (c.m_portMask == (1u << (n - 1)))
                     text += " (INPUT_PORT " + Two(n) + ")";
-        } else if (!c.m_var.empty() && c.m_rightKind != 0) {
-            text += "    (" + c.m_var +
-                (c.m_compare >= 0 && c.m_compare <= 5 ? kIfOps[c.m_compare] : kIfOps[5]) +
-                RightSide(c.m_rightKind, c.m_rightValue, c.m_rightVar);
+        } else if (c.m_condition.HasSides()) {
+            text += ConditionText(c.m_condition, false);
         }
         Line(d, text);
         Line(d, "{");

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "version.h"
+
 namespace tovik {
 
 CSettings::CSettings(std::string path) : m_path(std::move(path)) {}
@@ -16,7 +18,7 @@ int CSettings::Load()
 int CSettings::Startup()
 {
     Load();
-    m_file.Set("VERSION", "VER", kVersion);
+    m_file.Set("VERSION", "VER", ProgramVersion());
     m_file.Save(m_path);
     return m_comPort;
 }

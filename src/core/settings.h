@@ -1,8 +1,8 @@
 #pragma once
 // CSettings: the settings file Tovik.ini in the per-user folder: section COMM key PORT (the
 // serial port number, 1 when missing or unreadable), COMM keys DEVICE<n> (the device a port
-// number stands for, when the user names one) and section VERSION key VER, written "3.0.0"
-// at every start of the editor. A malformed file gives the defaults; the editor rewrites it
+// number stands for, when the user names one) and section VERSION key VER, written with the
+// program's version at every start of the editor. A malformed file gives the defaults; the editor rewrites it
 // with the entries that could be read. The command line only reads it.
 
 #include <string>
@@ -13,8 +13,6 @@ namespace tovik {
 
 class CSettings {
 public:
-    static constexpr const char* kVersion = "3.0.0";
-
     explicit CSettings(std::string path);
 
     // Reads the file and takes the port, writing nothing. Returns the port.

@@ -1,11 +1,10 @@
 #pragma once
-// CWhileChip: WHILE: repeats its body forever (m_compare 0) or while m_var compares (1 ==, 2 <>, 3 <,
-// 4 <=, 5 >, 6 >=) with the right side: constant (kind 1) or variable (kind 2).
-
-#include <string>
+// CWhileChip: WHILE: repeats its body for ever (CCompare::Forever) or while its variable
+// compares with the right side.
 
 #include "blockchip.h"
 #include "chipkind.h"
+#include "condition.h"
 
 namespace tovik {
 
@@ -13,21 +12,12 @@ class CWhileChip : public CBlockChip {
 public:
     CWhileChip() : CBlockChip(Kind::While) {}
 
-    int32_t m_compare = 0;
-    std::string m_var;
-    int32_t m_rightKind = 0;
-    std::string m_rightVar;
-    int8_t m_rightValue = 0;
+    CCondition m_condition;
 
 protected:
     void CopyParams(const CChip& from) override
     {
-        const auto& o = static_cast<const CWhileChip&>(from);
-        m_compare = o.m_compare;
-        m_var = o.m_var;
-        m_rightKind = o.m_rightKind;
-        m_rightVar = o.m_rightVar;
-        m_rightValue = o.m_rightValue;
+        m_condition = static_cast<const CWhileChip&>(from).m_condition;
     }
 };
 

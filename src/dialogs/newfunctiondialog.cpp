@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/functionrecord.h"
+#include "core/messages.h"
 #include "dialoglook.h"
 #include "messagebox.h"
 #include "skinbutton.h"
@@ -13,10 +14,6 @@
 namespace tovik {
 
 namespace {
-
-const char* const kLengthMessage = "The length of function name is between 4 and 6 !";
-const char* const kCharacterMessage = "Use only letters or nember !";
-const char* const kSameNameMessage = "The same name is existed !";
 
 // Letters arrive in upper case, whether typed or pasted.
 class CUpperCaseValidator : public QValidator {
@@ -72,11 +69,11 @@ CFunctionNameCheck CNewFunctionDialog::CheckName(const QString& typed, const QSt
     check.name = typed;
     check.name.remove(QLatin1Char(' '));
     if (check.name.size() < 4 || check.name.size() > kMaxLength)
-        check.message = QString::fromLatin1(kLengthMessage);
+        check.message = QString::fromLatin1(Msg::FunctionNameLength);
     else if (!std::all_of(check.name.begin(), check.name.end(), IsLetterOrDigit))
-        check.message = QString::fromLatin1(kCharacterMessage);
+        check.message = QString::fromLatin1(Msg::FunctionNameCharacters);
     else if (existingNames.contains(check.name, Qt::CaseSensitive))
-        check.message = QString::fromLatin1(kSameNameMessage);
+        check.message = QString::fromLatin1(Msg::FunctionNameTaken);
     return check;
 }
 

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "core/program.h"
-#include "panbar.h"
-#include "trayview.h"
+#include "panbar/panbar.h"
+#include "trayview/trayview.h"
 #include "viewlayout.h"
 #include "vkeview.h"
 
@@ -13,7 +13,7 @@ namespace tovik {
 
 namespace {
 
-bool IsArrow(int hit) { return hit >= Panbar::Up && hit <= Panbar::Right; }
+bool IsArrow(Panbar::Hit hit) { return hit >= Panbar::Up && hit <= Panbar::Right; }
 
 } // namespace
 
@@ -25,7 +25,7 @@ void CCanvasScroller::ScrollBy(int dx, int dy)
     m_view.RepaintCanvas();
 }
 
-void CCanvasScroller::ArrowStep(int hit)
+void CCanvasScroller::ArrowStep(Panbar::Hit hit)
 {
     switch (hit) {
     case Panbar::Up: ScrollBy(0, kVerticalStep); break;
@@ -39,9 +39,9 @@ void CCanvasScroller::ArrowStep(int hit)
 bool CCanvasScroller::LeftDown(QPoint window)
 {
     Panbar& bars = m_view.Bars();
-    const int hit = bars.MouseHitTest(window, true);
+    const Panbar::Hit hit = bars.Press(window, true);
     if (hit == Panbar::VThumb || hit == Panbar::HThumb) {
-        m_view.m_carryState = hit == Panbar::VThumb ? 5 : 6;
+        m_view.m_carryState = hit == Panbar::VThumb ? CCarry::VThumb : CCarry::HThumb;
         m_view.RepaintScrollBars();
         return true;
     }
@@ -58,16 +58,16 @@ bool CCanvasScroller::LeftDown(QPoint window)
 void CCanvasScroller::OnArrowDelayTimer()
 {
     m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
-    const int hit = m_view.Bars().MouseHitTest(m_view.PointerInWindow(), false);
-    if (IsArrow(hit) && m_view.m_carryState == 0)
+    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), false);
+    if (IsArrow(hit) && m_view.m_carryState == CCarry::Idle)
         m_view.TimerOf(CVKEView::TimerArrowRepeat).start(70);
 }
 
 void CCanvasScroller::OnArrowRepeatTimer()
 {
-    if (m_view.m_carryState != 0)
+    if (m_view.m_carryState != CCarry::Idle)
         return;
-    const int hit = m_view.Bars().MouseHitTest(m_view.PointerInWindow(), true);
+    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), true);
     if (IsArrow(hit))
         ArrowStep(hit);
     else if (hit == Panbar::Nothing) {
@@ -81,13 +81,13 @@ void CCanvasScroller::LeftUp()
     m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
     m_view.TimerOf(CVKEView::TimerArrowRepeat).stop();
     Panbar& bars = m_view.Bars();
-    const int state = m_view.m_carryState;
-    if (state == 5 || state == 6 || state == 7) {
+    const CCarry state = m_view.m_carryState;
+    if (state == CCarry::VThumb || state == CCarry::HThumb || state == CCarry::PaletteThumb) {
         bars.m_pressed = Panbar::Nothing;
-        m_view.m_carryState = 0;
+        m_view.m_carryState = CCarry::Idle;
         m_view.RepaintScrollBars();
         m_view.RepaintCanvas();
-    } else if (state == 0 && bars.m_pressed != Panbar::Nothing) {
+    } else if (state == CCarry::Idle && bars.m_pressed != Panbar::Nothing) {
         bars.m_pressed = Panbar::Nothing;
         m_view.RepaintScrollBars();
     }
@@ -96,12 +96,12 @@ void CCanvasScroller::LeftUp()
 void CCanvasScroller::DragThumb(QPoint window)
 {
     Panbar& bars = m_view.Bars();
-    if (m_view.m_carryState == 5) {
+    if (m_view.m_carryState == CCarry::VThumb) {
         const int old = bars.m_vThumbY;
         bars.MoveVBarByMouse(window);
         if (bars.m_vThumbY != old)
             ScrollBy(0, (old - bars.m_vThumbY) * 10);
-    } else if (m_view.m_carryState == 6) {
+    } else if (m_view.m_carryState == CCarry::HThumb) {
         const int old = bars.m_hThumbX;
         bars.MoveHBarByMouse(window);
         if (bars.m_hThumbX != old)

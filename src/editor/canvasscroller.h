@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+#include "panbar/panbar.h"
+
 namespace tovik {
 
 class CVKEView;
@@ -26,7 +28,7 @@ public:
     bool LeftDown(QPoint window);
     // The button went up: the arrow timers stop, a thumb drag ends.
     void LeftUp();
-    // Carry states 5 and 6: the thumb follows the pointer and the chips follow the thumb.
+    // While a thumb is dragged: the thumb follows the pointer and the chips follow the thumb.
     void DragThumb(QPoint window);
     void Wheel(QPoint window, QPoint design, int delta, bool sideways);
     // While a chip is carried: true when the point lies in an edge band (the canvas
@@ -42,8 +44,8 @@ public:
     void ResetScroll();
 
 private:
-    // The step of an arrow hit code (2 up, 3 down, 4 left, 5 right).
-    void ArrowStep(int hit);
+    // The canvas step of an arrow.
+    void ArrowStep(Panbar::Hit hit);
 
     CVKEView& m_view;
 };

@@ -1,7 +1,7 @@
 #include "firmwarecontroller.h"
 
 #include "dialogs/messagebox.h"
-#include "dlgtab.h"
+#include "osflash/dlgtab.h"
 #include "link/linkmessages.h"
 #include "link/robotlink.h"
 

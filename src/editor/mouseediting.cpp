@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/newfunctiondialog.h"
-#include "trayview.h"
+#include "trayview/trayview.h"
 #include "viewlayout.h"
 #include "vkeview.h"
 
@@ -24,35 +24,35 @@ CPoint ToCore(QPoint p) { return {p.x(), p.y()}; }
 
 void CMouseEditing::LeftDown(QPoint window, QPoint design)
 {
-    int& state = m_view.m_carryState;
-    if (state == 2 || state == 3) {
+    CCarry& state = m_view.m_carryState;
+    if (IsCarryingChip(state)) {
         if (m_view.Palette().TrashHitTest(window))
             TrashCarried();
         else if (design.x() > CViewLayout::kPaletteRight && m_view.m_zoom == 1)
             Drop(design);
         return; // on the palette, off the trash, the chip stays carried
     }
-    if (state != 0 || m_view.m_zoom != 1)
+    if (state != CCarry::Idle || m_view.m_zoom != 1)
         return;
 
     Trayview& palette = m_view.Palette();
-    const int code = palette.MouseHitTest(window);
+    const int code = palette.Click(window);
     m_view.m_paletteCode = code;
-    if (code == 1) {
-        state = 7;
+    if (code == Trayview::Thumb) {
+        state = CCarry::PaletteThumb;
         return;
     }
-    if (code == 0) {
+    if (code == Trayview::Nothing) {
         CanvasClick(design);
         return;
     }
-    if (code % 1000 == 0)
+    if (Trayview::IsPageCode(code))
         return; // a tab opened its page
     // Slots answer whether or not they show an item.
     if (code > palette.PageCode() / 1000 * 1000 + palette.m_itemCount)
         return;
     if (CreateNewChip(code, design))
-        state = 2;
+        state = CCarry::NewChip;
 }
 
 bool CMouseEditing::CreateNewChip(int code, QPoint design)
@@ -69,7 +69,7 @@ bool CMouseEditing::CreateNewChip(int code, QPoint design)
         }
         CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), &m_view);
         if (dialog.exec() != QDialog::Accepted) {
-            m_view.m_paletteCode = 0;
+            m_view.m_paletteCode = Trayview::Nothing;
             return false;
         }
         name = dialog.Name().toStdString();
@@ -94,11 +94,11 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     switch (hit.what) {
     case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
     case CCanvasHit::ExpandIcon:
-        m_view.m_paletteCode = 0;
+        m_view.m_paletteCode = Trayview::Nothing;
         m_view.RepaintCanvas();
         return nullptr;
     case CCanvasHit::Picked:
-        m_view.m_carryState = 3;
+        m_view.m_carryState = CCarry::MovedChip;
         StartCarry();
         return hit.chip;
     case CCanvasHit::None: break;
@@ -136,7 +136,7 @@ void CMouseEditing::Drop(QPoint design)
 {
     CEditResult r = m_view.FlowEditor().Drop(ToCore(design));
     if (r.outcome == CEditResult::Done) {
-        m_view.m_carryState = 0;
+        m_view.m_carryState = CCarry::Idle;
         EndCarry();
         return;
     }
@@ -150,7 +150,7 @@ void CMouseEditing::TrashCarried()
     if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
         return;
     CEditResult r = m_view.FlowEditor().Trash();
-    m_view.m_carryState = 0;
+    m_view.m_carryState = CCarry::Idle;
     EndCarry();
     if (!r.askDeleteFunction)
         return;
@@ -169,7 +169,7 @@ void CMouseEditing::Copy()
 
 void CMouseEditing::Paste()
 {
-    if (m_view.m_carryState != 0 || m_view.m_zoom != 1 || m_view.m_downloading)
+    if (m_view.m_carryState != CCarry::Idle || m_view.m_zoom != 1 || m_view.m_downloading)
         return;
     const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
     const QPoint from = m_view.ToDesign(QPoint(m_view.m_copyPoint.x, m_view.m_copyPoint.y));
@@ -178,7 +178,7 @@ void CMouseEditing::Paste()
         return; // nothing there, or a property box or expand icon did its own work
     // The source stays where it is.
     m_view.FlowEditor().CancelCarry();
-    m_view.m_carryState = 0;
+    m_view.m_carryState = CCarry::Idle;
     EndCarry();
     CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
     Show(r.message);
@@ -197,8 +197,8 @@ void CMouseEditing::SyncPaletteFunctions()
 void CMouseEditing::CancelCarry()
 {
     m_view.FlowEditor().CancelCarry();
-    if (m_view.m_carryState == 2 || m_view.m_carryState == 3)
-        m_view.m_carryState = 0;
+    if (IsCarryingChip(m_view.m_carryState))
+        m_view.m_carryState = CCarry::Idle;
     EndCarry();
 }
 

@@ -87,10 +87,10 @@ void CSamplePrograms::Example(CProgram& program)
     CChip* in = CBuilder::Into(loop, call);
     auto* calc = b.New<CCalculateChip>(Kind::Calculate);
     calc->m_resultVar = "CN";
-    calc->m_operand1Kind = 2;
+    calc->m_operand1Kind = COperand::Variable;
     calc->m_operand1Var = "CN";
-    calc->m_operator = 0;
-    calc->m_operand2Kind = 1;
+    calc->m_operator = CArith::Add;
+    calc->m_operand2Kind = COperand::Constant;
     calc->m_operand2Value = 1;
     CBuilder::Then(in, calc);
 
@@ -149,29 +149,29 @@ void CSamplePrograms::EveryKind(CProgram& program)
     at = CBuilder::Then(at, var);
     auto* calc = b.New<CCalculateChip>(Kind::Calculate);
     calc->m_resultVar = "SPEED";
-    calc->m_operand1Kind = 2;
+    calc->m_operand1Kind = COperand::Variable;
     calc->m_operand1Var = "SPEED";
-    calc->m_operator = 1;
-    calc->m_operand2Kind = 1;
+    calc->m_operator = CArith::Subtract;
+    calc->m_operand2Kind = COperand::Constant;
     calc->m_operand2Value = 5;
     CBuilder::Then(at, calc);
 
     // WHILE { LOOP { IF (yes: DELAY, LOOP{BREAK} ; no: BREAK) } }
     auto* w = b.New<CWhileChip>(Kind::While);
     w->PlaceAt(341, 118);
-    w->m_compare = 3;
-    w->m_var = "SPEED";
-    w->m_rightKind = 1;
-    w->m_rightValue = 100;
+    w->m_condition.m_compare = CCompare::Less;
+    w->m_condition.m_var = "SPEED";
+    w->m_condition.m_rightKind = COperand::Constant;
+    w->m_condition.m_rightValue = 100;
     auto* loop = b.New<CLoopChip>(Kind::Loop);
     loop->m_count = 4;
     CBuilder::Into(w, loop);
     auto* cond = b.New<CIfChip>(Kind::If);
     cond->m_useVariable = 1;
-    cond->m_var = "SPEED";
-    cond->m_compare = 5;
-    cond->m_rightKind = 1;
-    cond->m_rightValue = 50;
+    cond->m_condition.m_var = "SPEED";
+    cond->m_condition.m_compare = CCompare::GreaterEqual;
+    cond->m_condition.m_rightKind = COperand::Constant;
+    cond->m_condition.m_rightValue = 50;
     CBuilder::Into(loop, cond);
     CChip* yes = CBuilder::Into(cond, b.Delay(15), 1);
     CBuilder::Then(yes, b.Delay(2));

@@ -166,17 +166,17 @@ void CVKEView::CreateShortcuts()
         connect(s, &QShortcut::activated, this, std::move(action));
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        if (m_carryState == 0)
+        if (m_carryState == CCarry::Idle)
             OnDown();
     });
     add(QKeySequence(Qt::Key_F1), [this] { OnHelpKey(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnCopy(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-        if (m_carryState == 0)
+        if (m_carryState == CCarry::Idle)
             OnOpen();
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        if (m_carryState == 0)
+        if (m_carryState == CCarry::Idle)
             OnSave();
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnPaste(); });
@@ -204,9 +204,6 @@ void CVKEView::InitialUpdate()
 {
     if (m_initialised)
         return;
-    // This system is always of the "NT" family; nothing to refuse.
-    m_systemFamily = QStringLiteral("NT");
-
     CAppPaths::Fix();
     CAppPaths::CreateFolders();
     m_settings = std::make_unique<CSettings>(CAppPaths::SettingsFile());
@@ -459,10 +456,10 @@ void CVKEView::MouseLeftDown(QPoint window, QPoint design)
 {
     if (m_downloading)
         return;
-    if (m_carryState == 0 && m_scroller->LeftDown(window))
+    if (m_carryState == CCarry::Idle && m_scroller->LeftDown(window))
         return;
     m_editing->LeftDown(window, design);
-    if (m_carryState == 0) {
+    if (m_carryState == CCarry::Idle) {
         const int zoom = CZoomSwitch::HitTest(design);
         if (zoom != 0 && zoom != m_zoom)
             ChangeZoom(zoom);
@@ -475,19 +472,18 @@ void CVKEView::MouseLeftUp(QPoint, QPoint) { m_scroller->LeftUp(); }
 void CVKEView::MouseMove(QPoint window, QPoint design)
 {
     switch (m_carryState) {
-    case 0: m_editing->Hover(design); break;
-    case 2:
-    case 3:
+    case CCarry::Idle: m_editing->Hover(design); break;
+    case CCarry::NewChip:
+    case CCarry::MovedChip:
         if (!m_scroller->EdgeScroll(design))
             m_editing->MoveCarried(design);
         break;
-    case 5:
-    case 6: m_scroller->DragThumb(window); break;
-    case 7:
+    case CCarry::VThumb:
+    case CCarry::HThumb: m_scroller->DragThumb(window); break;
+    case CCarry::PaletteThumb:
         m_palette.OnMouseMove(0, design);
         RepaintCanvas();
         break;
-    default: break;
     }
 }
 
@@ -553,9 +549,10 @@ void CVKEView::ExitCommand()
 {
     if (m_downloading || m_link.IsDownloading())
         return;
-    QuerySave(QStringLiteral("Save changes to program before closing ?"));
+    QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
     m_exitAsked = true;
-    if (CMessageBox::Ask(this, QStringLiteral("Exit program ?")) && !m_downloading && !m_link.IsDownloading())
+    if (CMessageBox::Ask(this, QString::fromLatin1(Msg::ExitProgram)) && !m_downloading &&
+        !m_link.IsDownloading())
         emit closeRequested();
 }
 
@@ -569,7 +566,7 @@ void CVKEView::Shutdown()
     }
     if (!m_exitAsked) {
         m_exitAsked = true;
-        QuerySave(QStringLiteral("Save changes to program before closing ?"));
+        QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
     }
 }
 

@@ -27,13 +27,14 @@
 #include <functional>
 #include <memory>
 
+#include "carrystate.h"
 #include "core/floweditor.h"
 #include "core/program.h"
 #include "core/projectfiles.h"
 #include "framecomposer.h"
 #include "link/robotlink.h"
-#include "panbar.h"
-#include "trayview.h"
+#include "panbar/panbar.h"
+#include "trayview/trayview.h"
 #include "viewlayout.h"
 #include "zoomswitch.h"
 
@@ -182,11 +183,7 @@ public:
     bool m_exitAsked = false;
     QString m_projectName;
     QString m_projectFolder;
-    QString m_systemFamily = QStringLiteral("NT");
-    static constexpr const char* kEditorVersion = "3.0.0";
-    static constexpr const char* kFirmwareVersion = "F";
-    static constexpr const char* kProjectVersion = "004";
-    int m_carryState = 0;
+    CCarry m_carryState = CCarry::Idle;
     int m_paletteCode = 0;
     int m_zoom = 1;
     CPoint m_copyPoint;

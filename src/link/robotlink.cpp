@@ -7,6 +7,7 @@
 #include <cstring>
 #include <time.h>
 
+#include "core/hex.h"
 #include "core/robotconst.h"
 #include "downloadworker.h"
 #include "linkmessages.h"
@@ -20,17 +21,6 @@ int64_t SteadyMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 timespec MonotonicNow()
@@ -165,10 +155,10 @@ void CRobotLink::SendHex(std::string_view hex, const std::atomic<bool>* cancel)
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         if (cancel && cancel->load())
             return;
-        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
+        const int value = Hex::ByteValue(hex.substr(i, 2));
+        if (value < 0)
             continue;
-        const uint8_t byte = static_cast<uint8_t>(high * 16 + low);
+        const uint8_t byte = static_cast<uint8_t>(value);
         const timespec written = MonotonicNow();
         m_port.Write(&byte, 1);
         PauseAfter(written, TOVIK_BYTE_PAUSE_MS);
@@ -191,8 +181,8 @@ CRobotLink::VersionAnswer CRobotLink::QueryRobotVersion(int* version)
     m_rxText.WaitUntil(
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kVersionWaitMs), [&](std::string& text) {
             if (text.size() >= 8 && text.compare(0, 2, "AA") == 0 && text.compare(4, 2, "AA") == 0 &&
-                text.compare(6, 2, "55") == 0 && HexDigit(text[2]) >= 0 && HexDigit(text[3]) >= 0) {
-                found = HexDigit(text[2]) * 16 + HexDigit(text[3]);
+                text.compare(6, 2, "55") == 0 && Hex::ByteValue(std::string_view(text).substr(2, 2)) >= 0) {
+                found = Hex::ByteValue(std::string_view(text).substr(2, 2));
                 text.erase(0, 6);
                 return true;
             }
@@ -202,8 +192,7 @@ CRobotLink::VersionAnswer CRobotLink::QueryRobotVersion(int* version)
         return m_robotHeard.load() ? VersionAnswer::Garbled : VersionAnswer::Silent;
     if (version)
         *version = found;
-    return found >= static_cast<int>(std::stoul(m_minRobotVersion, nullptr, 16)) ? VersionAnswer::Accepted
-                                                                                 : VersionAnswer::TooOld;
+    return found >= TOVIK_MIN_ROBOT_VERSION ? VersionAnswer::Accepted : VersionAnswer::TooOld;
 }
 
 CLinkResult CRobotLink::Refused(VersionAnswer answer, int version) const
@@ -216,8 +205,7 @@ CLinkResult CRobotLink::Refused(VersionAnswer answer, int version) const
     case VersionAnswer::TooOld: break;
     }
     char why[128];
-    std::snprintf(why, sizeof why, LinkMsg::TooOldFirmware, version,
-                  static_cast<unsigned>(std::stoul(m_minRobotVersion, nullptr, 16)));
+    std::snprintf(why, sizeof why, LinkMsg::TooOldFirmware, version, static_cast<unsigned>(TOVIK_MIN_ROBOT_VERSION));
     return {false, {std::string(LinkMsg::RobotVersion) + "\r\n\r\n" + why}};
 }
 

@@ -136,8 +136,6 @@ public:
     bool HasDownloadWorker() const;
     std::atomic<int32_t>& Progress() override { return m_compiledCount; }
     const std::vector<std::string>& Image() const { return m_image; }
-    std::string RxTextForTest() const { return m_rxText.Text(); }
-    const std::string& MinRobotVersion() const { return m_minRobotVersion; }
 
 private:
     // ISerialOwner, on the reader thread.
@@ -175,7 +173,6 @@ private:
     std::atomic<int32_t> m_compiledCount{0};
     std::atomic<int> m_progressMax{0}; // the progress display's range, for RunDownload
     std::atomic<bool> m_verifying{false}; // line 2 shows the verification
-    std::string m_minRobotVersion = "F";
     std::vector<std::string> m_image;
     std::string m_openError;
     std::mutex m_failMutex;

@@ -1,16 +1,15 @@
 #include "rxtext.h"
 
+#include "core/hex.h"
+
 namespace tovik {
 
 void CRxText::Append(const uint8_t* bytes, int count, bool downloading)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
     {
         std::lock_guard lock(m_mutex);
-        for (int i = 0; i < count; ++i) {
-            m_text += kDigits[bytes[i] >> 4];
-            m_text += kDigits[bytes[i] & 0x0F];
-        }
+        for (int i = 0; i < count; ++i)
+            Hex::AppendByte(m_text, bytes[i]);
         size_t cut = 0;
         while (m_text.size() - cut > 2 && m_text.compare(cut, 2, "55") == 0)
             cut += 2;

@@ -47,83 +47,56 @@ void Panbar::Draw(QPainter& target)
                  QSize(hEnd - m_hThumbX, kThumbThickness));
 }
 
-int Panbar::MouseHitTest(QPoint windowPoint, bool repeat)
+Panbar::Hit Panbar::HitTest(QPoint windowPoint) const
 {
     const QPoint d = ToDesign(windowPoint);
     const CPoint c{d.x(), d.y()};
-
-    if (UpArrowRect().Contains(c)) {
-        if (repeat) {
-            m_vThumbY -= kStep;
-            if (m_vThumbY < kTopLimit) {
-                m_vThumbY = kTopLimit;
-                m_pressed = Up;
-                return Nothing;
-            }
-        } else if (m_vThumbY < kTopLimit) {
-            m_vThumbY = kTopLimit;
-            return Nothing;
-        }
-        m_pressed = Up;
+    // Arrows come before thumbs: a lengthened thumb stepped to its far limit covers an arrow.
+    if (UpArrowRect().Contains(c))
         return Up;
-    }
-    if (DownArrowRect().Contains(c)) {
-        if (repeat) {
-            m_vThumbY += kStep;
-            if (m_vThumbY > kBottomLimit) {
-                m_vThumbY = kBottomLimit;
-                m_pressed = Down;
-                return Nothing;
-            }
-        } else if (m_vThumbY > kBottomLimit) {
-            m_vThumbY = kBottomLimit;
-            return Nothing;
-        }
-        m_pressed = Down;
+    if (DownArrowRect().Contains(c))
         return Down;
-    }
-    if (LeftArrowRect().Contains(c)) {
-        if (repeat) {
-            m_hThumbX -= kStep;
-            if (m_hThumbX < kLeftLimit) {
-                m_hThumbX = kLeftLimit;
-                m_pressed = Left;
-                return Nothing;
-            }
-        } else if (m_hThumbX < kLeftLimit) {
-            m_hThumbX = kLeftLimit;
-            return Nothing;
-        }
-        m_pressed = Left;
+    if (LeftArrowRect().Contains(c))
         return Left;
+    if (RightArrowRect().Contains(c))
+        return Right;
+    if (VThumbRect().Contains(c))
+        return VThumb;
+    if (HThumbRect().Contains(c))
+        return HThumb;
+    return Nothing;
+}
+
+Panbar::Hit Panbar::Press(QPoint windowPoint, bool step)
+{
+    const Hit hit = HitTest(windowPoint);
+    // The thumb place an arrow moves, its limits, and which way a step goes.
+    int* place = nullptr;
+    int low = 0, high = 0, towards = 0;
+    switch (hit) {
+    case Up: place = &m_vThumbY, low = kTopLimit, high = kBottomLimit, towards = -kStep; break;
+    case Down: place = &m_vThumbY, low = kTopLimit, high = kBottomLimit, towards = kStep; break;
+    case Left: place = &m_hThumbX, low = kLeftLimit, high = kRightLimit, towards = -kStep; break;
+    case Right: place = &m_hThumbX, low = kLeftLimit, high = kRightLimit, towards = kStep; break;
+    case VThumb:
+    case HThumb: m_lastMouse = ToDesign(windowPoint); [[fallthrough]];
+    case Nothing: m_pressed = hit; return hit;
     }
-    if (RightArrowRect().Contains(c)) {
-        if (repeat) {
-            m_hThumbX += kStep;
-            if (m_hThumbX > kRightLimit) {
-                m_hThumbX = kRightLimit;
-                m_pressed = Right;
-                return Nothing;
-            }
-        } else if (m_hThumbX > kRightLimit) {
-            m_hThumbX = kRightLimit;
+    const bool limitAhead = towards < 0 ? *place < low : *place > high;
+    if (step) {
+        *place += towards;
+        if (towards < 0 ? *place < low : *place > high) {
+            *place = towards < 0 ? low : high;
+            m_pressed = hit;
             return Nothing;
         }
-        m_pressed = Right;
-        return Right;
+    } else if (limitAhead) {
+        // Only a place set by hand can lie past a limit; it is put back without a press.
+        *place = towards < 0 ? low : high;
+        return Nothing;
     }
-    if (VThumbRect().Contains(c)) {
-        m_lastMouse = d;
-        m_pressed = VThumb;
-        return VThumb;
-    }
-    if (HThumbRect().Contains(c)) {
-        m_lastMouse = d;
-        m_pressed = HThumb;
-        return HThumb;
-    }
-    m_pressed = Nothing;
-    return Nothing;
+    m_pressed = hit;
+    return hit;
 }
 
 void Panbar::MoveVBarByMouse(QPoint windowPoint)

@@ -5,9 +5,9 @@
 // m_hThumbX into canvas offsets itself (the chips move, not a viewport). The bars own
 // their pictures and nothing else.
 //
-// Hit codes of MouseHitTest: 1 nothing to do (no part hit, or the arrow is at its limit),
-// 2 up arrow, 3 down arrow, 4 left arrow, 5 right arrow, 6 vertical thumb, 7 horizontal
-// thumb. With `repeat` an arrow also steps its thumb by 5 positions.
+// Parts of the bars, as HitTest finds them under a point and Press answers them: Nothing
+// (no part, or for Press an arrow at its limit), the four arrows and the two thumbs. The
+// numbers are the hit codes the bars have always had.
 
 #include <QPoint>
 
@@ -50,7 +50,13 @@ public:
     void Draw(QPainter& target);
 
     // Points in window pixels; they are mapped by the window scale factors first.
-    int MouseHitTest(QPoint windowPoint, bool repeat);
+    // The part under the point; changes nothing.
+    Hit HitTest(QPoint windowPoint) const;
+    // The left button went down on the point, or is held there: the part under it shows
+    // pressed (m_pressed) and a thumb remembers the point for its drag. With `step` an arrow
+    // also moves its thumb by 5 towards its limit; at the limit the thumb stays there and
+    // the answer is Nothing. A thumb set past a limit by hand is put back on it first.
+    Hit Press(QPoint windowPoint, bool step);
     void MoveVBarByMouse(QPoint windowPoint);
     void MoveHBarByMouse(QPoint windowPoint);
 
@@ -68,7 +74,7 @@ public:
     // Read and written by the view.
     int m_vThumbY = kTopLimit;
     int m_hThumbX = kLeftLimit;
-    int m_pressed = Nothing; // the part last hit; the view sets 1 on button up
+    int m_pressed = Nothing; // the part last pressed; the view sets Nothing on button up
 
     int VThumbLength() const { return m_vThumbLength; }
     int HThumbLength() const { return m_hThumbLength; }

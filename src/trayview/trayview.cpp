@@ -102,7 +102,7 @@ void Trayview::DrawPage(QPainter& target, int p)
 
 // --- mouse ---
 
-int Trayview::MouseHitTest(QPoint windowPoint)
+int Trayview::Click(QPoint windowPoint)
 {
     const QPoint d = ToDesign(windowPoint);
     const CPoint c{d.x(), d.y()};
@@ -129,9 +129,9 @@ int Trayview::MouseHitTest(QPoint windowPoint)
         ScrollBy(+1);
     if (m_thumbRect.Contains(c)) {
         m_dragPoint = d;
-        return 1;
+        return Thumb;
     }
-    return 0;
+    return Nothing;
 }
 
 bool Trayview::TrashHitTest(QPoint windowPoint) const

@@ -6,9 +6,9 @@
 // about mouse points. The palette owns its pictures and its copy of the function names;
 // it never creates or removes functions on its own.
 //
-// Codes answered by MouseHitTest: 0 nothing, 1 a thumb drag starts, 1000 to 5000 a tab
-// opened that page, anything else the palette code of an item slot (the page code plus the
-// item's 1-based position; 1001 New, 1002 + i user function i, else the chip kind).
+// Codes answered by Click: Nothing, Thumb (a thumb drag starts), a page code (a tab opened
+// that page), anything else the palette code of an item slot (the page code plus the item's
+// 1-based position; 1001 New, 1002 + i user function i, else the chip kind).
 
 #include <QPoint>
 #include <QString>
@@ -28,6 +28,21 @@ class CTrayArt;
 
 class TRAYVIEW_EXPORT Trayview {
 public:
+    // The palette codes Click answers besides the item codes (which are chip kinds on the
+    // chip pages). The numbers are part of the palette code scheme.
+    enum Code : int {
+        Nothing = 0,
+        Thumb = 1,
+        FunctionsPage = 1000,
+        ChipsPage = 2000,
+        DelayPage = 3000,
+        WhilePage = 4000,
+        IfElsePage = 5000,
+        NewFunction = 1001, // the New button; user function i is NewFunction + 1 + i
+    };
+    // A code that names a page: a tab was clicked.
+    static constexpr bool IsPageCode(int code) { return code >= FunctionsPage && code % 1000 == 0; }
+
     Trayview();
     ~Trayview();
     Trayview(const Trayview&) = delete;
@@ -43,7 +58,10 @@ public:
     void DrawScrollBT(QPainter& target);
 
     // Mouse, with points in window pixels (mapped by the stretch factors) unless noted.
-    int MouseHitTest(QPoint windowPoint);
+    // A left click: a tab opens its page, an item slot answers its code, an arrow scrolls
+    // the page by one item, the thumb starts a drag (the thumb where it stands after an
+    // arrow moved it). Returns the code of what was clicked.
+    int Click(QPoint windowPoint);
     bool TrashHitTest(QPoint windowPoint) const;
     // During a thumb drag; the point is already in design pixels.
     void OnMouseMove(unsigned flags, QPoint designPoint);
@@ -59,8 +77,8 @@ public:
     // Removes the first function with exactly this name (case counts).
     void DeleteFunction(const QString& name);
 
-    // Read by the view: the number of items of the open page. An item code from
-    // MouseHitTest counts only when it is at most PageCode() / 1000 * 1000 + m_itemCount.
+    // Read by the view: the number of items of the open page. An item code from Click
+    // counts only when it is at most PageCode() / 1000 * 1000 + m_itemCount.
     int m_itemCount = 8;
 
     // State, for the view and the tests.
@@ -68,10 +86,7 @@ public:
     int OpenPage() const { return m_pageCode / 1000; }
     int FirstItem() const { return m_firstItem; }
     CRect ThumbRect() const { return m_thumbRect; }
-    QPoint DragPoint() const { return m_dragPoint; }
     const QStringList& FunctionNames() const { return m_functionNames; }
-    float ZoomX() const { return m_zoomX; }
-    float ZoomY() const { return m_zoomY; }
     // The picture numbers of the items of page p (1 to 5), in palette order.
     const std::vector<int>& Items(int p) const;
     // A window point in design pixels, as the hit tests see it.

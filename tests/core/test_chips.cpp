@@ -141,9 +141,9 @@ TEST(ChipKinds, ParameterCopyTakesEveryFieldButNoLinks)
 {
     auto a = CChipFactory::Create(Kind::Calculate);
     auto& src = static_cast<CCalculateChip&>(*a);
-    src.m_operator = 3;
-    src.m_operand1Kind = 2;
-    src.m_operand2Kind = 1;
+    src.m_operator = CArith::Divide;
+    src.m_operand1Kind = COperand::Variable;
+    src.m_operand2Kind = COperand::Constant;
     src.m_operand1Value = -128;
     src.m_operand2Value = 127;
     src.m_operand1Var = "AA";
@@ -153,9 +153,9 @@ TEST(ChipKinds, ParameterCopyTakesEveryFieldButNoLinks)
     auto b = CChipFactory::Create(Kind::Calculate);
     ASSERT_TRUE(b->CopyParamsFrom(*a));
     auto& dst = static_cast<CCalculateChip&>(*b);
-    EXPECT_EQ(dst.m_operator, 3);
-    EXPECT_EQ(dst.m_operand1Kind, 2);
-    EXPECT_EQ(dst.m_operand2Kind, 1);
+    EXPECT_EQ(dst.m_operator, CArith::Divide);
+    EXPECT_EQ(dst.m_operand1Kind, COperand::Variable);
+    EXPECT_EQ(dst.m_operand2Kind, COperand::Constant);
     EXPECT_EQ(dst.m_operand1Value, -128);
     EXPECT_EQ(dst.m_operand2Value, 127);
     EXPECT_EQ(dst.m_operand1Var, "AA");
@@ -164,11 +164,11 @@ TEST(ChipKinds, ParameterCopyTakesEveryFieldButNoLinks)
     EXPECT_EQ(dst.m_rect, CRect{});
 
     auto w = CChipFactory::Create(Kind::While);
-    static_cast<CWhileChip&>(*w).m_var = "X";
+    static_cast<CWhileChip&>(*w).m_condition.m_var = "X";
     static_cast<CWhileChip&>(*w).m_expanded = 0;
     auto w2 = CChipFactory::Create(Kind::While);
     ASSERT_TRUE(w2->CopyParamsFrom(*w));
-    EXPECT_EQ(static_cast<CWhileChip&>(*w2).m_var, "X");
+    EXPECT_EQ(static_cast<CWhileChip&>(*w2).m_condition.m_var, "X");
     EXPECT_EQ(w2->IsExpanded(), 1) << "folding is no parameter";
 }
 

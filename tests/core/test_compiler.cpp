@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     p.SyncFunction(call);
                                     auto* calc = b.In<CCalculateChip>(loop, Kind::Calculate);
                                     calc->m_resultVar = "CN";
-                                    calc->m_operand1Kind = 2;
+                                    calc->m_operand1Kind = COperand::Variable;
                                     calc->m_operand1Var = "CN";
-                                    calc->m_operand2Kind = 1;
+                                    calc->m_operand2Kind = COperand::Constant;
                                     calc->m_operand2Value = 1;
                                     auto* f = b.Main<CIfChip>(Kind::If);
                                     Ports(b.In(f, Kind::PortOn, 1), 0x03);
@@ -170,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CProgram&, CCompilerProgramBuilder& b) {
                        b.Float<CVariableChip>(Kind::Var)->m_name = "A";
                        auto* w = b.Main<CWhileChip>(Kind::While);
-                       w->m_compare = 3; // <
-                       w->m_var = "A";
-                       w->m_rightKind = 1;
-                       w->m_rightValue = -1;
+                       w->m_condition.m_compare = CCompare::Less; // <
+                       w->m_condition.m_var = "A";
+                       w->m_condition.m_rightKind = COperand::Constant;
+                       w->m_condition.m_rightValue = -1;
                        Delay(b.In(w, Kind::Delay), 1);
                    },
                    "01 00 03 50 00 00 51 00 54 FF 41 03 00 13 02 01 03 00 06 1F"},
@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CProgram&, CCompilerProgramBuilder& b) {
                        auto* f = b.Main<CIfChip>(Kind::If);
                        f->m_useVariable = 1;
-                       f->m_var = "Z";
-                       f->m_rightKind = 1;
+                       f->m_condition.m_var = "Z";
+                       f->m_condition.m_rightKind = COperand::Constant;
                    },
                    "01 00 03 03 00 09 03 00 09 1F"},
         CImageCase{"BreakInIfLeavesTheWhile", ForeverWith([](CCompilerProgramBuilder& b, CChip* loop) {

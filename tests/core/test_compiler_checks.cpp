@@ -45,7 +45,10 @@ CVariableChip* Var(CCompilerProgramBuilder& b, const char* name)
     return v;
 }
 
-CCalculateChip* Calc(CCompilerProgramBuilder& b, int kind1, const char* var1, int kind2, const char* var2)
+constexpr COperand kConst = COperand::Constant, kVar = COperand::Variable;
+
+CCalculateChip* Calc(CCompilerProgramBuilder& b, COperand kind1, const char* var1, COperand kind2,
+                     const char* var2)
 {
     auto* c = b.Main<CCalculateChip>(Kind::Calculate);
     c->m_resultVar = "R";
@@ -112,38 +115,39 @@ INSTANTIATE_TEST_SUITE_P(
                     // Definitions come before use: an unnamed VAR hides an undefined operand.
                     CCheckCase{"DefinitionBeforeUse",
                                [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Calc(b, 2, "X", 1, "");
+                                   Calc(b, kVar, "X", kConst, "");
                                    Var(b, "");
                                },
                                Msg::VariableDefine},
                     CCheckCase{"CalculateConstantAndKnownVariable",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    Var(b, "B");
-                                   Calc(b, 1, "", 2, "B");
+                                   Calc(b, kConst, "", kVar, "B");
                                },
                                ""},
                     CCheckCase{"CalculateUnknownFirst",
-                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 2, "X", 1, ""); },
+                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kVar, "X", kConst, ""); },
                                Msg::UndefinedVariable},
                     CCheckCase{"CalculateUnknownSecond",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    Var(b, "A");
-                                   Calc(b, 2, "A", 2, "X");
+                                   Calc(b, kVar, "A", kVar, "X");
                                },
                                Msg::UndefinedVariable},
                     CCheckCase{"CalculateResultIsNotChecked",
-                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, 1, "", 1, ""); }, ""},
+                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kConst, "", kConst, ""); },
+                               ""},
                     CCheckCase{"NamesAreCaseSensitive",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    Var(b, "A");
-                                   Calc(b, 2, "a", 1, "");
+                                   Calc(b, kVar, "a", kConst, "");
                                },
                                Msg::UndefinedVariable},
                     CCheckCase{"UseInAFloatingChainCounts",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    b.Main(Kind::Delay);
                                    auto* c = b.Float<CCalculateChip>(Kind::Calculate);
-                                   c->m_operand1Kind = 2;
+                                   c->m_operand1Kind = COperand::Variable;
                                    c->m_operand1Var = "X";
                                },
                                Msg::UndefinedVariable},
@@ -151,16 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    auto* f = b.Main<CIfChip>(Kind::If);
                                    f->m_useVariable = 1;
-                                   f->m_var = "X";
-                                   f->m_rightKind = 1;
+                                   f->m_condition.m_var = "X";
+                                   f->m_condition.m_rightKind = COperand::Constant;
                                },
                                Msg::UndefinedVariable},
                     CCheckCase{"IfOnPortIsNeverChecked",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    auto* f = b.Main<CIfChip>(Kind::If);
-                                   f->m_var = "X";
-                                   f->m_rightKind = 2;
-                                   f->m_rightVar = "Y";
+                                   f->m_condition.m_var = "X";
+                                   f->m_condition.m_rightKind = COperand::Variable;
+                                   f->m_condition.m_rightVar = "Y";
                                },
                                ""},
                     CCheckCase{"IfUnknownRightVariable",
@@ -168,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    Var(b, "A");
                                    auto* f = b.Main<CIfChip>(Kind::If);
                                    f->m_useVariable = 1;
-                                   f->m_var = "A";
-                                   f->m_rightKind = 2;
-                                   f->m_rightVar = "Y";
+                                   f->m_condition.m_var = "A";
+                                   f->m_condition.m_rightKind = COperand::Variable;
+                                   f->m_condition.m_rightVar = "Y";
                                },
                                Msg::UndefinedVariable},
                     CCheckCase{"IfConstantRightSideIsNotANameToCheck",
@@ -178,24 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    Var(b, "A");
                                    auto* f = b.Main<CIfChip>(Kind::If);
                                    f->m_useVariable = 1;
-                                   f->m_var = "A";
-                                   f->m_rightKind = 1;
-                                   f->m_rightVar = "5";
+                                   f->m_condition.m_var = "A";
+                                   f->m_condition.m_rightKind = COperand::Constant;
+                                   f->m_condition.m_rightVar = "5";
                                },
                                ""},
                     CCheckCase{"WhileForeverIsNeverChecked",
                                [](CProgram&, CCompilerProgramBuilder& b) {
-                                   b.Main<CWhileChip>(Kind::While)->m_var = "X";
+                                   b.Main<CWhileChip>(Kind::While)->m_condition.m_var = "X";
                                },
                                ""},
                     CCheckCase{"WhileUnknownRightVariable",
                                [](CProgram&, CCompilerProgramBuilder& b) {
                                    Var(b, "A");
                                    auto* w = b.Main<CWhileChip>(Kind::While);
-                                   w->m_compare = 2;
-                                   w->m_var = "A";
-                                   w->m_rightKind = 2;
-                                   w->m_rightVar = "Y";
+                                   w->m_condition.m_compare = CCompare::NotEqual;
+                                   w->m_condition.m_var = "A";
+                                   w->m_condition.m_rightKind = COperand::Variable;
+                                   w->m_condition.m_rightVar = "Y";
                                },
                                Msg::UndefinedVariable}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -128,9 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         CChipCase{"BreakAlone", Kind::Break, [](CChip*) {}, "03 WHILEBREAK XX"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A CALCULATE chip: result, operand kinds (1 constant, 2 variable), operator.
-std::function<void(CChip*)> Calc(const char* result, int kind1, const char* var1, int value1, int op,
-                                 int kind2, const char* var2, int value2)
+// A CALCULATE chip: result, operand kinds, operator.
+constexpr COperand kNone = COperand::None, kConst = COperand::Constant, kVar = COperand::Variable;
+
+std::function<void(CChip*)> Calc(const char* result, COperand kind1, const char* var1, int value1, CArith op,
+                                 COperand kind2, const char* var2, int value2)
 {
     return With<CCalculateChip>([=](auto& c) {
         c.m_resultVar = result;
@@ -147,87 +149,110 @@ std::function<void(CChip*)> Calc(const char* result, int kind1, const char* var1
 INSTANTIATE_TEST_SUITE_P(
     Calculate, ChipBytes,
     testing::Values(
-        CChipCase{"VarPlusConst", Kind::Calculate, Calc("A", 2, "A", 0, 0, 1, "", 1), "51 00 54 01 4A 00"},
-        CChipCase{"ConstTimesVar", Kind::Calculate, Calc("A", 1, "", 3, 2, 2, "B", 0), "52 03 53 01 4E 00"},
-        CChipCase{"ConstMinusConst", Kind::Calculate, Calc("B", 1, "", -2, 1, 1, "", 0), "52 FE 54 00 4B 01"},
-        CChipCase{"Divide", Kind::Calculate, Calc("B", 2, "B", 0, 3, 2, "A", 0), "51 01 53 00 4F 01"},
-        CChipCase{"NoSecondOperand", Kind::Calculate, Calc("A", 2, "A", 0, 0, 0, "", 0), ""},
-        CChipCase{"NoResult", Kind::Calculate, Calc("", 2, "A", 0, 0, 1, "", 1), ""},
-        CChipCase{"MissingFirstStopsAtOnce", Kind::Calculate, Calc("A", 2, "X", 0, 1, 1, "", 1), ""},
-        CChipCase{"MissingSecondKeepsTheFirst", Kind::Calculate, Calc("A", 2, "A", 0, 3, 2, "Z", 0), "51 00"},
-        CChipCase{"MissingResultKeepsTheOperator", Kind::Calculate, Calc("Q", 2, "A", 0, 0, 1, "", 1),
-                  "51 00 54 01 4A"},
-        CChipCase{"UnknownOperatorHasNoByte", Kind::Calculate, Calc("A", 2, "A", 0, 7, 1, "", 1),
-                  "51 00 54 01 00"}),
+        CChipCase{"VarPlusConst", Kind::Calculate, Calc("A", kVar, "A", 0, CArith::Add, kConst, "", 1),
+                  "51 00 54 01 4A 00"},
+        CChipCase{"ConstTimesVar", Kind::Calculate, Calc("A", kConst, "", 3, CArith::Multiply, kVar, "B", 0),
+                  "52 03 53 01 4E 00"},
+        CChipCase{"ConstMinusConst", Kind::Calculate,
+                  Calc("B", kConst, "", -2, CArith::Subtract, kConst, "", 0), "52 FE 54 00 4B 01"},
+        CChipCase{"Divide", Kind::Calculate, Calc("B", kVar, "B", 0, CArith::Divide, kVar, "A", 0),
+                  "51 01 53 00 4F 01"},
+        CChipCase{"NoSecondOperand", Kind::Calculate, Calc("A", kVar, "A", 0, CArith::Add, kNone, "", 0), ""},
+        CChipCase{"NoResult", Kind::Calculate, Calc("", kVar, "A", 0, CArith::Add, kConst, "", 1), ""},
+        CChipCase{"MissingFirstStopsAtOnce", Kind::Calculate,
+                  Calc("A", kVar, "X", 0, CArith::Subtract, kConst, "", 1), ""},
+        CChipCase{"MissingSecondKeepsTheFirst", Kind::Calculate,
+                  Calc("A", kVar, "A", 0, CArith::Divide, kVar, "Z", 0), "51 00"},
+        CChipCase{"MissingResultKeepsTheOperator", Kind::Calculate,
+                  Calc("Q", kVar, "A", 0, CArith::Add, kConst, "", 1), "51 00 54 01 4A"},
+        CChipCase{"UnknownOperatorHasNoByte", Kind::Calculate,
+                  Calc("A", kVar, "A", 0, static_cast<CArith>(7), kConst, "", 1), "51 00 54 01 00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An IF with a variable test and empty branches: the test, then 03 to the else side (the
 // same address as the end, since both branches are empty), 03 to the end.
-std::function<void(CChip*)> IfVar(int compare, const char* var, int rightKind, const char* rightVar,
+std::function<void(CChip*)> IfVar(CCompare compare, const char* var, COperand rightKind, const char* rightVar,
                                   int rightValue)
 {
     return With<CIfChip>([=](auto& c) {
         c.m_useVariable = 1;
-        c.m_compare = compare;
-        c.m_var = var;
-        c.m_rightKind = rightKind;
-        c.m_rightVar = rightVar;
-        c.m_rightValue = static_cast<int8_t>(rightValue);
+        c.m_condition.m_compare = compare;
+        c.m_condition.m_var = var;
+        c.m_condition.m_rightKind = rightKind;
+        c.m_condition.m_rightVar = rightVar;
+        c.m_condition.m_rightValue = static_cast<int8_t>(rightValue);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     IfTests, ChipBytes,
-    testing::Values(
-        CChipCase{"Equal", Kind::If, IfVar(0, "A", 1, "", 7), "51 00 54 07 42 03 00 14 03 00 14"},
-        CChipCase{"NotEqual", Kind::If, IfVar(1, "A", 2, "B", 0), "51 00 53 01 45 03 00 14 03 00 14"},
-        CChipCase{"Less", Kind::If, IfVar(2, "A", 1, "", -1), "51 00 54 FF 41 03 00 14 03 00 14"},
-        CChipCase{"LessOrEqual", Kind::If, IfVar(3, "B", 1, "", 0), "51 01 54 00 44 03 00 14 03 00 14"},
-        CChipCase{"Greater", Kind::If, IfVar(4, "A", 1, "", 0), "51 00 54 00 40 03 00 14 03 00 14"},
-        CChipCase{"GreaterOrEqual", Kind::If, IfVar(5, "A", 1, "", 0), "51 00 54 00 43 03 00 14 03 00 14"},
-        CChipCase{"OtherCompareIsGreaterOrEqual", Kind::If, IfVar(9, "A", 1, "", 0),
-                  "51 00 54 00 43 03 00 14 03 00 14"},
-        // After a load a constant's word also sits in m_rightVar; kind 1 still means 54.
-        CChipCase{"ConstantWithTextInRightVar", Kind::If, IfVar(0, "A", 1, "5", 5),
-                  "51 00 54 05 42 03 00 14 03 00 14"},
-        CChipCase{"MissingRightVariableLeavesItsBytesOut", Kind::If, IfVar(0, "A", 2, "Z", 0),
-                  "51 00 42 03 00 12 03 00 12"},
-        CChipCase{"NoRightSideNoTest", Kind::If, IfVar(0, "A", 0, "", 0), "03 00 0F 03 00 0F"},
-        CChipCase{"EmptyVariableNoTest", Kind::If, IfVar(0, "", 1, "", 0), "03 00 0F 03 00 0F"},
-        CChipCase{"PortTestIgnoresVariables", Kind::If, With<CIfChip>([](auto& c) {
-                      c.m_portMask = 0x40;
-                      c.m_var = "Z";
-                  }),
-                  "20 40 03 00 11 03 00 11"}),
+    testing::Values(CChipCase{"Equal", Kind::If, IfVar(CCompare::Equal, "A", kConst, "", 7),
+                              "51 00 54 07 42 03 00 14 03 00 14"},
+                    CChipCase{"NotEqual", Kind::If, IfVar(CCompare::NotEqual, "A", kVar, "B", 0),
+                              "51 00 53 01 45 03 00 14 03 00 14"},
+                    CChipCase{"Less", Kind::If, IfVar(CCompare::Less, "A", kConst, "", -1),
+                              "51 00 54 FF 41 03 00 14 03 00 14"},
+                    CChipCase{"LessOrEqual", Kind::If, IfVar(CCompare::LessEqual, "B", kConst, "", 0),
+                              "51 01 54 00 44 03 00 14 03 00 14"},
+                    CChipCase{"Greater", Kind::If, IfVar(CCompare::Greater, "A", kConst, "", 0),
+                              "51 00 54 00 40 03 00 14 03 00 14"},
+                    CChipCase{"GreaterOrEqual", Kind::If, IfVar(CCompare::GreaterEqual, "A", kConst, "", 0),
+                              "51 00 54 00 43 03 00 14 03 00 14"},
+                    CChipCase{"OtherCompareIsGreaterOrEqual", Kind::If,
+                              IfVar(static_cast<CCompare>(10), "A", kConst, "", 0),
+                              "51 00 54 00 43 03 00 14 03 00 14"},
+                    // After a load a constant's word also sits in m_rightVar; kind 1 still means 54.
+                    CChipCase{"ConstantWithTextInRightVar", Kind::If,
+                              IfVar(CCompare::Equal, "A", kConst, "5", 5),
+                              "51 00 54 05 42 03 00 14 03 00 14"},
+                    CChipCase{"MissingRightVariableLeavesItsBytesOut", Kind::If,
+                              IfVar(CCompare::Equal, "A", kVar, "Z", 0), "51 00 42 03 00 12 03 00 12"},
+                    CChipCase{"NoRightSideNoTest", Kind::If, IfVar(CCompare::Equal, "A", kNone, "", 0),
+                              "03 00 0F 03 00 0F"},
+                    CChipCase{"EmptyVariableNoTest", Kind::If, IfVar(CCompare::Equal, "", kConst, "", 0),
+                              "03 00 0F 03 00 0F"},
+                    CChipCase{"PortTestIgnoresVariables", Kind::If, With<CIfChip>([](auto& c) {
+                                  c.m_portMask = 0x40;
+                                  c.m_condition.m_var = "Z";
+                              }),
+                              "20 40 03 00 11 03 00 11"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A WHILE with a variable test and an empty body: the test, 03 END, 03 back to the test.
-std::function<void(CChip*)> WhileVar(int compare, const char* var, int rightKind, const char* rightVar,
-                                     int rightValue)
+std::function<void(CChip*)> WhileVar(CCompare compare, const char* var, COperand rightKind,
+                                     const char* rightVar, int rightValue)
 {
     return With<CWhileChip>([=](auto& c) {
-        c.m_compare = compare;
-        c.m_var = var;
-        c.m_rightKind = rightKind;
-        c.m_rightVar = rightVar;
-        c.m_rightValue = static_cast<int8_t>(rightValue);
+        c.m_condition.m_compare = compare;
+        c.m_condition.m_var = var;
+        c.m_condition.m_rightKind = rightKind;
+        c.m_condition.m_rightVar = rightVar;
+        c.m_condition.m_rightValue = static_cast<int8_t>(rightValue);
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WhileTests, ChipBytes,
-    testing::Values(
-        CChipCase{"Equal", Kind::While, WhileVar(1, "A", 1, "", 3), "51 00 54 03 42 03 00 14 03 00 09"},
-        CChipCase{"NotEqual", Kind::While, WhileVar(2, "A", 1, "", 3), "51 00 54 03 45 03 00 14 03 00 09"},
-        CChipCase{"Less", Kind::While, WhileVar(3, "A", 2, "B", 0), "51 00 53 01 41 03 00 14 03 00 09"},
-        CChipCase{"LessOrEqual", Kind::While, WhileVar(4, "A", 1, "", 3), "51 00 54 03 44 03 00 14 03 00 09"},
-        CChipCase{"Greater", Kind::While, WhileVar(5, "A", 1, "", 3), "51 00 54 03 40 03 00 14 03 00 09"},
-        CChipCase{"GreaterOrEqual", Kind::While, WhileVar(6, "A", 1, "", 3),
-                  "51 00 54 03 43 03 00 14 03 00 09"},
-        CChipCase{"OtherCompareIsGreaterOrEqual", Kind::While, WhileVar(7, "A", 1, "", 3),
-                  "51 00 54 03 43 03 00 14 03 00 09"},
-        CChipCase{"ForeverIgnoresItsVariable", Kind::While, WhileVar(0, "A", 1, "", 3), "03 00 09"},
-        CChipCase{"MissingVariableLoopsForever", Kind::While, WhileVar(1, "Z", 1, "", 3), "03 00 09"}),
+    testing::Values(CChipCase{"Equal", Kind::While, WhileVar(CCompare::Equal, "A", kConst, "", 3),
+                              "51 00 54 03 42 03 00 14 03 00 09"},
+                    CChipCase{"NotEqual", Kind::While, WhileVar(CCompare::NotEqual, "A", kConst, "", 3),
+                              "51 00 54 03 45 03 00 14 03 00 09"},
+                    CChipCase{"Less", Kind::While, WhileVar(CCompare::Less, "A", kVar, "B", 0),
+                              "51 00 53 01 41 03 00 14 03 00 09"},
+                    CChipCase{"LessOrEqual", Kind::While, WhileVar(CCompare::LessEqual, "A", kConst, "", 3),
+                              "51 00 54 03 44 03 00 14 03 00 09"},
+                    CChipCase{"Greater", Kind::While, WhileVar(CCompare::Greater, "A", kConst, "", 3),
+                              "51 00 54 03 40 03 00 14 03 00 09"},
+                    CChipCase{"GreaterOrEqual", Kind::While,
+                              WhileVar(CCompare::GreaterEqual, "A", kConst, "", 3),
+                              "51 00 54 03 43 03 00 14 03 00 09"},
+                    CChipCase{"OtherCompareIsGreaterOrEqual", Kind::While,
+                              WhileVar(static_cast<CCompare>(7), "A", kConst, "", 3),
+                              "51 00 54 03 43 03 00 14 03 00 09"},
+                    CChipCase{"ForeverIgnoresItsVariable", Kind::While,
+                              WhileVar(CCompare::Forever, "A", kConst, "", 3), "03 00 09"},
+                    CChipCase{"MissingVariableLoopsForever", Kind::While,
+                              WhileVar(CCompare::Equal, "Z", kConst, "", 3), "03 00 09"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -310,7 +310,7 @@ TEST_F(FlowEditor, PasteCopiesParametersButNoBody)
     auto* delay = static_cast<CDelayChip*>(build.Add(start, Kind::Delay));
     delay->m_tenths = 15;
     auto* loop = static_cast<CWhileChip*>(build.Add(delay, Kind::While));
-    loop->m_var = "CNT";
+    loop->m_condition.m_var = "CNT";
     build.Add(loop, Kind::PortOn, 1);
 
     CPoint underLast{241, Last()->m_rect.bottom + 20};
@@ -323,7 +323,7 @@ TEST_F(FlowEditor, PasteCopiesParametersButNoBody)
     ASSERT_EQ(editor.PasteCopy(loop, {700, 400}).outcome, CEditResult::Done);
     auto* loopCopy = static_cast<CWhileChip*>(program.ChainHeads().back());
     EXPECT_EQ(loopCopy->m_kind, Kind::While);
-    EXPECT_EQ(loopCopy->m_var, "CNT");
+    EXPECT_EQ(loopCopy->m_condition.m_var, "CNT");
     EXPECT_EQ(loopCopy->Body()->m_next, nullptr);
     EXPECT_EQ(loopCopy->m_next->m_kind, Kind::LoopEnd);
     EXPECT_NE(loop->Body()->m_next, nullptr);

@@ -265,7 +265,7 @@ TEST(ProjectFormat, NamesComeBackInUpperCase)
     EXPECT_EQ(Main(program, 2)->m_kind, Kind::Call);
     auto* calc = static_cast<CCalculateChip*>(Main(program, 4));
     EXPECT_EQ(calc->m_resultVar, "CN");
-    EXPECT_EQ(calc->m_operand1Kind, 2);
+    EXPECT_EQ(calc->m_operand1Kind, COperand::Variable);
 }
 
 TEST(ProjectFormat, KoreanDoubleByteCharactersAreNotUpperCased)
@@ -430,15 +430,15 @@ TEST(ProjectFormat, VariablesResolveAgainstEveryVarChipOfTheFile)
                          program)
                     .Ok());
     const auto& inFunction = static_cast<const CWhileChip&>(*program.m_functions[0]->m_template[0]);
-    EXPECT_EQ(inFunction.m_var, "CN");
-    EXPECT_EQ(inFunction.m_compare, 3);
+    EXPECT_EQ(inFunction.m_condition.m_var, "CN");
+    EXPECT_EQ(inFunction.m_condition.m_compare, CCompare::Less);
     const auto& forward = static_cast<const CWhileChip&>(*Main(program, 1));
-    EXPECT_EQ(forward.m_var, "CN");
-    EXPECT_EQ(forward.m_rightKind, 2);
-    EXPECT_EQ(forward.m_rightVar, "LM");
+    EXPECT_EQ(forward.m_condition.m_var, "CN");
+    EXPECT_EQ(forward.m_condition.m_rightKind, COperand::Variable);
+    EXPECT_EQ(forward.m_condition.m_rightVar, "LM");
     const auto& unknown = static_cast<const CWhileChip&>(*Main(program, 3));
-    EXPECT_EQ(unknown.m_var, "");
-    EXPECT_EQ(unknown.m_compare, 0);
+    EXPECT_EQ(unknown.m_condition.m_var, "");
+    EXPECT_EQ(unknown.m_condition.m_compare, CCompare::Forever);
 }
 
 TEST(ProjectFormat, ConstantRightSideKeepsItsWord)
@@ -450,12 +450,12 @@ TEST(ProjectFormat, ConstantRightSideKeepsItsWord)
                     .Ok());
     const auto& c = static_cast<const CIfChip&>(*Main(program, 2));
     EXPECT_EQ(c.m_useVariable, 1);
-    EXPECT_EQ(c.m_rightKind, 1);
-    EXPECT_EQ(c.m_rightValue, -1);
-    EXPECT_EQ(c.m_rightVar, "-1");
+    EXPECT_EQ(c.m_condition.m_rightKind, COperand::Constant);
+    EXPECT_EQ(c.m_condition.m_rightValue, -1);
+    EXPECT_EQ(c.m_condition.m_rightVar, "-1");
     const auto& w = static_cast<const CWhileChip&>(*Main(program, 4));
-    EXPECT_EQ(w.m_compare, 5);
-    EXPECT_EQ(w.m_rightVar, "5");
+    EXPECT_EQ(w.m_condition.m_compare, CCompare::Greater);
+    EXPECT_EQ(w.m_condition.m_rightVar, "5");
 }
 
 TEST(ProjectFormat, FixUpDropsVariablesOnlyAnUncalledFunctionDeclares)
@@ -466,8 +466,8 @@ TEST(ProjectFormat, FixUpDropsVariablesOnlyAnUncalledFunctionDeclares)
                          program)
                     .Ok());
     const auto& c = static_cast<const CCalculateChip&>(*Main(program, 1));
-    EXPECT_EQ(c.m_operand1Kind, 1);
-    EXPECT_EQ(c.m_operand2Kind, 1);
+    EXPECT_EQ(c.m_operand1Kind, COperand::Constant);
+    EXPECT_EQ(c.m_operand2Kind, COperand::Constant);
     EXPECT_EQ(c.m_operand2Value, 2);
 }
 

@@ -25,7 +25,7 @@
 #include "dialogs/skinbutton.h"
 #include "editor/mainframe.h"
 #include "editor/vkeview.h"
-#include "traygeometry.h"
+#include "trayview/traygeometry.h"
 
 namespace tovik {
 

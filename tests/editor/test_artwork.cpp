@@ -89,8 +89,9 @@ TEST(Artwork, MaskIsWhiteExactlyWherePictureIs)
             QRgb m = mask.pixel(x, y);
             EXPECT_TRUE(m == qRgb(255, 255, 255) || m == qRgb(0, 0, 0));
             white += m == qRgb(255, 255, 255);
-            if (qAlpha(pic.pixel(x, y)) > 128)
+            if (qAlpha(pic.pixel(x, y)) > 128) {
                 EXPECT_EQ(m, qRgb(255, 255, 255));
+            }
         }
     EXPECT_GT(white, 82 * 50);
     EXPECT_LT(white, 82 * 56);

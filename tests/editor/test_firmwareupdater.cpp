@@ -22,7 +22,7 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/skinbutton.h"
-#include "dlgtab.h"
+#include "osflash/dlgtab.h"
 #include "editor/firmwarecontroller.h"
 #include "editor/mainframe.h"
 #include "editor/picturewidget.h"

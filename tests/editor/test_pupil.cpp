@@ -78,7 +78,7 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     // A new function TURN, named in its dialog; its CALL goes into the loop.
     AnswerNewFunction(QStringLiteral("TURN"));
     Pick(1001);
-    ASSERT_EQ(m_view->m_carryState, 2);
+    ASSERT_EQ(m_view->m_carryState, CCarry::NewChip);
     Click(DropOn(loop));
     CChip* call = loop->Body()->m_next;
     ASSERT_NE(call, nullptr);
@@ -119,10 +119,10 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     EditWith(BoxOf(calc), [](CChip& c) {
         auto& k = static_cast<CCalculateChip&>(c);
         k.m_resultVar = "CN";
-        k.m_operand1Kind = 2;
+        k.m_operand1Kind = COperand::Variable;
         k.m_operand1Var = "CN";
-        k.m_operator = 0;
-        k.m_operand2Kind = 1;
+        k.m_operator = CArith::Add;
+        k.m_operand2Kind = COperand::Constant;
         k.m_operand2Value = 1;
     });
 
@@ -153,7 +153,7 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     ASSERT_EQ(Program().ChainHeads().size(), 2u);
     CChip* parts = Program().ChainHeads().back();
     EditWith(BoxOf(parts), [](CChip& c) { static_cast<CDelayChip&>(c).m_tenths = 10; });
-    EXPECT_EQ(m_view->m_carryState, 0);
+    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
     Shot(QStringLiteral("3-example"));
 

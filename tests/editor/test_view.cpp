@@ -15,9 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/apppaths.h"
 #include "core/bitmapid.h"
-#include "core/settings.h"
 #include "dialogs/messagebox.h"
 #include "editor/imagebutton.h"
 #include "editor/keyfilter.h"
@@ -70,7 +68,6 @@ TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
     EXPECT_EQ(frame.minimumSize(), QSize(1024, 768));
     EXPECT_EQ(view->m_comPort, 1);
-    EXPECT_EQ(view->m_systemFamily, QStringLiteral("NT"));
     EXPECT_EQ(ReadIni(), QByteArray("[VERSION]\r\nVER=3.0.0\r\n"));
     EXPECT_TRUE(QDir(m_home.path() + "/Save").exists());
     ASSERT_EQ(view->Program().ChipCount(), 1);
@@ -80,37 +77,6 @@ TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
     EXPECT_TRUE(view->TimerOf(CVKEView::TimerLink).isActive());
     EXPECT_EQ(view->TimerOf(CVKEView::TimerLink).interval(), 200);
 }
-
-struct IniCase {
-    const char* name;
-    QByteArray file;
-    int port;
-};
-
-void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
-
-class SettingsFileTest : public ViewTest, public testing::WithParamInterface<IniCase> {};
-
-TEST_P(SettingsFileTest, PortIsReadOrDefaults)
-{
-    WriteIni(GetParam().file);
-    CSettings settings(CAppPaths::FromEnvironment() + "/Tovik.ini");
-    EXPECT_EQ(settings.Startup(), GetParam().port);
-    // Whatever was there, the version is written and the file reads back.
-    CIniFile again;
-    ASSERT_TRUE(again.Load(IniPath().toStdString()));
-    EXPECT_EQ(again.Get("VERSION", "VER"), "3.0.0");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SettingsFileTest,
-    testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3},
-                    IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4},
-                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1}, IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
-                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1}, IniCase{"NoSection", "PORT=5\n", 1},
-                    IniCase{"Binary", QByteArray("\x00\xff\xfe[COMM\n=\n\x01PORT=7", 20), 1},
-                    IniCase{"Empty", "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
 {

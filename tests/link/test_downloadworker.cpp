@@ -1,4 +1,4 @@
-// The download worker's states driven step by step against a fake host: what
+// The download exchange's states driven step by step against a fake host: what
 // it sends, when it waits, and every way it fails.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "core/robotconst.h"
+#include "link/downloadexchange.h"
 #include "link/downloadhost.h"
 #include "link/downloadworker.h"
 #include "link/linkmessages.h"
@@ -99,6 +100,8 @@ const std::vector<std::string> kImage = Entries(
 
 class DownloadWorkerSteps : public ::testing::Test {
 protected:
+    using State = CDownloadExchange::State;
+
     // Appends the robot's bytes (hex text) as the receive handler would, then
     // takes one step.
     void Answer(const std::string& hex)
@@ -107,29 +110,30 @@ protected:
         for (size_t i = 0; i + 1 < hex.size(); i += 2)
             bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
         host.rx.Append(bytes.data(), static_cast<int>(bytes.size()), true);
-        worker.Step();
+        exchange.Step();
     }
 
     // Runs the exchange up to the point where the read-back is expected.
     void UpToReadBack()
     {
-        worker.Step();
+        exchange.Step();
         Answer(TOVIK_ROBOT_ACK);
         Answer(TOVIK_ROBOT_ACK);
         Answer(TOVIK_ROBOT_ACK);
         Answer(TOVIK_ROBOT_ACK);
         Answer(TOVIK_VERIFY_MARK);
-        ASSERT_EQ(worker.State(), 5);
+        ASSERT_EQ(exchange.GetState(), State::Compare);
         host.TakeSent();
     }
 
     FakeHost host;
-    CDownloadWorker worker{host, kImage, std::chrono::seconds(60)};
+    std::atomic<bool> stop{false};
+    CDownloadExchange exchange{host, kImage, stop};
 };
 
 TEST_F(DownloadWorkerSteps, SendsSizePagesAndChecksumsThenVerifies)
 {
-    worker.Step();
+    exchange.Step();
     EXPECT_EQ(host.TakeSent(), TOVIK_CMD_DOWNLOAD);
     EXPECT_EQ(host.lines[1], LinkMsg::Downloading);
     EXPECT_EQ(host.range, 32 + 6);
@@ -139,10 +143,10 @@ TEST_F(DownloadWorkerSteps, SendsSizePagesAndChecksumsThenVerifies)
 
     Answer(TOVIK_ROBOT_ACK);
     EXPECT_EQ(host.TakeSent(), Joined(kImage, 0, 16) + Checksum(kImage, 0));
-    EXPECT_EQ(worker.State(), 2);
+    EXPECT_EQ(exchange.GetState(), State::Pages);
     Answer(TOVIK_ROBOT_ACK);
     EXPECT_EQ(host.TakeSent(), Joined(kImage, 16, 16) + Checksum(kImage, 16));
-    EXPECT_EQ(worker.State(), 3);
+    EXPECT_EQ(exchange.GetState(), State::BeginVerify);
     EXPECT_EQ(host.progress.load(), 2 + 32);
 
     Answer(TOVIK_ROBOT_ACK);
@@ -157,27 +161,27 @@ TEST_F(DownloadWorkerSteps, SendsSizePagesAndChecksumsThenVerifies)
     const std::string frame = Joined(kImage, 0, 32) + TOVIK_VERIFY_MARK;
     Answer(frame.substr(0, 20));
     Answer(frame.substr(20, 40));
-    EXPECT_EQ(worker.State(), 5);
+    EXPECT_EQ(exchange.GetState(), State::Compare);
     Answer(frame.substr(60));
     EXPECT_EQ(host.TakeSent(), TOVIK_CMD_GO_ON);
     EXPECT_EQ(host.progress.load(), 32);
-    EXPECT_EQ(worker.State(), 6);
+    EXPECT_EQ(exchange.GetState(), State::Done);
 
     Answer(TOVIK_ROBOT_ACK);
     EXPECT_EQ(host.Results(), std::vector<bool>{true});
-    EXPECT_EQ(worker.State(), 0);
+    EXPECT_EQ(exchange.GetState(), State::Begin);
 }
 
 TEST_F(DownloadWorkerSteps, WaitsWhileNoWholeAnswerIsThere)
 {
-    worker.Step();
+    exchange.Step();
     host.TakeSent();
     Answer("55"); // a lone idle byte
     Answer("5A06"); // two thirds of an answer
-    EXPECT_EQ(worker.State(), 1);
+    EXPECT_EQ(exchange.GetState(), State::Size);
     EXPECT_EQ(host.TakeSent(), "");
     Answer("F9");
-    EXPECT_EQ(worker.State(), 2);
+    EXPECT_EQ(exchange.GetState(), State::Pages);
 }
 
 TEST_F(DownloadWorkerSteps, AReadBackDifferingInItsLastByteSendsVerificationFailed)
@@ -199,7 +203,7 @@ TEST_F(DownloadWorkerSteps, ImageBytesSpellingTheMarkerDoNotEndTheFrameEarly)
     image[29] = "5A"; // the last three bytes spell VerifyMark
     image[30] = "16";
     image[31] = "E9";
-    CDownloadWorker marked(host, image, std::chrono::seconds(60));
+    CDownloadExchange marked(host, image, stop);
     marked.Step();
     for (const char* answer :
          {TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_ROBOT_ACK, TOVIK_VERIFY_MARK}) {
@@ -220,11 +224,11 @@ TEST_F(DownloadWorkerSteps, AnIncompleteReadBackFailsOnThe21stLook)
 {
     UpToReadBack();
     Answer(Joined(kImage, 0, 32)); // 2n + 6 characters, no closing marker
-    for (int look = 1; look < CDownloadWorker::kMaxRetries; ++look)
-        worker.Step();
+    for (int look = 1; look < CDownloadExchange::kMaxRetries; ++look)
+        exchange.Step();
     EXPECT_TRUE(host.Results().empty());
-    EXPECT_EQ(worker.Retries(), CDownloadWorker::kMaxRetries);
-    worker.Step();
+    EXPECT_EQ(exchange.Retries(), CDownloadExchange::kMaxRetries);
+    exchange.Step();
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
     EXPECT_EQ(host.reasons.back(), LinkMsg::FailReason::Incomplete);
 }
@@ -243,18 +247,18 @@ class DownloadWorkerWrongAnswer : public DownloadWorkerSteps,
 
 TEST_P(DownloadWorkerWrongAnswer, FailsTheStep)
 {
-    worker.Step();
+    exchange.Step();
     for (int i = 0; i < GetParam().acksFirst; ++i)
         Answer(TOVIK_ROBOT_ACK);
     host.TakeSent();
     Answer(GetParam().answer);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
     EXPECT_EQ(host.reasons.back(), GetParam().reason);
-    EXPECT_EQ(worker.State(), 0);
-    EXPECT_EQ(worker.Page(), 0);
+    EXPECT_EQ(exchange.GetState(), State::Begin);
+    EXPECT_EQ(exchange.Page(), 0);
     // Finished: a later message starts nothing new.
     Answer(TOVIK_ROBOT_ACK);
-    worker.Step();
+    exchange.Step();
     EXPECT_EQ(host.TakeSent(), "");
     EXPECT_EQ(host.Results().size(), 1u);
 }
@@ -280,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DownloadWorkerSteps, APortThatClosedFailsTheNextStep)
 {
-    worker.Step();
+    exchange.Step();
     host.usable.store(false);
     Answer(TOVIK_ROBOT_ACK);
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
@@ -289,9 +293,9 @@ TEST_F(DownloadWorkerSteps, APortThatClosedFailsTheNextStep)
 
 TEST_F(DownloadWorkerSteps, ATimeOutFailsOnce)
 {
-    worker.Step();
-    worker.TimeOut();
-    worker.TimeOut();
+    exchange.Step();
+    exchange.TimeOut();
+    exchange.TimeOut();
     EXPECT_EQ(host.Results(), std::vector<bool>{false});
     EXPECT_EQ(host.reasons.back(), "No answer from the robot since byte 3 of the download.");
 }

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "dlgtab.h"
+#include "osflash/dlgtab.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "robot/firmwareimages.h"

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RightAtZoom2StillTo873", Side::Right, 870, 2, {{873, false}}}),
     [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
 
-// --- hit tests ---
+// --- presses ---
 
 struct HitCase {
     const char* name;
@@ -100,7 +100,7 @@ TEST_P(PanbarHit, CodeAndState)
     pb.m_vThumbY = c.vThumbY;
     pb.m_hThumbX = c.hThumbX;
     pb.m_pressed = c.pressedBefore;
-    EXPECT_EQ(pb.MouseHitTest(c.point, c.repeat), c.result);
+    EXPECT_EQ(pb.Press(c.point, c.repeat), c.result);
     EXPECT_EQ(pb.m_pressed, c.pressed);
     EXPECT_EQ(pb.m_vThumbY, c.vAfter);
     EXPECT_EQ(pb.m_hThumbX, c.hAfter);
@@ -142,11 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"ScaledWindowTruncates", 85, 677, 1, 1, 0.5f, {1111, 1126}, false, 7, 7, 85, 677}),
     [](const testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
 
+// Asking what lies under a point changes nothing, even on an arrow at its limit.
+TEST(PanbarHitTest, ChangesNothing)
+{
+    Panbar pb;
+    pb.m_vThumbY = 87;
+    pb.m_pressed = Panbar::Nothing;
+    EXPECT_EQ(pb.HitTest(QPoint(1010, 75)), Panbar::Up);
+    EXPECT_EQ(pb.HitTest(QPoint(1010, 100)), Panbar::VThumb);
+    EXPECT_EQ(pb.HitTest(QPoint(500, 400)), Panbar::Nothing);
+    EXPECT_EQ(pb.m_vThumbY, 87);
+    EXPECT_EQ(pb.m_pressed, Panbar::Nothing);
+    EXPECT_EQ(pb.LastMouse(), QPoint(0, 0));
+}
+
 TEST(PanbarHitThumb, RemembersTheDesignPoint)
 {
     Panbar pb;
     pb.RePositionScroll(1.0f, 1.0f);
-    ASSERT_EQ(pb.MouseHitTest(QPoint(2020, 200), false), Panbar::VThumb);
+    ASSERT_EQ(pb.Press(QPoint(2020, 200), false), Panbar::VThumb);
     EXPECT_EQ(pb.LastMouse(), QPoint(1010, 100));
 }
 
@@ -169,7 +183,7 @@ TEST_P(PanbarDrag, ThumbFollowsWithinLimits)
     const DragCase& c = GetParam();
     Panbar pb;
     pb.SetZoomRate(c.zoom);
-    ASSERT_EQ(pb.MouseHitTest(c.grab, false), c.vertical ? Panbar::VThumb : Panbar::HThumb);
+    ASSERT_EQ(pb.Press(c.grab, false), c.vertical ? Panbar::VThumb : Panbar::HThumb);
     for (QPoint m : c.moves)
         c.vertical ? pb.MoveVBarByMouse(m) : pb.MoveHBarByMouse(m);
     EXPECT_EQ(c.vertical ? pb.m_vThumbY : pb.m_hThumbX, c.place);
@@ -202,7 +216,7 @@ TEST(PanbarDragScaled, WindowPointsAreMapped)
 {
     Panbar pb;
     pb.RePositionScroll(1.0f, 1.0f);
-    ASSERT_EQ(pb.MouseHitTest(QPoint(2020, 200), false), Panbar::VThumb);
+    ASSERT_EQ(pb.Press(QPoint(2020, 200), false), Panbar::VThumb);
     pb.MoveVBarByMouse(QPoint(2020, 300));
     EXPECT_EQ(pb.m_vThumbY, 135);
 }

@@ -66,7 +66,7 @@ TEST(PanbarDraw, PressedPartsShowTheirDownFaces)
                                {QPoint(60, 755), 7}}) {
         Panbar pb;
         pb.m_vThumbY = 85;
-        ASSERT_EQ(pb.MouseHitTest(point, false), code);
+        ASSERT_EQ(pb.Press(point, false), code);
         QImage after = Surface(pb);
         int changed = 0;
         for (int y = point.y() - 5; y <= point.y() + 5; ++y)

@@ -15,7 +15,7 @@ namespace {
 using G = CTrayGeometry;
 
 // Clicks the tab of page p where it is now.
-void Open(Trayview& tv, int p) { tv.MouseHitTest(QPoint(60, G::TabTop(p, tv.OpenPage()) + 5)); }
+void Open(Trayview& tv, int p) { tv.Click(QPoint(60, G::TabTop(p, tv.OpenPage()) + 5)); }
 
 void AddFunctions(Trayview& tv, int n)
 {
@@ -27,7 +27,7 @@ void ClickDown(Trayview& tv, int times)
 {
     const CRect r = G::DownArrowRect(tv.OpenPage());
     for (int i = 0; i < times; ++i)
-        tv.MouseHitTest(QPoint(r.left + 6, r.top + 12));
+        tv.Click(QPoint(r.left + 6, r.top + 12));
 }
 
 void ExpectInvariant(const Trayview& tv)
@@ -80,7 +80,7 @@ TEST_P(TrayviewHit, AnswersAndState)
     Trayview tv;
     if (c.setup)
         c.setup(tv);
-    EXPECT_EQ(tv.MouseHitTest(c.point), c.result);
+    EXPECT_EQ(tv.Click(c.point), c.result);
     EXPECT_EQ(tv.PageCode(), c.pageCode);
     EXPECT_EQ(tv.FirstItem(), c.firstItem);
     EXPECT_EQ(tv.ThumbRect(), G::ThumbRectAt(c.thumbTop));
@@ -143,7 +143,7 @@ TEST(TrayviewHitSequence, TabsOpenEveryPageWithItsThumb)
     Trayview tv;
     const int counts[] = {1, 8, 1, 3, 5};
     for (int p : {1, 3, 4, 5, 2, 1}) {
-        int answer = tv.MouseHitTest(QPoint(40, G::TabTop(p, tv.OpenPage()) + 41));
+        int answer = tv.Click(QPoint(40, G::TabTop(p, tv.OpenPage()) + 41));
         EXPECT_EQ(answer, p * 1000);
         EXPECT_EQ(tv.m_itemCount, counts[p - 1]);
         EXPECT_EQ(tv.ThumbRect(), G::ThumbRectAt(G::ItemsTop(p)));
@@ -223,7 +223,7 @@ TEST_P(TrayviewDrag, ThumbAndFirstItem)
         AddFunctions(tv, c.functions);
         Open(tv, 1);
     }
-    ASSERT_EQ(tv.MouseHitTest(QPoint(126, c.grabY)), 1);
+    ASSERT_EQ(tv.Click(QPoint(126, c.grabY)), 1);
     for (int y : c.moves)
         tv.OnMouseMove(0, QPoint(126, y));
     EXPECT_EQ(tv.ThumbRect(), G::ThumbRectAt(c.thumbTop));
@@ -250,7 +250,7 @@ TEST(TrayviewDragSmallPage, NothingMovesOnFiveItemsOrFewer)
 {
     Trayview tv;
     Open(tv, 4);
-    ASSERT_EQ(tv.MouseHitTest(QPoint(126, G::ItemsTop(4) + 20)), 1);
+    ASSERT_EQ(tv.Click(QPoint(126, G::ItemsTop(4) + 20)), 1);
     tv.OnMouseMove(0, QPoint(126, 300));
     EXPECT_EQ(tv.ThumbRect(), G::ThumbRectAt(G::ItemsTop(4)));
     EXPECT_EQ(tv.FirstItem(), 0);
@@ -344,7 +344,7 @@ TEST(TrayviewFunctions, RandomUseKeepsInvariant)
     bool dragging = false;
     for (int i = 0; i < 5000; ++i) {
         switch (op(rng)) {
-        case 0: dragging = tv.MouseHitTest(QPoint(x(rng), y(rng))) == 1; break;
+        case 0: dragging = tv.Click(QPoint(x(rng), y(rng))) == 1; break;
         case 1: tv.OnMouseWheel(0, static_cast<short>((n(rng) - 6) * 40), {}); break;
         case 2:
             if (dragging)

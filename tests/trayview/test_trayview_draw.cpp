@@ -52,7 +52,7 @@ TEST_P(TrayviewDraw, PageLandsOnItsRectangles)
     for (const char* n : {"MOVE", "TURN", "DANCE", "WWWWWW", "SPIN1", "BEEP"})
         tv.AddNewFunction(n);
     if (p != 2)
-        tv.MouseHitTest(QPoint(60, G::TabTop(p, 2) + 5));
+        tv.Click(QPoint(60, G::TabTop(p, 2) + 5));
     ASSERT_EQ(tv.OpenPage(), p);
     QImage img = Surface(tv);
     Save(img, QStringLiteral("page%1").arg(p));
@@ -82,14 +82,14 @@ TEST(TrayviewDrawStart, DrawingChangesNoState)
     tv.RePositionChip(0.0f, 0.0f);
     EXPECT_EQ(tv.PageCode(), 2000);
     EXPECT_EQ(tv.ThumbRect(), (CRect{122, 176, 131, 201}));
-    EXPECT_EQ(tv.MouseHitTest(QPoint(60, 190)), 2001);
+    EXPECT_EQ(tv.Click(QPoint(60, 190)), 2001);
 }
 
 TEST(TrayviewDrawNames, NameIsWhiteWithDarkShadow)
 {
     Trayview tv;
     tv.AddNewFunction("MOVE");
-    tv.MouseHitTest(QPoint(60, 90));
+    tv.Click(QPoint(60, 90));
     QImage img = Surface(tv);
     // Somewhere in the name's rectangle of slot 1 there is white, and a dark shadow pixel.
     CRect r = G::NameRect(G::SlotOrigin(1, 1).y);

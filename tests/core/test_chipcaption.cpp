@@ -112,23 +112,23 @@ const CaptionCase kCases[] = {
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "A";
-         c.m_operand1Kind = 1;
+         c.m_operand1Kind = COperand::Constant;
      }),
      {"???"}},
     {"CalculateNoResult",
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
-         c.m_operand1Kind = 1;
-         c.m_operand2Kind = 1;
+         c.m_operand1Kind = COperand::Constant;
+         c.m_operand2Kind = COperand::Constant;
      }),
      {"???"}},
     {"CalculateAdd",
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "CN";
-         c.m_operand1Kind = 2;
+         c.m_operand1Kind = COperand::Variable;
          c.m_operand1Var = "CN";
-         c.m_operand2Kind = 1;
+         c.m_operand2Kind = COperand::Constant;
          c.m_operand2Value = 1;
      }),
      {"CN=CN+1"}},
@@ -136,10 +136,10 @@ const CaptionCase kCases[] = {
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
-         c.m_operand1Kind = 1;
+         c.m_operand1Kind = COperand::Constant;
          c.m_operand1Value = -3;
-         c.m_operator = 1;
-         c.m_operand2Kind = 2;
+         c.m_operator = CArith::Subtract;
+         c.m_operand2Kind = COperand::Variable;
          c.m_operand2Var = "Y";
      }),
      {"X=-3\u3161Y"}},
@@ -147,10 +147,10 @@ const CaptionCase kCases[] = {
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
-         c.m_operand1Kind = 1;
+         c.m_operand1Kind = COperand::Constant;
          c.m_operand1Value = 2;
-         c.m_operator = 2;
-         c.m_operand2Kind = 1;
+         c.m_operator = CArith::Multiply;
+         c.m_operand2Kind = COperand::Constant;
          c.m_operand2Value = 3;
      }),
      {"X=2*3"}},
@@ -158,10 +158,10 @@ const CaptionCase kCases[] = {
      Kind::Calculate,
      With<CCalculateChip>([](CCalculateChip& c) {
          c.m_resultVar = "X";
-         c.m_operand1Kind = 2;
+         c.m_operand1Kind = COperand::Variable;
          c.m_operand1Var = "A";
-         c.m_operator = 3;
-         c.m_operand2Kind = 2;
+         c.m_operator = CArith::Divide;
+         c.m_operand2Kind = COperand::Variable;
          c.m_operand2Var = "B";
      }),
      {"X=A\u00F7B"}},
@@ -175,24 +175,24 @@ const CaptionCase kCases[] = {
     {"WhileCompareConstant",
      Kind::While,
      With<CWhileChip>([](CWhileChip& w) {
-         w.m_compare = 4;
-         w.m_var = "CN";
-         w.m_rightKind = 1;
-         w.m_rightValue = -5;
+         w.m_condition.m_compare = CCompare::LessEqual;
+         w.m_condition.m_var = "CN";
+         w.m_condition.m_rightKind = COperand::Constant;
+         w.m_condition.m_rightValue = -5;
      }),
      {"CN <= -5"}},
     {"WhileCompareVariable",
      Kind::While,
      With<CWhileChip>([](CWhileChip& w) {
-         w.m_compare = 2;
-         w.m_var = "A";
-         w.m_rightKind = 2;
-         w.m_rightVar = "B";
+         w.m_condition.m_compare = CCompare::NotEqual;
+         w.m_condition.m_var = "A";
+         w.m_condition.m_rightKind = COperand::Variable;
+         w.m_condition.m_rightVar = "B";
      }),
      {"A <> B"}},
     {"WhileOperatorWithoutVariable",
      Kind::While,
-     With<CWhileChip>([](CWhileChip& w) { w.m_compare = 6; }),
+     With<CWhileChip>([](CWhileChip& w) { w.m_condition.m_compare = CCompare::GreaterEqual; }),
      {" >="}},
     {"LoopCount", Kind::Loop, With<CLoopChip>([](CLoopChip& l) { l.m_count = 127; }), {"127"}},
     {"ContactOn", Kind::ContactSw, nullptr, {"Port : 1 ON"}},
@@ -222,27 +222,27 @@ const CaptionCase kCases[] = {
      Kind::If,
      With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
-         i.m_var = "CN";
-         i.m_compare = 0;
-         i.m_rightKind = 1;
-         i.m_rightValue = 3;
+         i.m_condition.m_var = "CN";
+         i.m_condition.m_compare = CCompare::Equal;
+         i.m_condition.m_rightKind = COperand::Constant;
+         i.m_condition.m_rightValue = 3;
      }),
      {"CN == 3"}},
     {"IfVariableAgainstVariable",
      Kind::If,
      With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
-         i.m_var = "A";
-         i.m_compare = 5;
-         i.m_rightKind = 2;
-         i.m_rightVar = "B";
+         i.m_condition.m_var = "A";
+         i.m_condition.m_compare = CCompare::GreaterEqual;
+         i.m_condition.m_rightKind = COperand::Variable;
+         i.m_condition.m_rightVar = "B";
      }),
      {"A >= B"}},
     {"IfVariableUnnamed",
      Kind::If,
      With<CIfChip>([](CIfChip& i) {
          i.m_useVariable = 1;
-         i.m_compare = 2;
+         i.m_condition.m_compare = CCompare::Less;
      }),
      {" <"}},
     {"CallWithFunction", Kind::Call, With<CCallChip>([](CCallChip& c) { c.m_function = &gTurn; }), {"TURN"}},

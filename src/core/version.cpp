@@ -1,0 +1,7 @@
+#include "version.h"
+
+namespace tovik {
+
+const char* ProgramVersion() { return TOVIK_VERSION; }
+
+} // namespace tovik

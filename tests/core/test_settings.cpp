@@ -1,0 +1,69 @@
+// The settings file: the port is read or defaults whatever the file holds, and every start
+// writes the program's version into it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "core/inifile.h"
+#include "core/settings.h"
+#include "test_project_support.h"
+
+namespace tovik {
+namespace {
+
+using namespace std::string_literals;
+
+struct IniCase {
+    const char* name;
+    std::string file;
+    int port;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFile : public testing::TestWithParam<IniCase> {
+protected:
+    void Write(const std::string& bytes)
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        out << bytes;
+    }
+
+    test::CScratchFolder m_folder;
+    std::string m_path = m_folder / "Tovik.ini";
+};
+
+TEST_P(SettingsFile, PortIsReadOrDefaults)
+{
+    Write(GetParam().file);
+    CSettings settings(m_path);
+    EXPECT_EQ(settings.Startup(), GetParam().port);
+    // Whatever was there, the version is written and the file reads back.
+    CIniFile again;
+    ASSERT_TRUE(again.Load(m_path));
+    EXPECT_EQ(again.Get("VERSION", "VER"), "3.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFile,
+    testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3},
+                    IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4},
+                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1}, IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
+                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1}, IniCase{"NoSection", "PORT=5\n", 1},
+                    IniCase{"Binary", "\x00\xff\xfe[COMM\n=\n\x01PORT=7"s, 1}, IniCase{"Empty", "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileStart, WritesOnlyTheVersionIntoAMissingFile)
+{
+    test::CScratchFolder folder;
+    CSettings settings(folder / "Tovik.ini");
+    EXPECT_EQ(settings.Startup(), 1);
+    std::ifstream in(folder / "Tovik.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[VERSION]\r\nVER=3.0.0\r\n");
+}
+
+} // namespace
+} // namespace tovik
