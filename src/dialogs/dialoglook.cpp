@@ -7,8 +7,8 @@
 #include "core/chipkind.h"
 #include "dialogart.h"
 #include "dialogpictures.h"
-#include "pictogram.h"
-#include "trayart.h"
+#include "trayview/pictogram.h"
+#include "trayview/trayart.h"
 
 namespace tovik {
 

@@ -11,12 +11,12 @@
 #include "core/functionrecord.h"
 #include "core/program.h"
 #include "core/projectfiles.h"
+#include "core/version.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/newfunctiondialog.h"
 #include "dialogs/propertydialog.h"
 #include "dialogs/propertydialogs.h"
-#include "vkeview.h"
 
 namespace tovik {
 
@@ -41,7 +41,7 @@ bool RenderOne(const QString& name, const QString& file, CProgram& program)
 {
     if (name.compare(QStringLiteral("about"), Qt::CaseInsensitive) == 0) {
         CAboutDialog about;
-        about.SetVersions(QString::fromLatin1(CVKEView::kEditorVersion), QStringLiteral("Unknown"));
+        about.SetVersions(QString::fromLatin1(ProgramVersion()), QStringLiteral("Unknown"));
         return Save(about, file);
     }
     if (name.compare(QStringLiteral("newfunction"), Qt::CaseInsensitive) == 0) {
