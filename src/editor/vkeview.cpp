@@ -95,7 +95,7 @@ void CVKEView::OnModePopup()
 {
     if (m_downloading || m_link.IsDownloading())
         return;
-    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode), m_systemFamily, this);
+    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode), QString::fromLatin1(kSystemFamily), this);
     if (popup.Run() != CPopupMenu::ModeRobot)
         return;
     const QString message = m_firmware->RunUpdater(this);

@@ -183,6 +183,8 @@ public:
     bool m_exitAsked = false;
     QString m_projectName;
     QString m_projectFolder;
+    // The popups grow at the pace of the "NT" family of systems, which this one always is.
+    static constexpr const char* kSystemFamily = "NT";
     CCarry m_carryState = CCarry::Idle;
     int m_paletteCode = 0;
     int m_zoom = 1;
