@@ -21,11 +21,13 @@
 #include "core/motorchip.h"
 #include "core/portchip.h"
 #include "core/program.h"
+#include "core/programsnapshot.h"
 #include "core/projectfiles.h"
 #include "core/projectreader.h"
 #include "core/projectwriter.h"
 #include "core/remoconchip.h"
 #include "core/servochip.h"
+#include "core/undohistory.h"
 #include "core/variablechip.h"
 #include "core/whilechip.h"
 
@@ -380,6 +382,55 @@ void BM_SaveProject2500(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveProject2500)->Unit(benchmark::kMillisecond);
+
+// ---- undo history: whole-program snapshots of the 2,500-chip program ----
+
+// Taking a snapshot: the project text without the C text, the chips' order and folds.
+void BM_UndoSnapshot2500(benchmark::State& state)
+{
+    CBigProgram big;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CProgramSnapshot s = CProgramSnapshot::Take(big.Program());
+        bytes = s.Bytes();
+        benchmark::DoNotOptimize(s.m_text.data());
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_UndoSnapshot2500)->Unit(benchmark::kMillisecond);
+
+// A commit after an edit: the snapshot and its comparison with the present state.
+void BM_UndoCommit2500(benchmark::State& state)
+{
+    CBigProgram big;
+    CUndoHistory history(big.Program());
+    auto* delay = static_cast<CDelayChip*>(big.Program().m_chips.back().get());
+    for (auto _ : state) {
+        delay->m_tenths = static_cast<uint8_t>(delay->m_tenths + 1);
+        history.Commit();
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+}
+BENCHMARK(BM_UndoCommit2500)->Unit(benchmark::kMillisecond);
+
+// One undo or redo: the program rebuilt from a snapshot, folds and order put back.
+void BM_UndoRestore2500(benchmark::State& state)
+{
+    CBigProgram big;
+    CUndoHistory history(big.Program());
+    static_cast<CDelayChip*>(big.Program().m_chips.back().get())->m_tenths = 7;
+    history.Commit();
+    bool back = true;
+    for (auto _ : state) {
+        CProjectResult r = back ? history.Undo() : history.Redo();
+        if (!r.Ok())
+            state.SkipWithError("a step did not restore");
+        back = !back;
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+}
+BENCHMARK(BM_UndoRestore2500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tovik

@@ -82,17 +82,20 @@ std::string_view Trim(std::string_view s)
 // through a tool that changed its line ends reads the same.
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
+    // A plain scan: find_first_of with two characters searches the set once per byte.
     std::vector<std::string_view> lines;
+    const size_t n = text.size();
     size_t from = 0;
-    while (true) {
-        size_t end = text.find_first_of("\r\n", from);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(from));
-            return lines;
-        }
+    for (size_t end = 0; end < n; ++end) {
+        if (text[end] != '\r' && text[end] != '\n')
+            continue;
         lines.push_back(text.substr(from, end - from));
-        from = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        if (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n')
+            ++end;
+        from = end + 1;
     }
+    lines.push_back(text.substr(from));
+    return lines;
 }
 
 std::string Format(const char* format, int line, std::string_view word)
@@ -351,6 +354,8 @@ int CProjectReader::BlocksOpen() const
 
 bool CProjectReader::IsKnown(std::string_view name) const
 {
+    if (m_keepNames)
+        return CCIdentifier::IsPlainName(name) && !(name[0] >= '0' && name[0] <= '9');
     return !name.empty() && m_fileVariables.contains(std::string(name));
 }
 
@@ -846,6 +851,10 @@ void CProjectReader::FinishProgram()
             chip->PlaceAt(chip->m_rect.left, chip->m_rect.top);
 
     program.RebuildVariables();
+    if (m_keepNames) {
+        program.m_modified = false;
+        return;
+    }
     auto known = [&](const std::string& name) {
         for (const CVariable& v : program.m_variables)
             if (v.m_name == name)

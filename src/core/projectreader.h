@@ -39,6 +39,11 @@ public:
     // grow past kMaxChips, so neither does the reader.
     static constexpr int kMaxLoadedChips = CProgram::kMaxChips;
 
+    // The text is one this program wrote itself a moment ago (an undo step, a recovery
+    // copy): every name stands as written, whether or not a VAR chip declares it, so a
+    // condition whose variable was deleted comes back as it was.
+    bool m_keepNames = false;
+
     // Replaces the program by the one in `bytes`, the whole file. The messages are the
     // reader's own; the caller adds "File Loading Error !!!" to a failure.
     CProjectResult Load(std::string_view bytes, CProgram& program);

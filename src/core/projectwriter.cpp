@@ -85,33 +85,45 @@ CProjectTexts CProjectWriter::Write(const CProgram& program)
         if (!seen)
             toWrite.push_back(f.get());
     }
-    m_c.Begin(toWrite, program.m_startChip);
+    if (m_cText)
+        m_c.Begin(toWrite, program.m_startChip);
 
     for (const CFunctionRecord* f : toWrite) {
         m_savedFunctions.push_back(f);
         m_projectLines.push_back("FUNCTION    " + f->m_name);
         m_projectLines.push_back("{");
-        m_c.FunctionHead(f->m_name);
+        if (m_cText)
+            m_c.FunctionHead(f->m_name);
         WalkChain(f->First(), 1);
         m_projectLines.push_back("}");
-        m_c.FunctionTail();
+        if (m_cText)
+            m_c.FunctionTail();
     }
 
     WalkChain(program.m_startChip, 0);
     m_projectLines.push_back("}");
-    m_c.MainTail();
+    if (m_cText)
+        m_c.MainTail();
 
+    // Positions are canvas pixels at zoom 1, whatever the zoom in force.
+    auto zoomOne = [](const CChip* chip) -> const CRect& {
+        return chip->m_zoom == 1 ? chip->m_rect : chip->m_homeRect;
+    };
+    CPoint shift{0, 0};
+    if (m_startRelative) {
+        const CRect& start = zoomOne(program.m_startChip);
+        shift = {start.left - CProgram::kStartPosition.x, start.top - CProgram::kStartPosition.y};
+    }
     m_partsPass = 1;
     for (size_t i = 1; i < program.m_chips.size(); ++i) {
         const CChip* head = program.m_chips[i].get();
         if (head->m_prev != nullptr)
             continue;
-        // Positions are canvas pixels at zoom 1, whatever the zoom in force.
-        const CRect& r = head->m_zoom == 1 ? head->m_rect : head->m_homeRect;
+        const CRect& r = zoomOne(head);
         m_projectLines.push_back("PARTS");
         m_projectLines.push_back("{");
-        m_projectLines.push_back("    POSITION " + Num(r.left + (r.right - r.left) / 2) + " " +
-                                 Num(r.top + (r.bottom - r.top) / 2));
+        m_projectLines.push_back("    POSITION " + Num(r.left + (r.right - r.left) / 2 - shift.x) + " " +
+                                 Num(r.top + (r.bottom - r.top) / 2 - shift.y));
         WalkChain(head, 1);
         m_projectLines.push_back("}");
     }
@@ -126,7 +138,8 @@ CProjectTexts CProjectWriter::Write(const CProgram& program)
         texts.project += "\r\n";
         texts.project += line;
     }
-    texts.cSource = m_c.Text();
+    if (m_cText)
+        texts.cSource = m_c.Text();
     m_projectLines.clear();
     m_savedFunctions.clear();
     m_c.m_cLines.clear();
@@ -144,7 +157,7 @@ void CProjectWriter::WalkChain(const CChip* first, int depth)
         int depth;
     };
     std::vector<Task> todo{{Visit, first, depth}};
-    bool c = m_partsPass == 0;
+    bool c = m_cText && m_partsPass == 0;
     while (!todo.empty()) {
         Task t = todo.back();
         todo.pop_back();

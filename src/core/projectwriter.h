@@ -22,6 +22,13 @@ class CProjectWriter {
 public:
     CProjectTexts Write(const CProgram& program);
 
+    // Whether the walk also produces the C text (an undo step or a recovery copy needs only
+    // the project text).
+    bool m_cText = true;
+    // Floating chains' positions as if START stood at its start place: scrolling moves every
+    // chain, START too, so positions taken this way do not change with the scroll place.
+    bool m_startRelative = false;
+
     std::vector<std::string> m_projectLines;
     std::vector<const CFunctionRecord*> m_savedFunctions;
     int m_partsPass = 0;
