@@ -90,4 +90,11 @@ constexpr const char* VariableRange = "Variable has value between -128 and 127 !
 constexpr const char* EnterInteger = "Please enter an integer.";
 constexpr const char* EnterIntegerBetween = "Please enter an integer between %d and %d.";
 
+// The window's file commands.
+constexpr const char* SaveWorkSpace = "Save Current WorkSpace ?";
+constexpr const char* SaveBeforeClosing = "Save changes to program before closing ?";
+constexpr const char* ExitProgram = "Exit program ?";
+constexpr const char* OpenWorkspaceTitle = "Open Workspace...";
+constexpr const char* ProjectFilter = "Project File (*.rpj)";
+
 } // namespace tovik::Msg
