@@ -1,5 +1,7 @@
 #include "linkprogress.h"
 
+#include <QCoreApplication>
+
 #include "dialogs/progressdlg.h"
 #include "link/linkevents.h"
 
@@ -16,6 +18,8 @@ template <typename F> void CLinkProgress::Post(F&& f)
     // Queued even from the GUI thread itself, so reports keep their order whoever makes them.
     QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
 }
+
+void CLinkProgress::Flush() { QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); }
 
 void CLinkProgress::Install(CLinkEvents& events)
 {

@@ -28,6 +28,9 @@ public:
     void Install(CLinkEvents& events);
 
     CProgressDlg& Dialog() const { return m_dialog; }
+    // Applies the reports queued so far at once (the owner does this before it shows the
+    // end of an operation, so the progress window is already gone behind the message).
+    void Flush();
 
 signals:
     // The download exchange ended (on the GUI thread); the owner answers the link.

@@ -1,0 +1,272 @@
+// The robot commands against tovik-robot-sim on a pseudo-terminal, with the ports of the
+// settings mapped to missing devices but for the robot's: DOWN stores what tovik-cli
+// compiles, RUN and STOP reach the robot, a corrupted read-back and Cancel fail the
+// download and leave the link usable, the port search finds the robot on port 3, the About
+// box shows the robot's version, and a download ends quietly when the window closes.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sstream>
+
+#include "../link/linktesthelpers.h"
+#include "core/projectfiles.h"
+#include "core/settings.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/comportdlg.h"
+#include "dialogs/messagebox.h"
+#include "dialogs/popupmenu.h"
+#include "dialogs/progressdlg.h"
+#include "dialogs/skinbutton.h"
+#include "dialogs/skincontrols.h"
+#include "editor/robotcommands.h"
+#include "editor/sampleprograms.h"
+#include "link/linkevents.h"
+#include "link/robotlink.h"
+#include "modalhelper.h"
+
+namespace tovik {
+namespace {
+
+using linktest::SimProcess;
+
+const QString kDownloadOk = QStringLiteral("DownLoad Successfully Finished!!!");
+
+std::vector<std::string> Entries(const std::string& text)
+{
+    std::vector<std::string> entries;
+    std::istringstream in(text);
+    for (std::string entry; in >> entry;)
+        entries.push_back(entry);
+    return entries;
+}
+
+class RobotCommandsTest : public testing::Test, public IRobotHost {
+protected:
+    static constexpr int kRobotPort = 3;
+
+    void SetUp() override
+    {
+        CMessageBox::SetResponder([this](CMessageBox::Kind, const QString& text) {
+            m_told.push_back(text);
+            return false;
+        });
+        for (int n = 1; n <= 10; ++n)
+            m_link.PortMap().SetDevice(n, Path("missing" + std::to_string(n)));
+        m_link.PortMap().SetDevice(kRobotPort, Robot());
+        m_link.SetComPort(kRobotPort);
+        CLinkEvents events;
+        m_commands.InstallEvents(events);
+        m_link.SetEvents(std::move(events));
+        CSamplePrograms::Example(m_program);
+    }
+    void TearDown() override { CMessageBox::SetResponder({}); }
+
+    QWidget* DialogParent() override { return &m_window; }
+    CSettings* Settings() override { return &m_settings; }
+    void LinkChanged() override { ++m_linkChanges; }
+
+    std::string Path(const std::string& name) const { return (m_home.path() + "/").toStdString() + name; }
+    std::string Robot() const { return Path("robot"); }
+    SimProcess& StartRobot(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> args = {"--eeprom-out", Path("eeprom.txt")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_sim = std::make_unique<SimProcess>(Robot(), Path("robot.log"), args);
+        return *m_sim;
+    }
+    // The port open and the robot heard, as the link status shows before DOWN is enabled.
+    bool Connect()
+    {
+        m_link.OpenConfiguredPort();
+        return m_link.IsPortOpen() && m_link.WaitRobotHeard(std::chrono::seconds(5));
+    }
+    bool WaitTold(const QString& start, int limitMs = 60000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(m_told.begin(), m_told.end(),
+                                   [&](const QString& t) { return t.startsWith(start); });
+            },
+            limitMs);
+    }
+    std::vector<std::string> Compiled()
+    {
+        CProjectFiles files(m_home.path().toStdString());
+        EXPECT_TRUE(files.SaveProjectAs(m_program, m_home.path().toStdString(), "SENT").Ok());
+        QProcess cli;
+        cli.start(QStringLiteral(TOVIK_CLI), {QStringLiteral("compile"), m_home.path() + "/SENT/SENT.rpj"});
+        EXPECT_TRUE(cli.waitForFinished(30000));
+        return Entries(cli.readAllStandardOutput().toStdString());
+    }
+
+    QTemporaryDir m_home;
+    QWidget m_window;
+    CProgram m_program;
+    CSettings m_settings{Path("Tovik.ini")};
+    CRobotLink m_link;
+    CRobotCommands m_commands{*this, m_link, m_program};
+    std::unique_ptr<SimProcess> m_sim;
+    std::vector<QString> m_told;
+    int m_linkChanges = 0;
+};
+
+TEST_F(RobotCommandsTest, DownStoresWhatTheCompilerMakesAndRunStopReachTheRobot)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    ASSERT_TRUE(Connect());
+    m_commands.OnDown();
+    EXPECT_TRUE(m_commands.Busy());
+    // The progress window shows while the window stays live.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_commands.Progress().Line(1) == QStringLiteral("Data Downloading..."); }, 20000));
+    // A second DOWN meanwhile is refused.
+    m_commands.OnDown();
+    ASSERT_FALSE(m_told.empty());
+    EXPECT_EQ(m_told.front(), QStringLiteral("Current Download..."));
+    ASSERT_TRUE(WaitTold(kDownloadOk)) << (m_told.empty() ? "" : m_told.back().toStdString());
+    EXPECT_FALSE(m_commands.Busy());
+    EXPECT_FALSE(m_commands.Progress().isVisible());
+
+    const std::vector<std::string> image = Compiled();
+    ASSERT_FALSE(image.empty());
+    ASSERT_TRUE(
+        linktest::WaitFor([&] { return Entries(linktest::ReadFile(Path("eeprom.txt"))).size() == 512; }));
+    const std::vector<std::string> eeprom = Entries(linktest::ReadFile(Path("eeprom.txt")));
+    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())),
+              image);
+
+    m_told.clear();
+    m_commands.OnRun();
+    EXPECT_TRUE(m_sim->WaitLog("LINK RUN"));
+    m_commands.OnStop();
+    EXPECT_TRUE(m_sim->WaitLog("LINK STOP"));
+    EXPECT_TRUE(m_told.empty());
+}
+
+TEST_F(RobotCommandsTest, CorruptedReadBackFailsTheDownload)
+{
+    ASSERT_TRUE(StartRobot({"--corrupt-readback"}).Ready());
+    ASSERT_TRUE(Connect());
+    m_commands.OnDown();
+    ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Fail !!!")));
+    EXPECT_TRUE(m_told.back().contains(QStringLiteral("differs"))) << m_told.back().toStdString();
+    EXPECT_FALSE(m_commands.Busy());
+}
+
+TEST_F(RobotCommandsTest, CancelMidwayLeavesTheLinkUsable)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    ASSERT_TRUE(Connect());
+    m_commands.OnDown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE 1"); }, 30000));
+    QTest::mouseClick(m_commands.Progress().CancelButton(), Qt::LeftButton);
+    ASSERT_FALSE(m_told.empty());
+    EXPECT_EQ(m_told.back(), QStringLiteral("DownLoad Fail !!!\r\n\r\nCancelled."));
+    EXPECT_FALSE(m_commands.Busy());
+    EXPECT_FALSE(m_commands.Progress().isVisible());
+    EXPECT_FALSE(m_sim->LogHas("LINK STORED"));
+
+    // The robot gives the broken exchange up after a quiet spell; then DOWN works again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK TIMEOUT"); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_link.IsRobotHeard(); }, 5000));
+    m_told.clear();
+    m_commands.OnDown();
+    EXPECT_TRUE(WaitTold(kDownloadOk)) << (m_told.empty() ? "" : m_told.back().toStdString());
+}
+
+TEST_F(RobotCommandsTest, PortSearchFindsTheRobotOnPortThreeAndStoresIt)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    m_link.SetComPort(1);
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        EXPECT_EQ(dialog.PortList()->currentIndex(), 0);
+        EXPECT_TRUE(dialog.PortList()->itemText(2).contains(QStringLiteral("robot")));
+        QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton, {}, QPoint(10, 11));
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
+    EXPECT_EQ(m_commands.Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
+    ASSERT_TRUE(WaitTold(QStringLiteral("Comport Successfully Find!!!")));
+    EXPECT_EQ(m_link.ComPort(), kRobotPort);
+    EXPECT_TRUE(m_link.IsPortOpen());
+    EXPECT_FALSE(m_commands.Progress().isVisible());
+    CSettings stored(Path("Tovik.ini"));
+    EXPECT_EQ(stored.Load(), kRobotPort);
+}
+
+TEST_F(RobotCommandsTest, SearchWithoutARobotFailsAndCancelEndsIt)
+{
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.AutoSearchBox()->setChecked(true);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
+    QTest::mouseClick(m_commands.Progress().CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitTold(QStringLiteral("Comport Search Fail !!!"), 15000));
+    EXPECT_EQ(m_told.size(), 1u);
+    EXPECT_FALSE(m_commands.Busy());
+    EXPECT_FALSE(m_link.IsPortOpen());
+}
+
+TEST_F(RobotCommandsTest, PortChosenInTheDialogIsOpenedAndStored)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    m_link.SetComPort(1);
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.PortList()->setCurrentIndex(kRobotPort - 1);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
+    EXPECT_TRUE(m_link.IsPortOpen());
+    EXPECT_EQ(CSettings(Path("Tovik.ini")).Load(), kRobotPort);
+    EXPECT_TRUE(m_told.empty());
+    // Close lets go of it; Open takes it again, an open port first closed without a word.
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Close);
+    EXPECT_FALSE(m_link.IsPortOpen());
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Open);
+    EXPECT_TRUE(m_link.IsPortOpen());
+    m_commands.OnRs232Menu(CPopupMenu::Rs232Open);
+    EXPECT_TRUE(m_link.IsPortOpen());
+    EXPECT_TRUE(m_told.empty());
+}
+
+TEST_F(RobotCommandsTest, AboutShowsTheRobotsVersionOrUnknown)
+{
+    ASSERT_TRUE(StartRobot({"--version", "1A"}).Ready());
+    EXPECT_EQ(m_commands.RobotVersion(), QStringLiteral("026")); // opens the port itself
+    WhenModal<CAboutDialog>([](CAboutDialog& about) {
+        EXPECT_EQ(about.ProgramVersionText(), QStringLiteral("3.0"));
+        EXPECT_EQ(about.RobotVersionText(), QStringLiteral("026"));
+        QTest::mouseClick(&about, Qt::LeftButton);
+    });
+    m_commands.ShowAbout(QStringLiteral("https://www.example.org/"));
+
+    m_sim.reset();
+    m_link.ClosePort();
+    EXPECT_EQ(m_commands.RobotVersion(), QStringLiteral("Unknown"));
+}
+
+TEST_F(RobotCommandsTest, ClosingDuringADownloadEndsItQuietly)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    ASSERT_TRUE(Connect());
+    m_commands.OnDown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
+    m_commands.Shutdown();
+    EXPECT_FALSE(m_link.IsDownloading());
+    EXPECT_FALSE(m_link.HasDownloadWorker());
+    EXPECT_FALSE(m_commands.Progress().isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(m_told.empty());
+}
+
+} // namespace
+} // namespace tovik
