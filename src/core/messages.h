@@ -92,8 +92,6 @@ constexpr const char* EnterIntegerBetween = "Please enter an integer between %d 
 
 // The window's file commands.
 constexpr const char* SaveWorkSpace = "Save Current WorkSpace ?";
-constexpr const char* SaveBeforeClosing = "Save changes to program before closing ?";
-constexpr const char* ExitProgram = "Exit program ?";
 constexpr const char* OpenWorkspaceTitle = "Open Workspace...";
 constexpr const char* ProjectFilter = "Project File (*.rpj)";
 

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "core/settings.h"
+#include "core/version.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/comportdlg.h"
 #include "dialogs/messagebox.h"
@@ -151,7 +152,7 @@ void CRobotCommands::ShowAbout(const QString& webAddress)
 {
     const QString robot = RobotVersion();
     CAboutDialog about(m_host.DialogParent());
-    about.SetVersions(QString::fromLatin1(CSettings::kVersion), robot);
+    about.SetVersions(QString::fromLatin1(ProgramVersion()), robot);
     about.SetWebAddress(webAddress);
     about.exec();
 }
