@@ -11,17 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "robotrunner.h"
+
 namespace tovik {
 
-class CSimInputs {
+class CSimInputs : public IRobotInputs {
 public:
     // Reads a script; on failure returns false and sets `error` to a line
     // saying what is wrong and where.
     bool Load(const std::string& path, std::string& error);
     bool Parse(const std::string& text, std::string& error);
 
-    uint8_t PortsAt(uint64_t timeUs) const; // bit n-1: input port n on
-    uint8_t KeysAt(uint64_t timeUs) const; // bit k-1: remote key k held
+    uint8_t PortsAt(uint64_t timeUs) const override; // bit n-1: input port n on
+    uint8_t KeysAt(uint64_t timeUs) const override; // bit k-1: remote key k held
 
 private:
     struct Change {

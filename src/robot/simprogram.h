@@ -1,17 +1,17 @@
-// CSimProgram: runs the image in the simulated robot's EEPROM with the
-// shared interpreter and writes one line per observable action.
+// CSimProgram: the simulator's program: runs the image in the simulated
+// robot's EEPROM through the shared runner (CRobotRunner) and writes one line
+// per observable action.
 //
-// Time is the program's own: every instruction costs 100 us and a wait its
-// length. In real-time mode the program's clock never runs ahead of the wall
-// clock by more than a few milliseconds; with --fast it runs free, so waits
-// take no real time. The object reads the EEPROM and the inputs it is given
-// (owned by the simulator) and writes to the simulator's log.
+// In real-time mode the program's clock never runs ahead of the wall clock by
+// more than a few milliseconds; with --fast it runs free, so waits take no
+// real time. The object reads the EEPROM and the inputs it is given (owned by
+// the simulator) and writes to the simulator's log.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "robot/robotvm.h"
+#include "robotrunner.h"
 
 namespace tovik {
 
@@ -20,7 +20,7 @@ class CSimLog;
 
 class CSimProgram {
 public:
-    static constexpr uint64_t kInstructionUs = 100;
+    static constexpr uint64_t kInstructionUs = CRobotRunner::kInstructionUs;
 
     struct Options {
         bool fast = false;
@@ -34,9 +34,9 @@ public:
 
     void Start(uint64_t nowUs); // RUN: from address 0, "RUN" line
     void Stop(); // STOP: "STOP" line when it was running
-    bool Running() const { return m_running; }
+    bool Running() const { return m_runner.Running(); }
     // The status the last run ended with (END or ERROR), RUNNING while it runs.
-    tovik_vm_status Result() const { return m_result; }
+    tovik_vm_status Result() const { return m_runner.Result(); }
 
     // Runs what is due at real time nowUs. Returns how many microseconds the
     // caller may sleep before calling again: 0 to call again at once, -1 when
@@ -44,27 +44,15 @@ public:
     int64_t Advance(uint64_t nowUs);
 
 private:
-    static uint8_t Read(void* ctx, uint16_t addr);
-    static uint8_t Inputs(void* ctx);
-    static uint8_t Keys(void* ctx, uint8_t receiver);
-    static uint8_t Random(void* ctx);
-    static void Action(void* ctx, const tovik_vm_action* action);
-
     void Emit(const std::string& text);
-    void Finish(tovik_vm_status status);
+    void Finish();
 
     const uint8_t* m_memory;
     uint16_t m_size;
-    const CSimInputs& m_inputs;
     CSimLog& m_log;
     Options m_options;
-    tovik_vm m_vm{};
-    tovik_vm_io m_io{};
-    bool m_running = false;
-    tovik_vm_status m_result = TOVIK_VM_END;
+    CRobotRunner m_runner;
     uint64_t m_startUs = 0; // real time of RUN
-    uint64_t m_programUs = 0; // the program's clock since RUN
-    uint32_t m_random = 1;
 };
 
 } // namespace tovik
