@@ -160,6 +160,8 @@ void CBytecodeCompiler::CompileImage(const CProgram& program)
     m_program = &program;
     m_labels.clear();
     m_image.clear();
+    m_chipAt.clear();
+    m_current = program.m_startChip;
     Byte(TOVIK_OP_GOTO_MAIN);
     Placeholder(kStart);
 
@@ -182,12 +184,17 @@ void CBytecodeCompiler::CompileImage(const CProgram& program)
         emitted.push_back(&name);
         m_labels.push_back(name);
         m_labels.push_back(Hex::Word(static_cast<unsigned>(Count())));
+        SetCurrent(&call);
         EncodeChain(call.m_body->m_next);
+        // The return belongs to no chip: the robot is back at the CALL chip that called.
+        SetCurrent(nullptr);
         Byte(TOVIK_OP_RETURN);
     }
 
     EncodeChain(program.m_startChip);
+    SetCurrent(nullptr);
     Byte(TOVIK_OP_END);
+    SetCurrent(nullptr);
     m_program = nullptr;
 }
 
@@ -229,7 +236,9 @@ bool CBytecodeCompiler::ImageBytes(const std::vector<std::string>& image, std::v
 
 void CBytecodeCompiler::EncodeChain(CChip* first)
 {
+    const CChip* outer = m_current;
     for (CChip* chip = first; chip != nullptr; chip = chip->m_next) {
+        SetCurrent(chip);
         switch (chip->m_kind) {
         case Kind::If: EncodeIf(chip); break;
         case Kind::While: EncodeWhile(chip); break;
@@ -243,6 +252,8 @@ void CBytecodeCompiler::EncodeChain(CChip* first)
         // The chip after a container is its closing marker, which encodes to nothing, so
         // the walk goes on behind the whole structure.
     }
+    // What the enclosing structure emits after this chain is its own.
+    SetCurrent(outer);
 }
 
 // 20 mask (or the variable test), 03 ELSE, yes branch, 03 END, ELSE: else branch, END:
@@ -252,8 +263,11 @@ void CBytecodeCompiler::EncodeIf(CChip* chip)
     EncodeChain(chip->Body()->m_next);
     int n = Count();
     Patch(kIfNo, n + 3, n - 1, 1);
+    // The jump over the else branch belongs to no chip: the robot leaves the IF there.
+    SetCurrent(nullptr);
     Byte(TOVIK_OP_JUMP);
     Placeholder(kIfYes);
+    SetCurrent(chip);
     EncodeChain(chip->ElseBody()->m_next);
     int m = Count();
     Patch(kIfYes, m, m - 1, 1);
@@ -373,6 +387,7 @@ void CBytecodeCompiler::EncodeRand(CChip* chip)
     EncodeChain(chip->Body()->m_next);
     int e = Count();
     Patch(kRandEnd, e, e - 1, s + 1);
+    SetCurrent(nullptr); // the end of a RAND block does nothing
     Byte(TOVIK_OP_RAND_END);
 }
 
@@ -608,6 +623,12 @@ void CBytecodeCompiler::EncodeVariableTest(int leftIndex, const CCondition& c)
 }
 
 // ---------------------------------------------------------------- entries
+
+void CBytecodeCompiler::SetCurrent(const CChip* chip)
+{
+    m_chipAt.resize(m_image.size(), m_current);
+    m_current = chip;
+}
 
 void CBytecodeCompiler::Byte(unsigned value) { m_image.push_back(Hex::Byte(value)); }
 

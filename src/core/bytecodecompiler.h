@@ -61,6 +61,11 @@ public:
 
     std::vector<std::string> m_image;
     std::vector<std::string> m_labels;
+    // The chip each entry of m_image was emitted for (null for the end of the program), so
+    // a robot that reports the address it runs can light the chip: the header, test and
+    // jumps of a structure belong to the structure's chip; a function's return and the end
+    // belong to none. Filled with m_image; padding has no entries here.
+    std::vector<const CChip*> m_chipAt;
     // Counted up once per chip handed to the simple-chip encoder; the progress display
     // reads it from another thread while a compilation runs.
     std::atomic<int32_t> m_compiledCount{0};
@@ -87,6 +92,8 @@ private:
     // The comparison shared by IF and WHILE: left variable, right side, comparison byte.
     void EncodeVariableTest(int leftIndex, const CCondition& condition);
 
+    // Every entry emitted from now on belongs to `chip`.
+    void SetCurrent(const CChip* chip);
     void Byte(unsigned value);
     void Address(int address);
     void Placeholder(const char* label);
@@ -102,6 +109,7 @@ private:
     int VariableIndex(const std::string& name) const;
 
     const CProgram* m_program = nullptr;
+    const CChip* m_current = nullptr;
 };
 
 } // namespace tovik
