@@ -27,11 +27,6 @@ extern "C" {
  * that number. The robot finds commands by looking at the last three bytes
  * it received, so the complement makes a false match from stray bytes very
  * unlikely, and none of them contains the idle byte 55 or the frame byte AA.
- * The symbolic names used elsewhere in our documents map as follows:
- *   1HZ599 version query   A5 01 FE      1I3K38 begin verification A5 05 FA
- *   O32TD7 RUN             A5 02 FD      6Z22S2 go on              A5 06 F9
- *   LBA492 STOP            A5 03 FC      7J5TA3 verification failed A5 07 F8
- *   394S8O begin download  A5 04 FB
  * Each command is given as its three bytes and as the hexadecimal text that
  * the editor's SendHex takes.
  * ------------------------------------------------------------------------ */

@@ -9,6 +9,7 @@
 #include "dialogpictures.h"
 #include "trayview/pictogram.h"
 #include "trayview/trayart.h"
+#include "trayview/typeface.h"
 
 namespace tovik {
 
@@ -46,17 +47,7 @@ void CDialogLook::RegisterAll()
     CDialogPictures::RegisterAll();
 }
 
-QFont CDialogLook::Face(qreal pixelSize, bool bold)
-{
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"), QStringLiteral("NanumGothic")});
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
-    f.setWeight(bold ? QFont::Bold : QFont::Normal);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
+QFont CDialogLook::Face(qreal pixelSize, bool bold) { return CTypeFace::Rounded(pixelSize, bold); }
 
 CDialogLook::Colours CDialogLook::Family(int page)
 {

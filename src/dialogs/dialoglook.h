@@ -35,7 +35,7 @@ public:
     // Registers the button faces and the shared tinted pictures.
     static void RegisterAll();
 
-    // The rounded face at a pixel size; Korean text falls back to an installed Korean face.
+    // The program's one face (CTypeFace) at a pixel size.
     static QFont Face(qreal pixelSize, bool bold = true);
     // Palette page 1 Functions, 2 Chips, 3 Delay, 4 While, 5 IF Else; 0 the neutral grey.
     static Colours Family(int page);

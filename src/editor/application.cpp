@@ -48,14 +48,9 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
         CSamplePrograms::Large(view->Program(), 2500);
     else
         return Usage();
-    if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2) {
-        // As the zoom switch does: map every chip, then move every chain by nothing, which
-        // lays the IF branches out again at the new zoom.
-        view->Program().SetZoom(2);
-        for (CChip* head : view->Program().ChainHeads())
-            head->MoveBy(0, 0);
-        view->m_zoom = 2;
-    }
+    // As a click on the zoom switch's 50 % shows it.
+    if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2)
+        view->ChangeZoom(2);
     QImage img;
     if (size.isEmpty()) {
         img = view->RenderDesignFrame();

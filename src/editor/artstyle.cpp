@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "core/chipkind.h"
+#include "trayview/typeface.h"
 
 namespace tovik {
 
@@ -45,22 +46,12 @@ QColor CArtStyle::Canvas() { return QColor(0xFB, 0xFC, 0xFE); }
 QColor CArtStyle::Ink() { return QColor(0x2B, 0x34, 0x47); }
 QColor CArtStyle::Connector() { return QColor(0x9A, 0xA6, 0xB8); }
 
-QFont CArtStyle::Font(qreal pixelSize, bool bold)
-{
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"), QStringLiteral("NanumSquareRound")});
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
-    f.setWeight(bold ? QFont::Bold : QFont::Normal);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
+QFont CArtStyle::Font(qreal pixelSize, bool bold) { return CTypeFace::Rounded(pixelSize, bold); }
 
 void CArtStyle::ApplyApplicationFont()
 {
     QFont f = QApplication::font();
-    f.setFamilies({QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic")});
+    f.setFamilies(CTypeFace::Families());
     QApplication::setFont(f);
 }
 

@@ -32,9 +32,9 @@ public:
     static QColor Ink(); // dark text on light ground
     static QColor Connector(); // the link pieces between chips
 
-    // The rounded face at a pixel size, falling back to a Korean face for Hangul.
+    // The program's one face (CTypeFace) at a pixel size.
     static QFont Font(qreal pixelSize, bool bold = true);
-    // Registers the bundled faces' families with the application font (call once).
+    // The application's own widgets (message boxes) in the same face (call once).
     static void ApplyApplicationFont();
 
     // A soft shadow under a rounded rectangle: a few widening translucent layers.

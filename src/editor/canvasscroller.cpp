@@ -17,6 +17,15 @@ bool IsArrow(Panbar::Hit hit) { return hit >= Panbar::Up && hit <= Panbar::Right
 
 } // namespace
 
+CCanvasScroller::CCanvasScroller(CVKEView& view, CEditState& state) : m_view(view), m_state(state)
+{
+    m_delayTimer.setSingleShot(true);
+    m_delayTimer.setInterval(kArrowDelayMs);
+    m_repeatTimer.setInterval(kArrowRepeatMs);
+    QObject::connect(&m_delayTimer, &QTimer::timeout, [this] { OnArrowDelayTimer(); });
+    QObject::connect(&m_repeatTimer, &QTimer::timeout, [this] { OnArrowRepeatTimer(); });
+}
+
 void CCanvasScroller::ScrollBy(int dx, int dy)
 {
     m_view.RepaintScrollBars();
@@ -41,13 +50,13 @@ bool CCanvasScroller::LeftDown(QPoint window)
     Panbar& bars = m_view.Bars();
     const Panbar::Hit hit = bars.Press(window, true);
     if (hit == Panbar::VThumb || hit == Panbar::HThumb) {
-        m_view.m_carryState = hit == Panbar::VThumb ? CCarry::VThumb : CCarry::HThumb;
+        m_state.m_carryState = hit == Panbar::VThumb ? CCarry::VThumb : CCarry::HThumb;
         m_view.RepaintScrollBars();
         return true;
     }
     if (IsArrow(hit)) {
         ArrowStep(hit);
-        m_view.TimerOf(CVKEView::TimerArrowDelay).start(200);
+        m_delayTimer.start();
         return true;
     }
     // An arrow at its limit still shows pressed.
@@ -57,34 +66,34 @@ bool CCanvasScroller::LeftDown(QPoint window)
 
 void CCanvasScroller::OnArrowDelayTimer()
 {
-    m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
+    m_delayTimer.stop();
     const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), false);
-    if (IsArrow(hit) && m_view.m_carryState == CCarry::Idle)
-        m_view.TimerOf(CVKEView::TimerArrowRepeat).start(70);
+    if (IsArrow(hit) && m_state.m_carryState == CCarry::Idle)
+        m_repeatTimer.start();
 }
 
 void CCanvasScroller::OnArrowRepeatTimer()
 {
-    if (m_view.m_carryState != CCarry::Idle)
+    if (m_state.m_carryState != CCarry::Idle)
         return;
     const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), true);
     if (IsArrow(hit))
         ArrowStep(hit);
     else if (hit == Panbar::Nothing) {
-        m_view.TimerOf(CVKEView::TimerArrowRepeat).stop();
+        m_repeatTimer.stop();
         m_view.RepaintScrollBars();
     }
 }
 
 void CCanvasScroller::LeftUp()
 {
-    m_view.TimerOf(CVKEView::TimerArrowDelay).stop();
-    m_view.TimerOf(CVKEView::TimerArrowRepeat).stop();
+    m_delayTimer.stop();
+    m_repeatTimer.stop();
     Panbar& bars = m_view.Bars();
-    const CCarry state = m_view.m_carryState;
+    const CCarry state = m_state.m_carryState;
     if (state == CCarry::VThumb || state == CCarry::HThumb || state == CCarry::PaletteThumb) {
         bars.m_pressed = Panbar::Nothing;
-        m_view.m_carryState = CCarry::Idle;
+        m_state.m_carryState = CCarry::Idle;
         m_view.RepaintScrollBars();
         m_view.RepaintCanvas();
     } else if (state == CCarry::Idle && bars.m_pressed != Panbar::Nothing) {
@@ -96,12 +105,12 @@ void CCanvasScroller::LeftUp()
 void CCanvasScroller::DragThumb(QPoint window)
 {
     Panbar& bars = m_view.Bars();
-    if (m_view.m_carryState == CCarry::VThumb) {
+    if (m_state.m_carryState == CCarry::VThumb) {
         const int old = bars.m_vThumbY;
         bars.MoveVBarByMouse(window);
         if (bars.m_vThumbY != old)
             ScrollBy(0, (old - bars.m_vThumbY) * 10);
-    } else if (m_view.m_carryState == CCarry::HThumb) {
+    } else if (m_state.m_carryState == CCarry::HThumb) {
         const int old = bars.m_hThumbX;
         bars.MoveHBarByMouse(window);
         if (bars.m_hThumbX != old)
@@ -122,6 +131,26 @@ void CCanvasScroller::ResetScroll()
     bars.MoveHBarByMouse(farAway);
     if (bars.m_hThumbX != oldX)
         ScrollBy((oldX - bars.m_hThumbX) * 6, 0);
+}
+
+void CCanvasScroller::ChangeZoom(int zoom)
+{
+    ResetScroll();
+    m_view.Program().SetZoom(zoom);
+    // Moving by nothing lays the IF branches out again in the new zoom's units.
+    for (CChip* head : m_view.Program().ChainHeads())
+        head->MoveBy(0, 0);
+    ResetScroll();
+    m_view.Bars().SetZoomRate(zoom);
+}
+
+void CCanvasScroller::PlaceNewProgram()
+{
+    if (m_state.m_zoom == 1)
+        return;
+    m_view.Program().SetZoom(m_state.m_zoom);
+    for (CChip* head : m_view.Program().ChainHeads())
+        head->MoveBy(0, 0);
 }
 
 void CCanvasScroller::Wheel(QPoint window, QPoint design, int delta, bool sideways)

@@ -4,10 +4,13 @@
 // their thumbs, the wheel (Shift for sideways; over the palette it scrolls the palette),
 // the edge bands while a chip is carried, and the return to the start on a zoom change.
 // Scrolling moves the chips themselves (every chain head), never a viewport. It works on
-// the view's scroll bars, program and carry state; it owns nothing.
+// the view's scroll bars and program and on the editing state it shares with the view; it
+// owns the two arrow timers (ids 100 and 101), nothing else.
 
 #include <QPoint>
+#include <QTimer>
 
+#include "editstate.h"
 #include "panbar/panbar.h"
 
 namespace tovik {
@@ -22,7 +25,9 @@ public:
     static constexpr int kVerticalStep = 50, kHorizontalStep = 30;
     static constexpr int kEdgePauseMs = 50;
 
-    explicit CCanvasScroller(CVKEView& view) : m_view(view) {}
+    static constexpr int kArrowDelayMs = 200, kArrowRepeatMs = 70;
+
+    CCanvasScroller(CVKEView& view, CEditState& state);
 
     // A left button press with nothing carried; true when a scroll bar took it.
     bool LeftDown(QPoint window);
@@ -37,17 +42,27 @@ public:
     // Timers 100 and 101.
     void OnArrowDelayTimer();
     void OnArrowRepeatTimer();
+    QTimer& DelayTimer() { return m_delayTimer; }
+    QTimer& RepeatTimer() { return m_repeatTimer; }
 
     // Moves every chain by (dx, dy) and repaints the canvas and the bars.
     void ScrollBy(int dx, int dy);
     // Both thumbs back to their start, the chips with them.
     void ResetScroll();
+    // The zoom switch chose `zoom` (1 or 2): the thumbs back to their start, every chip
+    // mapped to the zoom, the thumbs as long as the zoom makes them.
+    void ChangeZoom(int zoom);
+    // The chips of a program just opened or cleared stand at the zoom in force.
+    void PlaceNewProgram();
 
 private:
     // The canvas step of an arrow.
     void ArrowStep(Panbar::Hit hit);
 
     CVKEView& m_view;
+    CEditState& m_state;
+    QTimer m_delayTimer;
+    QTimer m_repeatTimer;
 };
 
 } // namespace tovik

@@ -5,12 +5,15 @@
 
 #include <cstdio>
 
+#include "artwork.h"
 #include "core/chipkind.h"
 #include "core/floweditor.h"
 #include "core/messages.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/newfunctiondialog.h"
+#include "linkwatcher.h"
 #include "trayview/trayview.h"
+#include "viewart.h"
 #include "viewlayout.h"
 #include "vkeview.h"
 
@@ -22,22 +25,32 @@ CPoint ToCore(QPoint p) { return {p.x(), p.y()}; }
 
 } // namespace
 
+void CMouseEditing::MakeCursors()
+{
+    auto make = [](int id, QPoint hotSpot) {
+        QPixmap pm = CArtwork::Instance().pixmap(id);
+        return pm.isNull() ? QCursor() : QCursor(pm, hotSpot.x(), hotSpot.y());
+    };
+    m_dragCursor = make(ViewBmp::DragCursor, QPoint(16, 16));
+    m_boxCursor = make(ViewBmp::BoxCursor, QPoint(2, 30));
+}
+
 void CMouseEditing::LeftDown(QPoint window, QPoint design)
 {
-    CCarry& state = m_view.m_carryState;
+    CCarry& state = m_state.m_carryState;
     if (IsCarryingChip(state)) {
         if (m_view.Palette().TrashHitTest(window))
             TrashCarried();
-        else if (design.x() > CViewLayout::kPaletteRight && m_view.m_zoom == 1)
+        else if (design.x() > CViewLayout::kPaletteRight && m_state.m_zoom == 1)
             Drop(design);
         return; // on the palette, off the trash, the chip stays carried
     }
-    if (state != CCarry::Idle || m_view.m_zoom != 1)
+    if (state != CCarry::Idle || m_state.m_zoom != 1)
         return;
 
     Trayview& palette = m_view.Palette();
     const int code = palette.Click(window);
-    m_view.m_paletteCode = code;
+    m_state.m_paletteCode = code;
     if (code == Trayview::Thumb) {
         state = CCarry::PaletteThumb;
         return;
@@ -69,7 +82,7 @@ bool CMouseEditing::CreateNewChip(int code, QPoint design)
         }
         CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), &m_view);
         if (dialog.exec() != QDialog::Accepted) {
-            m_view.m_paletteCode = Trayview::Nothing;
+            m_state.m_paletteCode = Trayview::Nothing;
             return false;
         }
         name = dialog.Name().toStdString();
@@ -94,11 +107,11 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     switch (hit.what) {
     case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
     case CCanvasHit::ExpandIcon:
-        m_view.m_paletteCode = Trayview::Nothing;
+        m_state.m_paletteCode = Trayview::Nothing;
         m_view.RepaintCanvas();
         return nullptr;
     case CCanvasHit::Picked:
-        m_view.m_carryState = CCarry::MovedChip;
+        m_state.m_carryState = CCarry::MovedChip;
         StartCarry();
         return hit.chip;
     case CCanvasHit::None: break;
@@ -109,7 +122,7 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
 void CMouseEditing::MoveCarried(QPoint design)
 {
     m_view.FlowEditor().MoveCarried(ToCore(design));
-    m_view.setCursor(m_view.m_dragCursor);
+    m_view.setCursor(m_dragCursor);
     // The carried chip may reach over the frame, not only the canvas.
     m_view.update();
 }
@@ -117,17 +130,17 @@ void CMouseEditing::MoveCarried(QPoint design)
 void CMouseEditing::Hover(QPoint design)
 {
     bool box = false;
-    if (m_view.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
+    if (m_state.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
         const CPoint p = ToCore(design);
         const CChip* chip = m_view.Program().HitTestAll(p);
         box = chip != nullptr && chip->m_kind != Kind::Call && chip->HasPropertyBox() &&
             chip->m_propertyBox.Contains(p);
     }
-    if (box == m_boxCursor)
+    if (box == m_overBox)
         return;
-    m_boxCursor = box;
+    m_overBox = box;
     if (box)
-        m_view.setCursor(m_view.m_boxCursor);
+        m_view.setCursor(m_boxCursor);
     else
         m_view.unsetCursor();
 }
@@ -136,7 +149,7 @@ void CMouseEditing::Drop(QPoint design)
 {
     CEditResult r = m_view.FlowEditor().Drop(ToCore(design));
     if (r.outcome == CEditResult::Done) {
-        m_view.m_carryState = CCarry::Idle;
+        m_state.m_carryState = CCarry::Idle;
         EndCarry();
         return;
     }
@@ -150,7 +163,7 @@ void CMouseEditing::TrashCarried()
     if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
         return;
     CEditResult r = m_view.FlowEditor().Trash();
-    m_view.m_carryState = CCarry::Idle;
+    m_state.m_carryState = CCarry::Idle;
     EndCarry();
     if (!r.askDeleteFunction)
         return;
@@ -164,21 +177,21 @@ void CMouseEditing::TrashCarried()
 void CMouseEditing::Copy()
 {
     const QPoint p = m_view.PointerInWindow();
-    m_view.m_copyPoint = ToCore(p);
+    m_state.m_copyPoint = ToCore(p);
 }
 
 void CMouseEditing::Paste()
 {
-    if (m_view.m_carryState != CCarry::Idle || m_view.m_zoom != 1 || m_view.m_downloading)
+    if (m_state.m_carryState != CCarry::Idle || m_state.m_zoom != 1 || m_view.Links().Downloading())
         return;
     const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
-    const QPoint from = m_view.ToDesign(QPoint(m_view.m_copyPoint.x, m_view.m_copyPoint.y));
+    const QPoint from = m_view.ToDesign(QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y));
     CChip* source = CanvasClick(from);
     if (source == nullptr)
         return; // nothing there, or a property box or expand icon did its own work
     // The source stays where it is.
     m_view.FlowEditor().CancelCarry();
-    m_view.m_carryState = CCarry::Idle;
+    m_state.m_carryState = CCarry::Idle;
     EndCarry();
     CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
     Show(r.message);
@@ -197,23 +210,23 @@ void CMouseEditing::SyncPaletteFunctions()
 void CMouseEditing::CancelCarry()
 {
     m_view.FlowEditor().CancelCarry();
-    if (IsCarryingChip(m_view.m_carryState))
-        m_view.m_carryState = CCarry::Idle;
+    if (IsCarryingChip(m_state.m_carryState))
+        m_state.m_carryState = CCarry::Idle;
     EndCarry();
 }
 
 void CMouseEditing::StartCarry()
 {
-    m_view.SetCarried(m_view.FlowEditor().Carried());
-    m_boxCursor = false;
-    m_view.setCursor(m_view.m_dragCursor);
+    m_state.m_carried = m_view.FlowEditor().Carried();
+    m_overBox = false;
+    m_view.setCursor(m_dragCursor);
     m_view.update();
 }
 
 void CMouseEditing::EndCarry()
 {
-    m_view.SetCarried(nullptr);
-    m_boxCursor = false;
+    m_state.m_carried = nullptr;
+    m_overBox = false;
     m_view.unsetCursor();
     m_view.update();
 }

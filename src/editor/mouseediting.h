@@ -7,13 +7,17 @@
 // single chips, and keeping the palette's function buttons in step with the program.
 //
 // The rules themselves are the flow editor's (CFlowEditor); this class turns mouse work
-// into its calls, shows the texts it returns and keeps the view's carry state (0 idle,
-// 2 a new chip carried, 3 a chip moved off the canvas, 7 the palette's thumb dragged).
-// It owns nothing: the program, palette and flow editor belong to the view.
+// into its calls, shows the texts it returns and keeps the editing state it shares with the
+// view (the carry state: a new chip carried, a chip moved off the canvas, the palette's
+// thumb dragged; the palette code; the copy point; the carried chip). It owns its two
+// cursors, nothing else: the program, palette and flow editor belong to the view.
 
+#include <QCursor>
 #include <QPoint>
 
 #include <string>
+
+#include "editstate.h"
 
 namespace tovik {
 
@@ -22,13 +26,19 @@ class CVKEView;
 
 class CMouseEditing {
 public:
-    explicit CMouseEditing(CVKEView& view) : m_view(view) {}
+    CMouseEditing(CVKEView& view, CEditState& state) : m_view(view), m_state(state) {}
+
+    // Makes the drag cursor and the property-box cursor from their pictures (once the
+    // application runs).
+    void MakeCursors();
+    const QCursor& DragCursor() const { return m_dragCursor; }
+    const QCursor& BoxCursor() const { return m_boxCursor; }
 
     // A left button press that the scroll bars did not take.
     void LeftDown(QPoint window, QPoint design);
-    // Carry states 2 and 3, outside the edge bands: the carried chip follows the pointer.
+    // While a chip is carried, outside the edge bands: the chip follows the pointer.
     void MoveCarried(QPoint design);
-    // Carry state 0: the box cursor over the property box of a chip that is no CALL.
+    // Nothing carried: the box cursor over the property box of a chip that is no CALL.
     void Hover(QPoint design);
     // Ctrl+C remembers where the pointer is; Ctrl+V copies the chip found there and drops
     // the copy at the pointer.
@@ -41,8 +51,8 @@ public:
 
 private:
     bool CreateNewChip(int code, QPoint design);
-    // The canvas click of carry state 0 (also run by paste at the copy point); returns the
-    // chip picked, if any.
+    // The canvas click with nothing carried (also run by paste at the copy point); returns
+    // the chip picked, if any.
     CChip* CanvasClick(QPoint design);
     void Drop(QPoint design);
     void TrashCarried();
@@ -51,7 +61,10 @@ private:
     void Show(const std::string& message);
 
     CVKEView& m_view;
-    bool m_boxCursor = false;
+    CEditState& m_state;
+    QCursor m_dragCursor;
+    QCursor m_boxCursor;
+    bool m_overBox = false; // the box cursor is shown
 };
 
 } // namespace tovik

@@ -1,7 +1,7 @@
 #pragma once
-// CSamplePrograms: programs built in code for pictures, tests and measurements: the
-// manual's example (a function TURN, a counting loop of calls, an IF on input port 1 and a
-// floating DELAY), one with every chip kind nested three deep, and a large one of up to
+// CSamplePrograms: programs built in code for pictures, tests and measurements: the example
+// project EXAMPLE (tests/golden/example: a function TURN, a counting loop of calls, an IF on
+// input port 1 and a floating DELAY), one with every chip kind nested three deep, and a large one of up to
 // 2,500 chips spread over the canvas in columns.
 
 namespace tovik {

@@ -1,28 +1,25 @@
 #include "vkeview.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <QThread>
 #include <QWheelEvent>
 
 #include "artwork.h"
 #include "canvasscroller.h"
-#include "core/apppaths.h"
-#include "core/chipkind.h"
-#include "core/messages.h"
-#include "core/settings.h"
-#include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "firmwarecontroller.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
+#include "link/linkevents.h"
+#include "linkwatcher.h"
 #include "mouseediting.h"
 #include "picturewidget.h"
+#include "projectcontroller.h"
+#include "robotcontroller.h"
+#include "userdialogs.h"
 #include "viewart.h"
 
 namespace tovik {
@@ -59,31 +56,22 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_keyFilter = new CKeyFilter([this] { ExitCommand(); }, this);
     CreateControls();
     CreateShortcuts();
-
-    m_arrowDelayTimer.setSingleShot(true);
-    m_arrowDelayTimer.setInterval(200);
-    m_arrowRepeatTimer.setInterval(70);
-    m_linkTimer.setInterval(200);
-    connect(&m_arrowDelayTimer, &QTimer::timeout, this, [this] { OnArrowDelayTimer(); });
-    connect(&m_arrowRepeatTimer, &QTimer::timeout, this, [this] { OnArrowRepeatTimer(); });
-    connect(&m_linkTimer, &QTimer::timeout, this, [this] { OnLinkTimer(); });
-
-    // The link reports from its own threads; its news is taken over on this one.
-    CLinkEvents events;
-    events.indicator = [this](bool, bool) {
-        QMetaObject::invokeMethod(
-            this, [this] { SyncLink(); }, Qt::QueuedConnection);
-    };
-    events.portLost = [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { SyncLink(); }, Qt::QueuedConnection);
-    };
-    m_link.SetEvents(std::move(events));
     m_layout.SetClient(QSize(CViewLayout::kWidth, CViewLayout::kHeight));
 
-    m_editing = std::make_unique<CMouseEditing>(*this);
-    m_scroller = std::make_unique<CCanvasScroller>(*this);
+    m_user = std::make_unique<CWindowDialogs>(this);
+    m_editing = std::make_unique<CMouseEditing>(*this, m_state);
+    m_scroller = std::make_unique<CCanvasScroller>(*this, m_state);
+    m_project =
+        std::make_unique<CProjectController>(m_program, *m_user, [this] { return m_link.IsDownloading(); });
+    m_watcher = std::make_unique<CLinkWatcher>(m_link);
+    connect(m_watcher.get(), &CLinkWatcher::changed, this, [this] { UpdateLinkStatus(); });
+    m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user);
     m_firmware = std::make_unique<CFirmwareController>(m_link);
+
+    CLinkEvents events;
+    m_watcher->Install(events);
+    m_link.SetEvents(std::move(events));
+
     m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });
     m_composer.SetLayer(CFrameComposer::Layer::ScrollBars, [this](QPainter& p) { m_bars.Draw(p); });
     m_composer.SetLayer(CFrameComposer::Layer::ZoomSwitch, [this](QPainter& p) { m_zoomSwitch.Draw(p); });
@@ -93,15 +81,16 @@ CVKEView::~CVKEView() = default;
 
 void CVKEView::OnModePopup()
 {
-    if (m_downloading || m_link.IsDownloading())
+    if (m_watcher->Downloading() || m_link.IsDownloading())
         return;
-    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode), QString::fromLatin1(kSystemFamily), this);
+    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode),
+                     QString::fromLatin1(kSystemFamily), this);
     if (popup.Run() != CPopupMenu::ModeRobot)
         return;
     const QString message = m_firmware->RunUpdater(this);
     if (!message.isEmpty())
-        CMessageBox::Tell(this, message);
-    SyncLink();
+        m_user->Tell(message, QMessageBox::Warning);
+    m_watcher->Sync();
 }
 
 void CVKEView::CreateControls()
@@ -166,17 +155,17 @@ void CVKEView::CreateShortcuts()
         connect(s, &QShortcut::activated, this, std::move(action));
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        if (m_carryState == CCarry::Idle)
+        if (m_state.m_carryState == CCarry::Idle)
             OnDown();
     });
     add(QKeySequence(Qt::Key_F1), [this] { OnHelpKey(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnCopy(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-        if (m_carryState == CCarry::Idle)
+        if (m_state.m_carryState == CCarry::Idle)
             OnOpen();
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        if (m_carryState == CCarry::Idle)
+        if (m_state.m_carryState == CCarry::Idle)
             OnSave();
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnPaste(); });
@@ -187,125 +176,66 @@ void CVKEView::FilterKeysOf(QWidget* w) { w->installEventFilter(m_keyFilter); }
 QTimer& CVKEView::TimerOf(Timer t)
 {
     switch (t) {
-    case TimerArrowDelay: return m_arrowDelayTimer;
-    case TimerArrowRepeat: return m_arrowRepeatTimer;
+    case TimerArrowDelay: return m_scroller->DelayTimer();
+    case TimerArrowRepeat: return m_scroller->RepeatTimer();
     case TimerLink: break;
     }
-    return m_linkTimer;
-}
-
-QCursor CVKEView::MakeCursor(int id, QPoint hotSpot)
-{
-    QPixmap pm = CArtwork::Instance().pixmap(id);
-    return pm.isNull() ? QCursor() : QCursor(pm, hotSpot.x(), hotSpot.y());
+    return m_watcher->Timer();
 }
 
 void CVKEView::InitialUpdate()
 {
     if (m_initialised)
         return;
-    CAppPaths::Fix();
-    CAppPaths::CreateFolders();
-    m_settings = std::make_unique<CSettings>(CAppPaths::SettingsFile());
-    m_comPort = m_settings->Startup();
+    m_project->Start(QDir::currentPath().toStdString());
 
     // The START chip stands at its start position with its pictures (made by the program).
     m_program.RelayoutAll();
 
     m_linkUp->hide();
     m_linkDown->hide();
-    // Port n may be named in the settings (COMM, DEVICE<n>); otherwise the n-th device.
-    for (int n = 1; n <= CPortMap::kSearchPorts; ++n) {
-        std::string device = m_settings->File().Get("COMM", CPortMap::SettingsKey(n));
-        if (!device.empty())
-            m_link.PortMap().SetDevice(n, device);
-    }
-    m_link.SetComPort(m_comPort);
-    m_portOpen = OpenConfiguredPort();
-    UpdateLinkStatus();
-    m_linkTimer.start();
+    Apply(m_robot->Start());
 
-    m_projectFolder = QDir::currentPath();
-    m_projectName.clear();
-    m_projectFiles = CProjectFiles(m_projectFolder.toStdString());
-
-    m_dragCursor = MakeCursor(ViewBmp::DragCursor, QPoint(16, 16));
-    m_boxCursor = MakeCursor(ViewBmp::BoxCursor, QPoint(2, 30));
-
-    m_zoom = 1;
+    m_editing->MakeCursors();
+    m_state.m_zoom = 1;
     m_initialised = true;
     RecomputeLayout();
 }
 
-bool CVKEView::OpenConfiguredPort()
-{
-    CLinkResult r = m_link.OpenConfiguredPort();
-    for (const std::string& m : r.messages)
-        CMessageBox::Tell(this, QString::fromStdString(m), QMessageBox::Information);
-    m_portOpen = m_link.IsPortOpen();
-    m_robotHeard = m_link.IsRobotHeard();
-    return m_portOpen;
-}
-
-void CVKEView::SyncLink()
-{
-    m_portOpen = m_link.IsPortOpen();
-    m_robotHeard = m_link.IsRobotHeard();
-    m_downloading = m_link.IsDownloading();
-    UpdateLinkStatus();
-}
-
-void CVKEView::OnLinkPicture()
-{
-    if (!m_portOpen)
-        m_portOpen = OpenConfiguredPort();
-    UpdateLinkStatus();
-}
+void CVKEView::OnLinkPicture() { Apply(m_robot->OnLinkPicture()); }
 
 bool CVKEView::OpenProjectFile(const QString& path)
 {
+    // Whatever is carried goes before the program does.
     m_editing->CancelCarry();
-    bool ok = false;
-    if (m_projectLoader) {
-        ok = m_projectLoader(m_program, path);
-    } else {
-        CProjectResult r = m_projectFiles.OpenProjectFile(m_program, path.toStdString());
-        for (const std::string& m : r.messages)
-            CMessageBox::Tell(this, QString::fromStdString(m), QMessageBox::Information);
-        ok = r.Ok();
-        if (ok) {
-            m_projectName = QString::fromStdString(m_projectFiles.m_projectName);
-            m_projectFolder = QString::fromStdString(m_projectFiles.m_projectFolder);
-        }
-    }
-    if (!ok) {
-        m_program.Reset();
-        m_projectName.clear();
-        // The project files' messages already end with the loading error and why.
-        if (m_projectLoader)
-            CMessageBox::Tell(this, QString::fromUtf8(Msg::FileLoading), QMessageBox::Information);
-    }
-    m_program.RelayoutAll();
-    ProgramReplaced();
-    return ok;
+    bool opened = false;
+    Apply(m_project->OpenProjectFile(path, opened));
+    return opened;
+}
+
+void CVKEView::Apply(const CViewUpdate& update)
+{
+    if (update.programReplaced)
+        ProgramReplaced();
+    else if (update.repaint)
+        RepaintCanvas();
+    if (update.linkStatus)
+        UpdateLinkStatus();
+    if (update.close)
+        emit closeRequested();
 }
 
 void CVKEView::ProgramReplaced()
 {
     m_editing->CancelCarry();
     m_editing->SyncPaletteFunctions();
-    // Chips of a new program stand at the zoom and scroll place in force.
-    if (m_zoom != 1) {
-        m_program.SetZoom(m_zoom);
-        for (CChip* head : m_program.ChainHeads())
-            head->MoveBy(0, 0);
-    }
+    m_scroller->PlaceNewProgram();
     update();
 }
 
 void CVKEView::UpdateLinkStatus()
 {
-    const bool up = m_portOpen && m_robotHeard;
+    const bool up = m_watcher->Up();
     for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
         m_buttons[b]->setEnabled(up);
     CPictureWidget* shown = up ? m_linkUp : m_linkDown;
@@ -314,17 +244,6 @@ void CVKEView::UpdateLinkStatus()
     hidden->setGeometry(QRect());
     shown->setGeometry(m_layout.ControlRect(CViewLayout::kLinkStatus));
     shown->show();
-}
-
-void CVKEView::OnLinkTimer()
-{
-    // The link does the work (nothing while its port is closed or a download runs; else
-    // the status, then silence of 500 ms clears "robot heard"); the view shows the result.
-    if (!m_link.IsPortOpen() || m_link.HasDownloadWorker())
-        return;
-    SyncLink();
-    m_link.OnLinkTimer();
-    m_robotHeard = m_link.IsRobotHeard();
 }
 
 void CVKEView::RecomputeLayout()
@@ -339,8 +258,6 @@ void CVKEView::RecomputeLayout()
     }
     m_palette.RePositionChip(m_layout.ScaleX(), m_layout.ScaleY());
     m_bars.RePositionScroll(m_layout.ScaleX(), m_layout.ScaleY());
-    if (m_scaleListener)
-        m_scaleListener(m_layout.ScaleX(), m_layout.ScaleY());
     UpdateLinkStatus();
 }
 
@@ -359,7 +276,10 @@ void CVKEView::RepaintScrollBars()
     RepaintArea(CViewLayout::kHScrollArea);
 }
 
-void CVKEView::PaintDesign(QPainter& p) { m_composer.Compose(p, m_program, m_carried, m_zoom); }
+void CVKEView::PaintDesign(QPainter& p)
+{
+    m_composer.Compose(p, m_program, m_state.m_carried, m_state.m_zoom);
+}
 
 void CVKEView::PaintControls(QPainter& p)
 {
@@ -381,10 +301,6 @@ QImage CVKEView::RenderDesignFrame()
     PaintDesign(p);
     PaintControls(p);
     p.end();
-    if (!m_firstPaintDone && m_program.m_startChip != nullptr) {
-        m_firstPaintDone = true;
-        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
-    }
     return img;
 }
 
@@ -395,12 +311,19 @@ void CVKEView::paintEvent(QPaintEvent*)
     p.scale(qreal(width()) / CViewLayout::kWidth, qreal(height()) / CViewLayout::kHeight);
     PaintDesign(p);
     p.end();
-    if (!m_firstPaintDone && m_program.m_startChip != nullptr) {
-        m_firstPaintDone = true;
-        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
-    }
+    m_firstPaintDone = true;
     if (m_initialised && size() != m_laidOutFor)
         RecomputeLayout();
+}
+
+void CVKEView::showEvent(QShowEvent*)
+{
+    // The run starts when the window first shows (after a project named on the command
+    // line is open): the START chip's home is where it stands then.
+    if (!m_shown && m_program.m_startChip != nullptr) {
+        m_shown = true;
+        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
+    }
 }
 
 void CVKEView::resizeEvent(QResizeEvent*)
@@ -454,14 +377,14 @@ void CVKEView::wheelEvent(QWheelEvent* e)
 
 void CVKEView::MouseLeftDown(QPoint window, QPoint design)
 {
-    if (m_downloading)
+    if (m_watcher->Downloading())
         return;
-    if (m_carryState == CCarry::Idle && m_scroller->LeftDown(window))
+    if (m_state.m_carryState == CCarry::Idle && m_scroller->LeftDown(window))
         return;
     m_editing->LeftDown(window, design);
-    if (m_carryState == CCarry::Idle) {
+    if (m_state.m_carryState == CCarry::Idle) {
         const int zoom = CZoomSwitch::HitTest(design);
-        if (zoom != 0 && zoom != m_zoom)
+        if (zoom != 0 && zoom != m_state.m_zoom)
             ChangeZoom(zoom);
     }
     RepaintCanvas();
@@ -471,7 +394,7 @@ void CVKEView::MouseLeftUp(QPoint, QPoint) { m_scroller->LeftUp(); }
 
 void CVKEView::MouseMove(QPoint window, QPoint design)
 {
-    switch (m_carryState) {
+    switch (m_state.m_carryState) {
     case CCarry::Idle: m_editing->Hover(design); break;
     case CCarry::NewChip:
     case CCarry::MovedChip:
@@ -492,8 +415,6 @@ void CVKEView::MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardM
     m_scroller->Wheel(window, design, delta, modifiers.testFlag(Qt::ShiftModifier));
 }
 
-void CVKEView::OnArrowDelayTimer() { m_scroller->OnArrowDelayTimer(); }
-void CVKEView::OnArrowRepeatTimer() { m_scroller->OnArrowRepeatTimer(); }
 void CVKEView::OnCopy() { m_editing->Copy(); }
 void CVKEView::OnPaste() { m_editing->Paste(); }
 
@@ -503,13 +424,7 @@ void CVKEView::PutPointer(QPoint design) { QCursor::setPos(mapToGlobal(m_layout.
 
 void CVKEView::ChangeZoom(int zoom)
 {
-    m_scroller->ResetScroll();
-    m_program.SetZoom(zoom);
-    // Moving by nothing lays the IF branches out again in the new zoom's units.
-    for (CChip* head : m_program.ChainHeads())
-        head->MoveBy(0, 0);
-    m_scroller->ResetScroll();
-    m_bars.SetZoomRate(zoom);
+    m_scroller->ChangeZoom(zoom);
 
     const bool full = zoom == 1;
     for (CImageButton* b : m_buttons)
@@ -520,7 +435,7 @@ void CVKEView::ChangeZoom(int zoom)
     if (full)
         UpdateLinkStatus();
 
-    m_zoom = zoom;
+    m_state.m_zoom = zoom;
     m_zoomSwitch.m_state = zoom;
     RepaintZoomSwitch();
     update();
@@ -536,38 +451,12 @@ void CVKEView::EditChipProperties(CChip* chip)
     RepaintCanvas();
 }
 
-void CVKEView::QuerySave(const QString& question)
-{
-    // Without a way to save there is nothing to offer; the question would only mislead.
-    if (!m_projectSaver)
-        return;
-    if (m_program.ChipCount() > 1 && m_program.m_modified && CMessageBox::Ask(this, question))
-        m_projectSaver();
-}
-
-void CVKEView::ExitCommand()
-{
-    if (m_downloading || m_link.IsDownloading())
-        return;
-    QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
-    m_exitAsked = true;
-    if (CMessageBox::Ask(this, QString::fromLatin1(Msg::ExitProgram)) && !m_downloading &&
-        !m_link.IsDownloading())
-        emit closeRequested();
-}
+void CVKEView::ExitCommand() { Apply(m_project->ExitCommand()); }
 
 void CVKEView::Shutdown()
 {
-    m_linkTimer.stop();
-    // A download in progress finishes first; the window keeps answering meanwhile.
-    while (m_link.IsDownloading()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 100);
-        QThread::msleep(100);
-    }
-    if (!m_exitAsked) {
-        m_exitAsked = true;
-        QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
-    }
+    m_robot->Closing();
+    m_project->Closing();
 }
 
 } // namespace tovik

@@ -2,19 +2,25 @@
 // CVKEView: the whole working surface of the editor: the 1024 x 768 design surface
 // (background, canvas with the program's chips, palette, carried chip, scroll bars, zoom
 // switch) stretched over the window, the six top-bar buttons and four popup words placed by
-// the window layout formula, the two link-status pictures, the timers and the keyboard
-// filter. It owns the program (CProgram) and every chip in it.
+// the window layout formula, the two link-status pictures and the keyboard filter. It is a
+// view: it paints, places its controls and routes events; the commands are its controllers'.
 //
-// The view owns the chip palette (Trayview), the canvas scroll bars (Panbar), the zoom
-// switch and the flow editor that applies the editing rules to the program; the mouse
-// editing and the scrolling are done by two helpers that work on these (CMouseEditing,
-// CCanvasScroller).
+// The view owns the program (CProgram, and through it every chip), the chip palette
+// (Trayview), the canvas scroll bars (Panbar), the zoom switch, the flow editor that applies
+// the editing rules, the robot link, and the helpers and controllers that do the work:
+//   CMouseEditing, CCanvasScroller  the editing and scrolling on the canvas (sharing the
+//                                   editing state CEditState with the view);
+//   CProjectController              the project commands (the project's folder and name);
+//   CRobotController                the robot commands and the settings file;
+//   CLinkWatcher                    the link status and the 200 ms link timer;
+//   CFirmwareController             the firmware updater's host.
+// A controller talks with the user through the view's IUserDialogs and answers a command
+// with a CViewUpdate, which the view carries out (Apply).
 //
-// Seams for what other parts of the editor add: the command handlers of the buttons,
-// words and keys; the serial link (OpenConfiguredPort and the link flags); the project
-// reader (SetProjectLoader); the chip property dialogs (SetPropertyEditor).
+// Seams for what other parts of the editor add: the command slots of the buttons, words and
+// keys (OnDown ... OnSave) route to the controllers; the chip property dialogs plug in with
+// SetPropertyEditor.
 
-#include <QCursor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -22,20 +28,18 @@
 #include <QWidget>
 
 #include <array>
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "carrystate.h"
 #include "core/floweditor.h"
 #include "core/program.h"
-#include "core/projectfiles.h"
+#include "editstate.h"
 #include "framecomposer.h"
 #include "link/robotlink.h"
 #include "panbar/panbar.h"
 #include "trayview/trayview.h"
 #include "viewlayout.h"
+#include "viewupdate.h"
 #include "zoomswitch.h"
 
 namespace tovik {
@@ -44,9 +48,12 @@ class CCanvasScroller;
 class CFirmwareController;
 class CImageButton;
 class CKeyFilter;
+class CLinkWatcher;
 class CMouseEditing;
 class CPictureWidget;
-class CSettings;
+class CProjectController;
+class CRobotController;
+class IUserDialogs;
 
 class CVKEView : public QWidget {
     Q_OBJECT
@@ -72,27 +79,19 @@ public:
     explicit CVKEView(QWidget* parent = nullptr);
     ~CVKEView() override;
 
-    // The view's start-up sequence: settings, START chip, link status, serial port, link
-    // timer, project folder, Save folder, cursors, zoom. Runs once, after construction.
+    // The view's start-up sequence: per-user folder, settings, START chip, serial port, link
+    // status and timer, project folder, cursors, zoom. Runs once, after construction.
     void InitialUpdate();
     bool Initialised() const { return m_initialised; }
     // Whether the window has painted its first frame.
     bool Painted() const { return m_firstPaintDone; }
 
-    // Opens a project file named on the command line (through the installed loader, or the
-    // project files when none is); shows the reader's messages and "File Loading Error !!!"
-    // and leaves a new program when that fails.
-    using ProjectLoader = std::function<bool(CProgram& program, const QString& path)>;
-    void SetProjectLoader(ProjectLoader loader) { m_projectLoader = std::move(loader); }
+    // A project file named on the command line (see CProjectController::OpenProjectFile).
     bool OpenProjectFile(const QString& path);
 
     // One frame of the design surface as the window shows it, at 1024 x 768 (the top-bar
     // controls included), for documentation and checks.
     QImage RenderDesignFrame();
-    // Paints the design surface (no child controls) onto a painter in design coordinates.
-    void PaintDesign(QPainter& p);
-    // Paints the top-bar buttons and the shown link picture at their design places.
-    void PaintControls(QPainter& p);
 
     // Window layout: scale factors, controls placed, word rectangles stored, layers told.
     void RecomputeLayout();
@@ -109,54 +108,50 @@ public:
     void RepaintScrollBars();
     void RepaintZoomSwitch() { RepaintArea(CViewLayout::kZoomArea); }
 
-    // Link status: DOWN, RUN and STOP and the status pictures follow the link flags.
+    // Link status: DOWN, RUN and STOP and the status pictures follow the link watcher.
     void UpdateLinkStatus();
-    // Opens the configured port through the robot link (messages shown); true when open.
-    virtual bool OpenConfiguredPort();
-    // The robot link: serial port, protocol, download and search. The view mirrors its
-    // port-open and robot-heard flags for the link status.
-    CRobotLink& Link() { return m_link; }
-    // The firmware updater's host (MODE_ROBOT of the Mode popup).
+    // Carries out what a controller answered.
+    void Apply(const CViewUpdate& update);
+
+    // The controllers, and how they talk with the user.
+    CProjectController& Project() { return *m_project; }
+    CRobotController& Robot() { return *m_robot; }
+    const CLinkWatcher& Links() const { return *m_watcher; }
+    CLinkWatcher& Links() { return *m_watcher; }
     CFirmwareController& Firmware() { return *m_firmware; }
+    IUserDialogs& User() { return *m_user; }
+    // The robot link: serial port, protocol, download and search.
+    CRobotLink& Link() { return m_link; }
 
-    // The EXIT command: asks (unless downloading) and closes the frame on Yes.
+    // The EXIT command (the project controller asks; Yes closes the frame).
     void ExitCommand();
-    // Asks `question` when the program has more than one chip and is modified; Yes saves
-    // through the installed saver. False when the user chose not to go on.
-    using ProjectSaver = std::function<bool()>;
-    void SetProjectSaver(ProjectSaver saver) { m_projectSaver = std::move(saver); }
-    void QuerySave(const QString& question);
-
-    CProgram& Program() { return m_program; }
-    CProjectFiles& ProjectFiles() { return m_projectFiles; }
-    // The settings file (null before InitialUpdate).
-    CSettings* Settings() const { return m_settings.get(); }
-    // Told the new scale factors by every window layout (the palette and scroll bars).
-    using ScaleListener = std::function<void(float scaleX, float scaleY)>;
-    void SetScaleListener(ScaleListener l) { m_scaleListener = std::move(l); }
     // The frame is closing: waits for a running download, then asks the save question
     // unless the EXIT command already did.
     void Shutdown();
-    CFrameComposer& Composer() { return m_composer; }
+
+    CProgram& Program() { return m_program; }
     CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
     CPictureWidget* Word(CViewLayout::Word w) const { return m_words[w]; }
     CPictureWidget* LinkPicture(bool up) const { return up ? m_linkUp : m_linkDown; }
     // Where a word's control lies on the screen: the popups open there.
     QRect WordScreenRect(CViewLayout::Word w) const;
     QTimer& TimerOf(Timer t);
-    CKeyFilter* KeyFilter() const { return m_keyFilter; }
     // Installs the keyboard filter on a widget (the frame does this for itself).
     void FilterKeysOf(QWidget* w);
 
-    // The chip following the mouse (drawn above the palette at 100 %); null when none.
-    void SetCarried(const CChip* chip) { m_carried = chip; }
-    const CChip* Carried() const { return m_carried; }
+    // The editing state, read-only: what the left button is doing, the palette's answer to
+    // the last click, the zoom (1 or 2), the copy point, the chip following the mouse.
+    CCarry CarryState() const { return m_state.m_carryState; }
+    int PaletteCode() const { return m_state.m_paletteCode; }
+    int Zoom() const { return m_state.m_zoom; }
+    CPoint CopyPoint() const { return m_state.m_copyPoint; }
+    const CChip* Carried() const { return m_state.m_carried; }
+    const CMouseEditing& Editing() const { return *m_editing; }
 
     Trayview& Palette() { return m_palette; }
     Panbar& Bars() { return m_bars; }
     const CZoomSwitch& ZoomSwitch() const { return m_zoomSwitch; }
     CFlowEditor& FlowEditor() { return m_flowEditor; }
-    CCanvasScroller& Scroller() { return *m_scroller; }
 
     // The zoom switch chose 100 % (1) or 50 % (2): the scroll bars back to their start,
     // every chip mapped to the zoom, and at 50 % the commands that edit or use the program
@@ -170,35 +165,17 @@ public:
     void SetPropertyEditor(PropertyEditor editor) { m_propertyEditor = std::move(editor); }
     void EditChipProperties(CChip* chip);
 
-    // The program was replaced (opened, cleared): nothing is carried any more and the
-    // palette shows the program's functions.
+    // The program was replaced (opened, cleared): nothing is carried any more, the palette
+    // shows the program's functions and every chip stands at the zoom in force.
     void ProgramReplaced();
-
-    // --- state shared with the link, the project files and the editing parts ---
-    int m_comPort = 1;
-    // Copies of the link's flags, taken on every link event and timer tick.
-    bool m_portOpen = false;
-    bool m_robotHeard = false;
-    bool m_downloading = false;
-    bool m_exitAsked = false;
-    QString m_projectName;
-    QString m_projectFolder;
-    // The popups grow at the pace of the "NT" family of systems, which this one always is.
-    static constexpr const char* kSystemFamily = "NT";
-    CCarry m_carryState = CCarry::Idle;
-    int m_paletteCode = 0;
-    int m_zoom = 1;
-    CPoint m_copyPoint;
-    QCursor m_dragCursor;
-    QCursor m_boxCursor;
 
 signals:
     // The frame closes when this is emitted (the EXIT command said Yes).
     void closeRequested();
 
 public slots:
-    // Commands of the top bar, the words, the status pictures and the keys. Those whose
-    // actions belong to later parts do nothing yet.
+    // Commands of the top bar, the words, the status pictures and the keys, routed to the
+    // controllers. Those without a command yet do nothing.
     virtual void OnDown() {}
     virtual void OnRun() {}
     virtual void OnStop() {}
@@ -224,13 +201,9 @@ protected:
     virtual void MouseLeftUp(QPoint window, QPoint design);
     virtual void MouseMove(QPoint window, QPoint design);
     virtual void MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardModifiers modifiers);
-    virtual void OnArrowDelayTimer();
-    virtual void OnArrowRepeatTimer();
-    void OnLinkTimer();
-    // Takes the link's flags over and shows them.
-    void SyncLink();
 
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -241,19 +214,31 @@ protected:
 private:
     void CreateControls();
     void CreateShortcuts();
-    static QCursor MakeCursor(int id, QPoint hotSpot);
+    // The design surface (no child controls) onto a painter in design coordinates, and the
+    // top-bar buttons and the shown link picture at their design places.
+    void PaintDesign(QPainter& p);
+    void PaintControls(QPainter& p);
+
+    // The popups grow at the pace of the "NT" family of systems, which this one always is.
+    static constexpr const char* kSystemFamily = "NT";
 
     CProgram m_program;
     CFlowEditor m_flowEditor{m_program};
+    CEditState m_state;
     Trayview m_palette;
     Panbar m_bars;
     CZoomSwitch m_zoomSwitch;
+    std::unique_ptr<IUserDialogs> m_user;
     std::unique_ptr<CMouseEditing> m_editing;
     std::unique_ptr<CCanvasScroller> m_scroller;
-    PropertyEditor m_propertyEditor;
-    CProjectFiles m_projectFiles;
+    std::unique_ptr<CProjectController> m_project;
+    // The watcher takes the link's reports from its threads: it outlives the link, which
+    // joins those threads when it goes.
+    std::unique_ptr<CLinkWatcher> m_watcher;
     CRobotLink m_link;
+    std::unique_ptr<CRobotController> m_robot;
     std::unique_ptr<CFirmwareController> m_firmware;
+    PropertyEditor m_propertyEditor;
     CFrameComposer m_composer;
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
@@ -261,15 +246,8 @@ private:
     CPictureWidget* m_linkUp = nullptr;
     CPictureWidget* m_linkDown = nullptr;
     CKeyFilter* m_keyFilter = nullptr;
-    QTimer m_arrowDelayTimer;
-    QTimer m_arrowRepeatTimer;
-    QTimer m_linkTimer;
-    std::unique_ptr<CSettings> m_settings;
-    ProjectLoader m_projectLoader;
-    ProjectSaver m_projectSaver;
-    ScaleListener m_scaleListener;
-    const CChip* m_carried = nullptr;
     bool m_initialised = false;
+    bool m_shown = false;
     bool m_firstPaintDone = false;
     QSize m_laidOutFor;
 };

@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include "core/chipkind.h"
+#include "typeface.h"
 
 namespace tovik {
 
@@ -144,17 +145,7 @@ void Bulb(const Unit& u, bool lit)
 }
 
 // The rounded bold face of the chip captions, so "x=" matches the names written beside it.
-QFont LetterFace(qreal px)
-{
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Comfortaa"), QStringLiteral("NanumGothic"), QStringLiteral("NanumSquareRound")});
-    f.setPixelSize(qMax(1, qRound(px)));
-    f.setWeight(QFont::Bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
+QFont LetterFace(qreal px) { return CTypeFace::Rounded(px); }
 
 void Letters(const Unit& u, const QString& text, qreal px)
 {

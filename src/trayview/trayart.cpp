@@ -8,6 +8,7 @@
 #include "core/chipkind.h"
 #include "pictogram.h"
 #include "traypages.h"
+#include "typeface.h"
 
 namespace tovik {
 
@@ -368,17 +369,7 @@ void CTrayArt::Draw(QPainter& target, int id, QPoint at)
     target.restore();
 }
 
-QFont CTrayArt::Face(qreal pixelSize)
-{
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Comfortaa"), QStringLiteral("NanumSquareRound"), QStringLiteral("NanumGothic")});
-    f.setPixelSize(qMax(1, qRound(pixelSize)));
-    f.setWeight(QFont::Bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
+QFont CTrayArt::Face(qreal pixelSize) { return CTypeFace::Rounded(pixelSize); }
 
 QFont CTrayArt::NameFont(const QString& text, int width)
 {

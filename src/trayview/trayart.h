@@ -39,7 +39,7 @@ public:
 
     // The face of the names on the function buttons, sized so `text` fits `width`.
     static QFont NameFont(const QString& text, int width);
-    // The rounded face of every palette text.
+    // The program's one face (CTypeFace), bold, for every palette text.
     static QFont Face(qreal pixelSize);
 
 private:

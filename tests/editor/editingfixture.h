@@ -1,8 +1,8 @@
 #pragma once
 // A shown editor window driven the way a pupil drives it: pointer moves, clicks on the
 // palette, the canvas, the trash, the scroll bars and the zoom switch, wheel turns and
-// keys, all as real events on the view. Message boxes are answered by script (the
-// answers queue; an empty queue says No) and every text shown is recorded.
+// keys, all as real events on the view. Message boxes are answered by script (see
+// ViewFixture) and property dialogs by the edits queued with EditWith.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,8 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/newfunctiondialog.h"
 #include "dialogs/skinbutton.h"
-#include "editor/mainframe.h"
-#include "editor/vkeview.h"
 #include "trayview/traygeometry.h"
+#include "viewfixture.h"
 
 namespace tovik {
 
@@ -44,7 +43,7 @@ public:
     std::vector<QPoint> m_seen;
 };
 
-class EditingFixture : public testing::Test {
+class EditingFixture : public ViewFixture {
 protected:
     using G = CTrayGeometry;
 
@@ -53,20 +52,8 @@ protected:
 
     void SetUp() override
     {
-        CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
-            m_asked.push_back(text);
-            if (kind != CMessageBox::Kind::Question || m_answers.empty())
-                return false;
-            bool yes = m_answers.front();
-            m_answers.pop_front();
-            return yes;
-        });
-        m_frame = std::make_unique<CMainFrame>();
-        m_view = m_frame->View();
-        m_view->InitialUpdate();
-        m_frame->resize(WindowSize());
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        ViewFixture::SetUp();
+        StartEditor(WindowSize());
         // Keys need the window active; a display without a window manager may not do that.
         m_frame->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_frame.get(), 1000);
@@ -82,9 +69,8 @@ protected:
 
     void TearDown() override
     {
-        m_frame.reset();
+        ViewFixture::TearDown();
         m_moves.reset();
-        CMessageBox::SetResponder({});
     }
 
     CProgram& Program() { return m_view->Program(); }
@@ -201,12 +187,8 @@ protected:
         m_edits.clear();
     }
 
-    std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CMoveWatch> m_moves;
     bool m_active = false;
-    CVKEView* m_view = nullptr;
-    std::vector<QString> m_asked;
-    std::deque<bool> m_answers;
     std::deque<std::function<void(CChip&)>> m_edits;
 };
 

@@ -9,6 +9,7 @@
 #include "core/containerchip.h"
 #include "core/delaychip.h"
 #include "editor/imagebutton.h"
+#include "editor/mouseediting.h"
 #include "editor/picturewidget.h"
 #include "editor/sampleprograms.h"
 #include "editor/viewart.h"
@@ -56,16 +57,16 @@ TEST_F(EditingTest, DelayPickedAndDroppedOnStartMovesTheRestDown)
     const CRect floatingRect = floating->m_rect;
 
     Pick(Kind::Delay);
-    EXPECT_EQ(m_view->m_paletteCode, Kind::Delay);
-    EXPECT_EQ(m_view->m_carryState, CCarry::NewChip);
+    EXPECT_EQ(m_view->PaletteCode(), Kind::Delay);
+    EXPECT_EQ(m_view->CarryState(), CCarry::NewChip);
     ASSERT_NE(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->Carried()->m_kind, Kind::Delay);
     MoveTo({600, 400});
     EXPECT_LE((Centre(m_view->Carried()) - QPoint(600, 400)).manhattanLength(), 1);
-    EXPECT_EQ(m_view->cursor().hotSpot(), m_view->m_dragCursor.hotSpot());
+    EXPECT_EQ(m_view->cursor().hotSpot(), m_view->Editing().DragCursor().hotSpot());
 
     Click(Centre(Start()));
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(m_view->Carried(), nullptr);
     ASSERT_EQ(Start()->m_next->m_kind, Kind::Delay);
     for (auto& [chip, before] : flow)
@@ -88,7 +89,7 @@ TEST_P(IfHalfTest, DropOnAHalfOfAnIfGoesIntoThatBranch)
     Pick(Kind::PortOn);
     const CChip* on = m_view->Carried();
     Click(DropOn(cond, left ? cond->m_rect.left + 15 : cond->m_rect.right - 15));
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(cond->Body()->m_next, left ? on : nullptr);
     EXPECT_EQ(cond->ElseBody()->m_next, left ? nullptr : on);
 }
@@ -106,7 +107,7 @@ TEST_F(EditingTest, DropOnACollapsedWhileGoesAfterItsMarker)
     const CRect icon = loop->m_iconRect;
     Click({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
     EXPECT_EQ(loop->m_expanded, 0);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
 
     Pick(Kind::Delay);
     const CChip* delay = m_view->Carried();
@@ -119,21 +120,21 @@ TEST_F(EditingTest, DropOnACollapsedWhileGoesAfterItsMarker)
 TEST_F(EditingTest, PickingTheSecondOfFourCarriesTheRest)
 {
     std::vector<CChip*> d = Delays(4);
-    ASSERT_NE(m_view->m_boxCursor.hotSpot(), m_view->m_dragCursor.hotSpot());
+    ASSERT_NE(m_view->Editing().BoxCursor().hotSpot(), m_view->Editing().DragCursor().hotSpot());
     // Over a property box the box cursor shows; a click there edits the chip.
     MoveTo(BoxOf(d[0]));
-    EXPECT_EQ(m_view->cursor().hotSpot(), m_view->m_boxCursor.hotSpot());
+    EXPECT_EQ(m_view->cursor().hotSpot(), m_view->Editing().BoxCursor().hotSpot());
     EditWith(BoxOf(d[0]), [](CChip& chip) { static_cast<CDelayChip&>(chip).m_tenths = 42; });
     EXPECT_EQ(static_cast<CDelayChip*>(d[0])->m_tenths, 42);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
 
     Click(Body(d[1]));
-    EXPECT_EQ(m_view->m_carryState, CCarry::MovedChip);
+    EXPECT_EQ(m_view->CarryState(), CCarry::MovedChip);
     EXPECT_EQ(m_view->Carried(), d[1]);
     MoveTo({700, 300});
     EXPECT_EQ(d[2]->m_rect.top, d[1]->m_rect.bottom + 10);
     Click({700, 300});
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(Start()->m_next, d[0]);
     EXPECT_EQ(d[0]->m_next, nullptr);
     EXPECT_EQ(d[1]->m_prev, nullptr);
@@ -149,7 +150,7 @@ TEST_F(EditingTest, FunctionsCallsAndTheTrash)
 {
     AnswerNewFunction(QStringLiteral("move"));
     Pick(1001);
-    ASSERT_EQ(m_view->m_carryState, CCarry::NewChip);
+    ASSERT_EQ(m_view->CarryState(), CCarry::NewChip);
     EXPECT_EQ(m_view->Carried()->m_kind, Kind::Call);
     ASSERT_EQ(Program().m_functions.size(), 1u);
     EXPECT_EQ(Program().m_functions[0]->m_name, "MOVE");
@@ -161,15 +162,15 @@ TEST_F(EditingTest, FunctionsCallsAndTheTrash)
     // A cancelled name dialog carries nothing.
     AnswerNewFunction(QStringLiteral("JUMP"), false);
     Pick(1001);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
-    EXPECT_EQ(m_view->m_paletteCode, 0);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
+    EXPECT_EQ(m_view->PaletteCode(), 0);
     EXPECT_EQ(Program().m_functions.size(), 1u);
 
     Pick(1002);
-    ASSERT_EQ(m_view->m_carryState, CCarry::NewChip);
+    ASSERT_EQ(m_view->CarryState(), CCarry::NewChip);
     const CChip* second = m_view->Carried();
     Click(DropOn(call)); // the first CALL is expanded: its body would take it
-    EXPECT_EQ(m_view->m_carryState, CCarry::NewChip);
+    EXPECT_EQ(m_view->CarryState(), CCarry::NewChip);
     EXPECT_EQ(m_view->Carried(), second);
     EXPECT_EQ(call->Body()->m_next, nullptr);
     EXPECT_TRUE(m_asked.empty());
@@ -183,13 +184,13 @@ TEST_F(EditingTest, FunctionsCallsAndTheTrash)
     // Yes deletes it; another CALL of MOVE remains, so the function is not asked about.
     m_answers = {true};
     Click(Trash());
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(m_asked.size(), 2u);
     EXPECT_EQ(Program().ChipCount(), 3);
 
     // The last CALL: "Delete Function ?", and No keeps the function in the palette.
     Click(Body(call));
-    ASSERT_EQ(m_view->m_carryState, CCarry::MovedChip);
+    ASSERT_EQ(m_view->CarryState(), CCarry::MovedChip);
     m_answers = {true, false};
     Click(Trash());
     EXPECT_EQ(m_asked.back(), QStringLiteral("Delete Function ?"));
@@ -215,7 +216,7 @@ TEST_F(EditingTest, PaletteCodesArrowsWheelAndThumb)
         Click({128, 388});
     EXPECT_EQ(Palette().FirstItem(), 3);
     EXPECT_EQ(Palette().ThumbRect().top, 359);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     // The wheel left of x 140 turns the palette, not the canvas.
     const CRect start = Start()->m_rect;
     Wheel({100, 300}, 120);
@@ -224,7 +225,7 @@ TEST_F(EditingTest, PaletteCodesArrowsWheelAndThumb)
     EXPECT_EQ(Bars().m_vThumbY, Panbar::kTopLimit);
     // Slot 1 now shows Voice.
     Click(Slot(2, 1));
-    EXPECT_EQ(m_view->m_paletteCode, Kind::Voice);
+    EXPECT_EQ(m_view->PaletteCode(), Kind::Voice);
     ASSERT_NE(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->Carried()->m_kind, Kind::Voice);
     m_answers = {true};
@@ -233,21 +234,21 @@ TEST_F(EditingTest, PaletteCodesArrowsWheelAndThumb)
 
     // An empty slot answers a code but creates nothing.
     OpenPage(3);
-    EXPECT_EQ(m_view->m_paletteCode, 3000);
+    EXPECT_EQ(m_view->PaletteCode(), 3000);
     Click(Slot(3, 2));
-    EXPECT_EQ(m_view->m_paletteCode, 3002);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->PaletteCode(), 3002);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(m_view->Carried(), nullptr);
 
     // The thumb is dragged in carry state 7.
     OpenPage(2);
     Press({126, 185});
-    EXPECT_EQ(m_view->m_carryState, CCarry::PaletteThumb);
+    EXPECT_EQ(m_view->CarryState(), CCarry::PaletteThumb);
     DragTo({126, 285});
     EXPECT_EQ(Palette().ThumbRect().top, 276);
     EXPECT_EQ(Palette().FirstItem(), 1);
     Release({126, 285});
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
 }
 
 TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
@@ -290,11 +291,11 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     // Dragging the vertical thumb (carry state 5).
     const int top = Bars().m_vThumbY;
     Press({1010, top + 10});
-    EXPECT_EQ(m_view->m_carryState, CCarry::VThumb);
+    EXPECT_EQ(m_view->CarryState(), CCarry::VThumb);
     DragTo({1010, top + 30});
     EXPECT_EQ(Bars().m_vThumbY, top + 20);
     Release({1010, top + 30});
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(Bars().m_pressed, Panbar::Nothing);
     EXPECT_EQ(Start()->m_rect, scrolled());
 
@@ -335,7 +336,7 @@ TEST_F(EditingTest, FiftyPercentAndBackRestoresEveryChip)
     ASSERT_NE(Rects(), before);
 
     Click(CZoomSwitch::kButton50.center());
-    EXPECT_EQ(m_view->m_zoom, 2);
+    EXPECT_EQ(m_view->Zoom(), 2);
     EXPECT_EQ(m_view->ZoomSwitch().m_state, 2);
     EXPECT_EQ(Start()->m_rect.Width(), before[0].Width() / 2);
     EXPECT_EQ(Bars().m_vThumbY, Panbar::kTopLimit);
@@ -350,10 +351,10 @@ TEST_F(EditingTest, FiftyPercentAndBackRestoresEveryChip)
     Click({60, G::TabTop(3, 2) + 20});
     EXPECT_EQ(Palette().OpenPage(), 2);
     Click(Body(Program().ChainHeads().at(1)));
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
 
     Click(CZoomSwitch::kButton100.center());
-    EXPECT_EQ(m_view->m_zoom, 1);
+    EXPECT_EQ(m_view->Zoom(), 1);
     EXPECT_EQ(Rects(), before);
     EXPECT_EQ(Bars().VThumbLength(), 64);
     for (auto b : {CViewLayout::Blank, CViewLayout::Www, CViewLayout::Exit})
@@ -369,13 +370,13 @@ TEST_F(EditingTest, CopyAndPaste)
     static_cast<CDelayChip*>(d[0])->m_tenths = 15;
     MoveTo(Body(d[0]));
     Key(Qt::Key_C);
-    EXPECT_EQ(m_view->m_copyPoint, (CPoint{W(Body(d[0])).x(), W(Body(d[0])).y()}));
+    EXPECT_EQ(m_view->CopyPoint(), (CPoint{W(Body(d[0])).x(), W(Body(d[0])).y()}));
     MoveTo(DropOn(d[0]));
     Key(Qt::Key_V);
     ASSERT_NE(d[0]->m_next, nullptr);
     EXPECT_EQ(d[0]->m_next->m_kind, Kind::Delay);
     EXPECT_EQ(static_cast<CDelayChip*>(d[0]->m_next)->m_tenths, 15);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_EQ(Program().ChipCount(), 3);
 
     // From empty canvas nothing is pasted.
@@ -393,7 +394,7 @@ TEST_F(EditingTest, CopyAndPaste)
     MoveTo({700, 500});
     Key(Qt::Key_V);
     EXPECT_EQ(Program().ChipCount(), 3);
-    EXPECT_EQ(m_view->m_carryState, CCarry::NewChip);
+    EXPECT_EQ(m_view->CarryState(), CCarry::NewChip);
 }
 
 TEST_F(EditingTest, ProjectFunctionsAppearInThePaletteAndGoWithTheProgram)
@@ -407,7 +408,7 @@ TEST_F(EditingTest, ProjectFunctionsAppearInThePaletteAndGoWithTheProgram)
     // A program that cannot be read leaves a new one, with no functions in the palette.
     EXPECT_FALSE(m_view->OpenProjectFile(QStringLiteral("/nonexistent/NONE.rpj")));
     EXPECT_EQ(m_view->Carried(), nullptr);
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_TRUE(Palette().FunctionNames().isEmpty());
     EXPECT_EQ(Palette().m_itemCount, 1);
 }

@@ -22,14 +22,14 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/skinbutton.h"
-#include "osflash/dlgtab.h"
 #include "editor/firmwarecontroller.h"
-#include "editor/mainframe.h"
+#include "editor/linkwatcher.h"
 #include "editor/picturewidget.h"
-#include "editor/vkeview.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
+#include "osflash/dlgtab.h"
 #include "robot/firmwareimages.h"
+#include "viewfixture.h"
 
 namespace tovik {
 namespace {
@@ -76,41 +76,24 @@ template <typename T> T* Shown()
     return nullptr;
 }
 
-class FirmwareUpdater : public testing::Test {
+class FirmwareUpdater : public ViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        qputenv("TOVIK_HOME", m_home.path().toUtf8());
-        CMessageBox::SetResponder([this](CMessageBox::Kind, const QString& text) {
-            m_told.push_back(text);
-            return false;
-        });
-    }
-    void TearDown() override { CMessageBox::SetResponder({}); }
-
     std::string Path(const char* name) const
     {
         return (m_home.path() + QLatin1Char('/') + name).toStdString();
     }
     // Port 1 is the simulator's device (or a missing one); the others are missing too.
-    void StartEditor(bool withRobot)
+    void StartWith(bool withRobot)
     {
         QByteArray ini = "[COMM]\r\nPORT=1\r\n";
         for (int n = 1; n <= 10; ++n) {
             const std::string device = n == 1 && withRobot ? Path("robot") : Path("missing");
             ini += "DEVICE" + QByteArray::number(n) + "=" + QByteArray::fromStdString(device) + "\r\n";
         }
-        QFile file(m_home.path() + "/Tovik.ini");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-        file.close();
-        m_frame = std::make_unique<CMainFrame>();
-        m_frame->View()->InitialUpdate();
-        m_frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        WriteIni(ini);
+        StartEditor({1024, 768});
     }
-    CVKEView& View() { return *m_frame->View(); }
+    CVKEView& View() { return *m_view; }
     void StartRobot(const std::vector<std::string>& faults = {})
     {
         std::vector<std::string> args = {"--bootloader", "EE", "--flash-out", Path("flash.bin")};
@@ -150,21 +133,18 @@ protected:
         EXPECT_EQ(script.Done(), 5u);
     }
 
-    QTemporaryDir m_home;
     std::unique_ptr<linktest::SimProcess> m_sim;
-    std::unique_ptr<CMainFrame> m_frame;
-    std::vector<QString> m_told;
     int m_endPicture = 0;
 };
 
 TEST_F(FirmwareUpdater, AWholeUpdateFromTheModePopupPutsTheBuiltImageInTheRobot)
 {
     StartRobot();
-    StartEditor(true);
+    StartWith(true);
     ASSERT_TRUE(View().Link().WaitRobotHeard(std::chrono::seconds(5)));
     Update(4);
     EXPECT_EQ(m_endPicture, 22002);
-    EXPECT_TRUE(m_told.empty()) << m_told.front().toStdString();
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
     EXPECT_FALSE(View().Firmware().FirmwareMode());
     EXPECT_EQ(View().Firmware().FirmwareDialog(), nullptr);
     ASSERT_TRUE(m_sim->WaitLog("LINK BOOT DONE"));
@@ -182,7 +162,7 @@ TEST_F(FirmwareUpdater, AWholeUpdateFromTheModePopupPutsTheBuiltImageInTheRobot)
 TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
 {
     StartRobot({"--boot-resend-storm"});
-    StartEditor(true);
+    StartWith(true);
     ASSERT_TRUE(View().Link().WaitRobotHeard(std::chrono::seconds(5)));
     Update(3);
     EXPECT_EQ(m_endPicture, 22007);
@@ -193,8 +173,8 @@ TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
 
 TEST_F(FirmwareUpdater, WithoutAnOpenPortTheModePopupSaysSoAndModeTovikDoesNothing)
 {
-    StartEditor(false);
-    ASSERT_FALSE(View().m_portOpen);
+    StartWith(false);
+    ASSERT_FALSE(View().Links().PortOpen());
     for (int choice : {CPopupMenu::ModeRobot, CPopupMenu::ModeTovik}) {
         CScript script(
             {{[] { return Shown<CPopupMenu>() && Shown<CPopupMenu>()->Grown(); },
@@ -203,7 +183,7 @@ TEST_F(FirmwareUpdater, WithoutAnOpenPortTheModePopupSaysSoAndModeTovikDoesNothi
         EXPECT_EQ(script.Done(), 1u);
         EXPECT_EQ(Shown<Dlg_Tab>(), nullptr);
     }
-    EXPECT_EQ(m_told, std::vector<QString>{QString::fromUtf8(LinkMsg::PortUnavailable)});
+    EXPECT_EQ(m_asked, std::vector<QString>{QString::fromUtf8(LinkMsg::PortUnavailable)});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The manual's example program built by hand, the way a pupil builds it: every chip picked
+// The example project EXAMPLE (tests/golden/example) built by hand, the way a pupil builds it: every chip picked
 // from the palette and dropped with the mouse in a stretched window, the function named in
 // its dialog, the CALL folded by its icon. Where a property dialog would ask for the
 // chip's values, the click on the property box hands the chip to a stand-in that sets
-// them. The program saved through the project writer must read like the manual's file,
+// them. The program saved through the project writer must read like EXAMPLE.rpj,
 // apart from where the floating chain stands.
 //
 // With TOVIK_SHOTS=<folder> the steps are also saved as pictures (on an X display, the
@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
+TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
 {
     Shot(QStringLiteral("0-start"));
     // VAR CN = 0 under START.
@@ -78,7 +78,7 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     // A new function TURN, named in its dialog; its CALL goes into the loop.
     AnswerNewFunction(QStringLiteral("TURN"));
     Pick(1001);
-    ASSERT_EQ(m_view->m_carryState, CCarry::NewChip);
+    ASSERT_EQ(m_view->CarryState(), CCarry::NewChip);
     Click(DropOn(loop));
     CChip* call = loop->Body()->m_next;
     ASSERT_NE(call, nullptr);
@@ -153,7 +153,7 @@ TEST_F(PupilTest, BuildsTheManualsExampleByHandAndSavesIt)
     ASSERT_EQ(Program().ChainHeads().size(), 2u);
     CChip* parts = Program().ChainHeads().back();
     EditWith(BoxOf(parts), [](CChip& c) { static_cast<CDelayChip&>(c).m_tenths = 10; });
-    EXPECT_EQ(m_view->m_carryState, CCarry::Idle);
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
     Shot(QStringLiteral("3-example"));
 

@@ -9,67 +9,32 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLayout>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include "core/bitmapid.h"
-#include "dialogs/messagebox.h"
 #include "editor/imagebutton.h"
-#include "editor/keyfilter.h"
-#include "editor/mainframe.h"
+#include "editor/linkwatcher.h"
 #include "editor/picturewidget.h"
+#include "editor/projectcontroller.h"
+#include "editor/robotcontroller.h"
 #include "editor/viewart.h"
-#include "editor/vkeview.h"
+#include "viewfixture.h"
 
 namespace tovik {
 namespace {
 
-// Each test gets its own per-user folder and answers message boxes by script.
-class ViewTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        qputenv("TOVIK_HOME", m_home.path().toUtf8());
-        CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
-            m_asked.push_back(text);
-            return kind == CMessageBox::Kind::Question && m_answerYes;
-        });
-    }
-    void TearDown() override { CMessageBox::SetResponder({}); }
-
-    QString IniPath() const { return m_home.path() + "/Tovik.ini"; }
-    void WriteIni(const QByteArray& bytes)
-    {
-        QFile f(IniPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray ReadIni()
-    {
-        QFile f(IniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir m_home;
-    std::vector<QString> m_asked;
-    bool m_answerYes = false;
-};
+using ViewTest = ViewFixture;
 
 TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
+    CVKEView* view = StartEditor();
     EXPECT_TRUE(view->Initialised());
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
-    EXPECT_EQ(frame.minimumSize(), QSize(1024, 768));
-    EXPECT_EQ(view->m_comPort, 1);
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
+    EXPECT_EQ(m_frame->minimumSize(), QSize(1024, 768));
+    EXPECT_EQ(view->Robot().ComPort(), 1);
     EXPECT_EQ(ReadIni(), QByteArray("[VERSION]\r\nVER=3.0.0\r\n"));
-    EXPECT_TRUE(QDir(m_home.path() + "/Save").exists());
+    EXPECT_TRUE(QDir(HomePath("Save")).exists());
     ASSERT_EQ(view->Program().ChipCount(), 1);
     const CChip* start = view->Program().m_startChip;
     EXPECT_EQ(start->m_rect, (CRect{200, 100, 282, 156}));
@@ -80,14 +45,9 @@ TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
 
 TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
 {
-    WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + m_home.path().toUtf8() + "/no-such-tty\r\n");
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.resize(1024, 768);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    EXPECT_FALSE(view->m_portOpen);
+    WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
+    CVKEView* view = StartEditor({1024, 768});
+    EXPECT_FALSE(view->Links().PortOpen());
     EXPECT_TRUE(m_asked.empty()); // a port that does not open is not reported at start
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
     EXPECT_EQ(view->LinkPicture(false)->geometry(), QRect(954, 747, 37, 16));
@@ -99,7 +59,7 @@ TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
         EXPECT_TRUE(view->Button(b)->isEnabled());
     // Clicking the picture tries the port again; it still does not open.
     QTest::mouseClick(view->LinkPicture(false), Qt::LeftButton);
-    EXPECT_FALSE(view->m_portOpen);
+    EXPECT_FALSE(view->Links().PortOpen());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
 }
 
@@ -113,13 +73,9 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
     ASSERT_EQ(unlockpt(master), 0);
     const QByteArray slave = ptsname(master);
     WriteIni("[COMM]\r\nPORT=2\r\nDEVICE2=" + slave + "\r\n");
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    EXPECT_EQ(view->m_comPort, 2);
-    ASSERT_TRUE(view->m_portOpen) << view->Link().PortOpenError();
+    CVKEView* view = StartEditor({1024, 768});
+    EXPECT_EQ(view->Robot().ComPort(), 2);
+    ASSERT_TRUE(view->Links().PortOpen()) << view->Link().PortOpenError();
     EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
 
     QElapsedTimer t;
@@ -128,7 +84,7 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
         ASSERT_EQ(write(master, "\x55", 1), 1);
         QTest::qWait(50);
     }
-    EXPECT_TRUE(view->m_robotHeard);
+    EXPECT_TRUE(view->Links().RobotHeard());
     EXPECT_TRUE(view->Button(CViewLayout::Down)->isEnabled());
     EXPECT_TRUE(view->Button(CViewLayout::Run)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(true)->isVisible());
@@ -136,22 +92,17 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
     EXPECT_FALSE(view->LinkPicture(false)->isVisible());
 
     QTest::qWait(1000);
-    EXPECT_FALSE(view->m_robotHeard);
+    EXPECT_FALSE(view->Links().RobotHeard());
     EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
-    frame.close();
+    m_frame->close();
     close(master);
 }
 
 TEST_F(ViewTest, ResizedWindowPlacesControlsByTheFormula)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.resize(1280, 960);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.layout()->activate();
+    CVKEView* view = StartEditor({1280, 960});
+    m_frame->layout()->activate();
     ASSERT_EQ(view->size(), QSize(1280, 960));
     EXPECT_EQ(view->Button(CViewLayout::Down)->geometry(), QRect(837, 8, 68, 68));
     EXPECT_EQ(view->Word(CViewLayout::File)->geometry(), QRect(175, 41, 38, 17));
@@ -162,12 +113,7 @@ TEST_F(ViewTest, ResizedWindowPlacesControlsByTheFormula)
 
 TEST_F(ViewTest, WindowPaintsWhatTheRenderedFrameShows)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.resize(1024, 768);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CVKEView* view = StartEditor({1024, 768});
     const QImage grabbed = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage rendered = view->RenderDesignFrame().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(grabbed.size(), rendered.size());
@@ -184,11 +130,7 @@ TEST_F(ViewTest, WindowPaintsWhatTheRenderedFrameShows)
 
 TEST_F(ViewTest, SpaceAndEnterNeverPressAButton)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CVKEView* view = StartEditor({1024, 768});
     CImageButton* www = view->Button(CViewLayout::Www);
     www->setFocus();
     QSignalSpy clicks(www, &QAbstractButton::clicked);
@@ -201,66 +143,47 @@ TEST_F(ViewTest, SpaceAndEnterNeverPressAButton)
 
 TEST_F(ViewTest, AltF4RunsTheExitCommand)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CVKEView* view = StartEditor({1024, 768});
     QSignalSpy close(view, &CVKEView::closeRequested);
-    m_answerYes = false;
     QTest::keyClick(view, Qt::Key_F4, Qt::AltModifier);
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], QStringLiteral("Exit program ?"));
     EXPECT_EQ(close.count(), 0);
-    EXPECT_TRUE(frame.isVisible());
-    m_answerYes = true;
+    EXPECT_TRUE(m_frame->isVisible());
+    m_answers = {true};
     QTest::mouseClick(view->Button(CViewLayout::Exit), Qt::LeftButton);
     EXPECT_EQ(close.count(), 1);
-    EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(m_frame->isVisible());
     // The question was asked by EXIT, so closing asks nothing more.
     EXPECT_EQ(m_asked.size(), 2u);
-
-    // While a download runs, EXIT does nothing at all.
-    CMainFrame busy;
-    busy.View()->InitialUpdate();
-    busy.View()->m_downloading = true;
-    busy.View()->ExitCommand();
-    EXPECT_EQ(m_asked.size(), 2u);
-    busy.View()->m_downloading = false;
 }
 
-TEST_F(ViewTest, ProjectThatCannotBeReadLeavesANewProgram)
+// The command line names a project: it is open before the window shows (the start of the
+// run, when START's place becomes its home).
+TEST_F(ViewTest, CommandLineProjectIsOpenedBeforeTheWindowShows)
 {
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
-    view->SetProjectLoader([](CProgram&, const QString&) { return false; });
-    EXPECT_FALSE(view->OpenProjectFile(QStringLiteral("/nonexistent/x.rpj")));
-    ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_EQ(m_asked[0], QStringLiteral("File Loading Error !!!"));
-    EXPECT_EQ(view->Program().ChipCount(), 1);
-    EXPECT_TRUE(view->m_projectName.isEmpty());
-}
-
-TEST_F(ViewTest, CommandLineProjectIsOpenedAfterTheWindowExists)
-{
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
+    CVKEView* view = StartEditor();
     ASSERT_TRUE(view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_EQ(view->m_projectName, QStringLiteral("EXAMPLE"));
+    EXPECT_EQ(view->Project().ProjectName(), QStringLiteral("EXAMPLE"));
     // START, VAR, LOOP + marker, CALL + marker + its two body chips, CALCULATE, IF +
     // marker, PORT_ON, PORT_OFF, and the floating DELAY.
     EXPECT_EQ(view->Program().ChipCount(), 14);
     EXPECT_EQ(view->Program().ChainHeads().size(), 2u);
+    EXPECT_EQ(view->Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
+    CChip* start = view->Program().m_startChip;
+    start->m_homeRect = {};
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    EXPECT_EQ(start->m_homeRect, start->m_rect);
 
     // A missing file: the reader's message, then the loading error, and a new program.
-    EXPECT_FALSE(view->OpenProjectFile(m_home.path() + "/nothing.rpj"));
+    EXPECT_FALSE(view->OpenProjectFile(HomePath("nothing.rpj")));
     ASSERT_FALSE(m_asked.empty());
     EXPECT_EQ(m_asked.back(), QStringLiteral("File Loading Error !!!"));
     EXPECT_EQ(view->Program().ChipCount(), 1);
-    EXPECT_TRUE(view->m_projectName.isEmpty());
+    EXPECT_TRUE(view->Project().ProjectName().isEmpty());
+    EXPECT_TRUE(view->Palette().FunctionNames().isEmpty());
 }
 
 // The top-bar button: pressed face, the up face when no pressed one is set, and the

@@ -1,0 +1,63 @@
+#pragma once
+// CProjectController: the project commands of the editor. It owns where the project lives
+// (CProjectFiles: the project's folder and name, the folder the Open dialog starts in) and
+// the mark that the save question was asked on the way out; the program it works on is the
+// view's. It talks with the user through IUserDialogs and answers each command with what
+// the window has to do (CViewUpdate). New, Open, Save, Save As and the recovery of unsaved
+// work belong here as they arrive.
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+#include "core/projectfiles.h"
+#include "viewupdate.h"
+
+namespace tovik {
+
+class CProgram;
+class IUserDialogs;
+
+class CProjectController {
+public:
+    // `busy` says whether a download runs: the exit question waits for none.
+    CProjectController(CProgram& program, IUserDialogs& user, std::function<bool()> busy);
+
+    // The start of a run: the per-user folder and its Save folder exist, the program is new
+    // and unnamed, its project folder `folder` (the working directory).
+    void Start(const std::string& folder);
+
+    // A project file named on the command line. The project files tell what went wrong
+    // (the last message is "File Loading Error !!!" and why); a program that could not be
+    // read leaves a new, unnamed one. The program is replaced either way; `opened` says
+    // whether the file's program is the one now.
+    CViewUpdate OpenProjectFile(const QString& path, bool& opened);
+
+    // Asks `question` when the program has more than one chip and is modified; Yes saves
+    // through the saver. Without a way to save nothing is asked.
+    using Saver = std::function<bool()>;
+    void SetSaver(Saver saver) { m_saver = std::move(saver); }
+    void QuerySave(const QString& question);
+
+    // EXIT: nothing while a download runs; else the save question, then "Exit program ?";
+    // Yes closes the window (unless a download began meanwhile).
+    CViewUpdate ExitCommand();
+    // The window closes: the save question, unless EXIT asked it already.
+    void Closing();
+
+    const CProjectFiles& Files() const { return m_files; }
+    QString ProjectName() const { return QString::fromStdString(m_files.m_projectName); }
+    QString ProjectFolder() const { return QString::fromStdString(m_files.m_projectFolder); }
+    bool ExitAsked() const { return m_exitAsked; }
+
+private:
+    CProgram& m_program;
+    IUserDialogs& m_user;
+    std::function<bool()> m_busy;
+    CProjectFiles m_files;
+    Saver m_saver;
+    bool m_exitAsked = false;
+};
+
+} // namespace tovik

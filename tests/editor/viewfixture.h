@@ -1,0 +1,88 @@
+#pragma once
+// The set-up every test of a whole editor window shares: a per-user folder of its own (the
+// settings file and the Save folder go there), message boxes answered by script (the
+// answers queue; an empty queue says No) with every text recorded, and the main frame with
+// its view started and shown at a size.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "dialogs/messagebox.h"
+#include "editor/mainframe.h"
+#include "editor/vkeview.h"
+
+namespace tovik {
+
+class ViewFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_oldHome = qgetenv("TOVIK_HOME");
+        qputenv("TOVIK_HOME", m_home.path().toUtf8());
+        CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
+            m_asked.push_back(text);
+            if (kind != CMessageBox::Kind::Question || m_answers.empty())
+                return false;
+            const bool yes = m_answers.front();
+            m_answers.pop_front();
+            return yes;
+        });
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        CMessageBox::SetResponder({});
+        // The folder goes with the test; later tests use the one they had before.
+        qputenv("TOVIK_HOME", m_oldHome);
+    }
+
+    // The editor as it starts: the frame made, the view's start-up run; with a size the
+    // frame is also shown at it (and waited for).
+    CVKEView* StartEditor(QSize shownAt = {})
+    {
+        m_frame = std::make_unique<CMainFrame>();
+        m_view = m_frame->View();
+        m_view->InitialUpdate();
+        if (shownAt.isValid()) {
+            m_frame->resize(shownAt);
+            m_frame->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+        }
+        return m_view;
+    }
+
+    QString HomePath(const char* name) const
+    {
+        return m_home.path() + QLatin1Char('/') + QLatin1String(name);
+    }
+    QString IniPath() const { return HomePath("Tovik.ini"); }
+    void WriteIni(const QByteArray& bytes)
+    {
+        QFile f(IniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray ReadIni() const
+    {
+        QFile f(IniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_home;
+    QByteArray m_oldHome;
+    std::unique_ptr<CMainFrame> m_frame;
+    CVKEView* m_view = nullptr;
+    std::vector<QString> m_asked;
+    std::deque<bool> m_answers;
+};
+
+} // namespace tovik
