@@ -94,7 +94,7 @@ private:
 
 // --- project commands ---
 
-class ProjectCommands : public testing::Test {
+class ProjectControllerTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -127,7 +127,7 @@ protected:
     CProjectController m_project{m_program, m_user, [this] { return m_busy; }};
 };
 
-TEST_F(ProjectCommands, StartMakesThePerUserFolderWithItsSaveFolder)
+TEST_F(ProjectControllerTest, StartMakesThePerUserFolderWithItsSaveFolder)
 {
     EXPECT_EQ(CAppPaths::Home(), m_home.path().toStdString());
     EXPECT_TRUE(std::filesystem::is_directory(m_home.path().toStdString() + "/Save"));
@@ -135,7 +135,7 @@ TEST_F(ProjectCommands, StartMakesThePerUserFolderWithItsSaveFolder)
     EXPECT_EQ(m_project.ProjectFolder(), m_home.path());
 }
 
-TEST_F(ProjectCommands, ACommandLineProjectReplacesTheProgram)
+TEST_F(ProjectControllerTest, ACommandLineProjectReplacesTheProgram)
 {
     bool opened = false;
     const CViewUpdate update =
@@ -151,7 +151,7 @@ TEST_F(ProjectCommands, ACommandLineProjectReplacesTheProgram)
 
 // A file that is no project: the reader says why, and the program that was open gives way
 // to a new, unnamed one.
-TEST_F(ProjectCommands, AProjectThatCannotBeReadLeavesANewProgram)
+TEST_F(ProjectControllerTest, AProjectThatCannotBeReadLeavesANewProgram)
 {
     ModifiedProgram();
     bool opened = true;
@@ -176,9 +176,10 @@ struct SaveQuestionCase {
 
 void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveQuestion : public ProjectCommands, public testing::WithParamInterface<SaveQuestionCase> {};
+class ProjectSaveQuestion : public ProjectControllerTest,
+                            public testing::WithParamInterface<SaveQuestionCase> {};
 
-TEST_P(SaveQuestion, IsAskedOnlyWhenThereIsWorkToLose)
+TEST_P(ProjectSaveQuestion, IsAskedOnlyWhenThereIsWorkToLose)
 {
     const SaveQuestionCase& c = GetParam();
     if (!c.onlyStart)
@@ -193,7 +194,7 @@ TEST_P(SaveQuestion, IsAskedOnlyWhenThereIsWorkToLose)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveQuestion,
+    Cases, ProjectSaveQuestion,
     testing::Values(SaveQuestionCase{"ModifiedYesSaves", true, true, false, true, true, true},
                     SaveQuestionCase{"ModifiedNoKeeps", true, true, false, false, true, false},
                     SaveQuestionCase{"UnchangedAsksNothing", true, false, false, true, false, false},
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveQuestionCase{"NoWayToSaveAsksNothing", false, true, false, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProjectCommands, ExitAsksToSaveThenToExit)
+TEST_F(ProjectControllerTest, ExitAsksToSaveThenToExit)
 {
     ModifiedProgram();
     m_project.SetSaver([this] { return ++m_saves > 0; });
@@ -224,7 +225,7 @@ TEST_F(ProjectCommands, ExitAsksToSaveThenToExit)
     EXPECT_EQ(m_user.m_asked.size(), 2u);
 }
 
-TEST_F(ProjectCommands, ExitDoesNothingWhileADownloadRuns)
+TEST_F(ProjectControllerTest, ExitDoesNothingWhileADownloadRuns)
 {
     m_busy = true;
     EXPECT_FALSE(m_project.ExitCommand().close);
@@ -239,7 +240,7 @@ TEST_F(ProjectCommands, ExitDoesNothingWhileADownloadRuns)
     EXPECT_EQ(m_user.m_asked, std::vector<QString>{QStringLiteral("Exit program ?")});
 }
 
-TEST_F(ProjectCommands, ClosingWithoutExitAsksTheSaveQuestionOnce)
+TEST_F(ProjectControllerTest, ClosingWithoutExitAsksTheSaveQuestionOnce)
 {
     ModifiedProgram();
     m_project.SetSaver([this] { return ++m_saves > 0; });
