@@ -86,6 +86,11 @@ constexpr const char* VariableNameDigit = "You can't start the name with number 
 constexpr const char* VariableNameLetters = "Use only letters or number !";
 constexpr const char* OnlyInteger = "Use only integer !";
 constexpr const char* VariableRange = "Variable has value between -128 and 127 !";
+// Our own texts for a dialog left without the names its chip needs.
+constexpr const char* ChooseVariable = "Choose a variable, or New Var. to make one !";
+constexpr const char* ChooseResult = "Choose the variable that gets the result !";
+constexpr const char* ChooseOperands = "Choose a variable or Value for both operands !";
+constexpr const char* ChooseCompare = "Choose a variable on the left, and a variable or Value on the right !";
 // What a number box says when its text is no whole number, or lies outside its range.
 constexpr const char* EnterInteger = "Please enter an integer.";
 constexpr const char* EnterIntegerBetween = "Please enter an integer between %d and %d.";

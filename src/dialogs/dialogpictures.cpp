@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "aboutdialog.h"
+#include "calculatedialog.h"
 #include "delaydialog.h"
 #include "dialogart.h"
 #include "dialogbitmaps.h"
@@ -15,6 +16,8 @@
 #include "portdialog.h"
 #include "remocondialog.h"
 #include "sensordialog.h"
+#include "servodialog.h"
+#include "variabledialog.h"
 #include "voicedialog.h"
 
 namespace tovik {
@@ -205,6 +208,9 @@ void CDialogPictures::RegisterAll()
     CLoopDialog::RegisterPictures();
     CSensorDialog::RegisterPictures();
     CRemoconDialog::RegisterPictures();
+    CServoDialog::RegisterPictures();
+    CVariableDialog::RegisterPictures();
+    CCalculateDialog::RegisterPictures();
 }
 
 } // namespace tovik

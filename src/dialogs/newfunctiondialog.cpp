@@ -1,7 +1,6 @@
 #include "newfunctiondialog.h"
 
 #include <QLineEdit>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -10,22 +9,11 @@
 #include "dialoglook.h"
 #include "messagebox.h"
 #include "skinbutton.h"
+#include "skincontrols.h"
 
 namespace tovik {
 
 namespace {
-
-// Letters arrive in upper case, whether typed or pasted.
-class CUpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        input = input.toUpper();
-        pos = std::min(pos, static_cast<int>(input.size()));
-        return Acceptable;
-    }
-};
 
 bool IsLetterOrDigit(QChar c)
 {

@@ -1,5 +1,6 @@
 #include "propertydialogs.h"
 
+#include "calculatedialog.h"
 #include "core/chip.h"
 #include "core/chipkind.h"
 #include "core/program.h"
@@ -9,6 +10,8 @@
 #include "portdialog.h"
 #include "remocondialog.h"
 #include "sensordialog.h"
+#include "servodialog.h"
+#include "variabledialog.h"
 #include "voicedialog.h"
 
 namespace tovik {
@@ -17,12 +20,14 @@ namespace {
 
 std::unique_ptr<CPropertyDialog> Make(int kind, const std::vector<CVariable>& variables, QWidget* parent)
 {
-    (void)variables;
     switch (kind) {
     case Kind::Direction: return std::make_unique<CMotorDialog>(parent);
+    case Kind::Servo: return std::make_unique<CServoDialog>(parent);
     case Kind::Voice: return std::make_unique<CVoiceDialog>(parent);
     case Kind::PortOn:
     case Kind::PortOff: return std::make_unique<CPortDialog>(parent);
+    case Kind::Var: return std::make_unique<CVariableDialog>(variables, parent);
+    case Kind::Calculate: return std::make_unique<CCalculateDialog>(variables, parent);
     case Kind::Delay:
     case Kind::Rand: return std::make_unique<CDelayDialog>(parent);
     case Kind::Loop: return std::make_unique<CLoopDialog>(parent);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "dialogart.h"
 
 namespace tovik {
@@ -128,6 +130,13 @@ void CSkinCheck::paintEvent(QPaintEvent*)
         p.drawText(QRectF(box.right() + 7, 0, width() - box.right() - 7, height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+}
+
+QValidator::State CUpperCaseValidator::validate(QString& input, int& pos) const
+{
+    input = input.toUpper();
+    pos = std::min(pos, static_cast<int>(input.size()));
+    return Acceptable;
 }
 
 CPictureControl::CPictureControl(int picture, QPoint at, bool notify, QWidget* parent)

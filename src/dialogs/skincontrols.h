@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
+#include <QValidator>
 #include <QWidget>
 
 #include "dialoglook.h"
@@ -44,6 +45,13 @@ protected:
 
 private:
     CDialogLook::Colours m_colours;
+};
+
+// Letters arrive in upper case, whether typed or pasted (for the name boxes).
+class CUpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
 };
 
 class CPictureControl : public QWidget {
