@@ -19,6 +19,7 @@
 #include "core/randchip.h"
 #include "core/remoconchip.h"
 #include "core/voicechip.h"
+#include "dialogdriver.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/delaydialog.h"
 #include "dialogs/dialogbitmaps.h"
@@ -37,42 +38,14 @@
 namespace tovik {
 namespace {
 
-template <typename T> std::unique_ptr<T> Chip(int kind)
-{
-    return std::unique_ptr<T>(static_cast<T*>(CChipFactory::Create(kind).release()));
-}
-
-// Opens the chip's dialog as the editor does, shown, for events.
-template <typename D> D* Open(std::unique_ptr<CPropertyDialog>& holder, const CChip& chip)
-{
-    holder = CPropertyDialogs::Open(chip, {}, nullptr);
-    auto* d = dynamic_cast<D*>(holder.get());
-    EXPECT_NE(d, nullptr);
-    if (d != nullptr) {
-        d->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-    }
-    return d;
-}
-
-void ClickOk(CPropertyDialog* d) { QTest::mouseClick(d->OkButton(), Qt::LeftButton); }
-void ClickCancel(CPropertyDialog* d) { QTest::mouseClick(d->CancelButton(), Qt::LeftButton); }
-void Type(QLineEdit* box, const QString& text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 TEST(MotorDialog, OpensWithTheChipsMotorsAndDirections)
 {
-    auto chip = Chip<CMotorChip>(Kind::Direction);
+    auto chip = MakeChip<CMotorChip>(Kind::Direction);
     chip->m_motorMask = 5;
     chip->m_reverseMask = 4;
     chip->m_speed = {3, 7, 9, 15};
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CMotorDialog>(holder, *chip);
+    auto* d = OpenDialog<CMotorDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     struct Column {
         bool ticked;
@@ -97,11 +70,11 @@ TEST(MotorDialog, OpensWithTheChipsMotorsAndDirections)
 
 TEST(MotorDialog, ClearingAMotorKeepsItsDirectionAndSpeed)
 {
-    auto chip = Chip<CMotorChip>(Kind::Direction);
+    auto chip = MakeChip<CMotorChip>(Kind::Direction);
     chip->m_motorMask = 5;
     chip->m_reverseMask = 4;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CMotorDialog>(holder, *chip);
+    auto* d = OpenDialog<CMotorDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     QTest::mouseClick(d->EnableBox(2), Qt::LeftButton);
     EXPECT_FALSE(d->EnableBox(2)->isChecked());
@@ -119,9 +92,9 @@ TEST(MotorDialog, ClearingAMotorKeepsItsDirectionAndSpeed)
 
 TEST(MotorDialog, ArrowsSetTheDirectionOfADrivenMotorAndKeysTheSpeed)
 {
-    auto chip = Chip<CMotorChip>(Kind::Direction);
+    auto chip = MakeChip<CMotorChip>(Kind::Direction);
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CMotorDialog>(holder, *chip);
+    auto* d = OpenDialog<CMotorDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     QTest::mouseClick(d->EnableBox(1), Qt::LeftButton);
     EXPECT_EQ(d->Forward(1)->Picture(), DialogBmp::UpPressed);
@@ -150,10 +123,10 @@ TEST(PortDialog, TitleFollowsTheKindAndTilesToggleTheirPorts)
     for (Case c :
          {Case{Kind::PortOn, DialogBmp::PortOnTitle}, Case{Kind::PortOff, DialogBmp::PortOffTitle}}) {
         SCOPED_TRACE(c.kind);
-        auto chip = Chip<CPortChip>(c.kind);
+        auto chip = MakeChip<CPortChip>(c.kind);
         chip->m_portMask = 0x12; // ports 2 and 5
         std::unique_ptr<CPropertyDialog> holder;
-        auto* d = Open<CPortDialog>(holder, *chip);
+        auto* d = OpenDialog<CPortDialog>(holder, *chip);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Title()->Picture(), c.title);
         for (int i = 0; i < 8; ++i)
@@ -174,10 +147,10 @@ TEST(PortDialog, TitleFollowsTheKindAndTilesToggleTheirPorts)
 
 TEST(VoiceDialog, PortNumberIsTheListEntry)
 {
-    auto chip = Chip<CVoiceChip>(Kind::Voice);
+    auto chip = MakeChip<CVoiceChip>(Kind::Voice);
     chip->m_voicePort = 8;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CVoiceDialog>(holder, *chip);
+    auto* d = OpenDialog<CVoiceDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->PortList()->currentText(), QStringLiteral("Port 8"));
     EXPECT_EQ(d->PortList()->count(), 8);
@@ -201,10 +174,10 @@ TEST_P(LoopDialogCount, RangeZeroTo127)
 {
     const CountCase& c = GetParam();
     MessageRecorder messages;
-    auto chip = Chip<CLoopChip>(Kind::Loop);
+    auto chip = MakeChip<CLoopChip>(Kind::Loop);
     chip->m_count = 3;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CLoopDialog>(holder, *chip);
+    auto* d = OpenDialog<CLoopDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->CountBox()->text(), QStringLiteral("3"));
     Type(d->CountBox(), c.typed);
@@ -276,7 +249,7 @@ TEST_P(DelayDialogValue, SecondsAndTenths)
     };
     tenths() = static_cast<uint8_t>(c.tenths);
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CDelayDialog>(holder, *chip);
+    auto* d = OpenDialog<CDelayDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->SecondsBox()->text(), c.shown);
     if (!c.typed.isEmpty())
@@ -305,10 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DelayDialog, PlusAndMinusStepAndStopAtTheEnds)
 {
-    auto chip = Chip<CDelayChip>(Kind::Delay);
+    auto chip = MakeChip<CDelayChip>(Kind::Delay);
     chip->m_tenths = 249;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CDelayDialog>(holder, *chip);
+    auto* d = OpenDialog<CDelayDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     const QPoint plus = d->PlusPicture()->geometry().center();
     const QPoint minus = d->MinusPicture()->geometry().center();
@@ -322,17 +295,17 @@ TEST(DelayDialog, PlusAndMinusStepAndStopAtTheEnds)
     d->Store(*chip);
     EXPECT_EQ(chip->m_tenths, 249);
 
-    auto zero = Chip<CDelayChip>(Kind::Delay);
-    auto* z = Open<CDelayDialog>(holder, *zero);
+    auto zero = MakeChip<CDelayChip>(Kind::Delay);
+    auto* z = OpenDialog<CDelayDialog>(holder, *zero);
     QTest::mouseClick(z, Qt::LeftButton, {}, z->MinusPicture()->geometry().center());
     EXPECT_EQ(z->SecondsBox()->text(), QStringLiteral("0.0"));
 }
 
 TEST(DelayDialog, HoldingPlusRepeatsInHalfSecondsUntilReleased)
 {
-    auto chip = Chip<CDelayChip>(Kind::Delay);
+    auto chip = MakeChip<CDelayChip>(Kind::Delay);
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CDelayDialog>(holder, *chip);
+    auto* d = OpenDialog<CDelayDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     const QPoint plus = d->PlusPicture()->geometry().center();
     QTest::mousePress(d, Qt::LeftButton, {}, plus);
@@ -356,11 +329,11 @@ TEST(DelayDialog, HoldingPlusRepeatsInHalfSecondsUntilReleased)
 
 TEST(SensorDialog, PortAndStateForBothSensorKinds)
 {
-    auto contact = Chip<CContactSwChip>(Kind::ContactSw);
+    auto contact = MakeChip<CContactSwChip>(Kind::ContactSw);
     contact->m_on = 0;
     contact->m_port = 4;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CSensorDialog>(holder, *contact);
+    auto* d = OpenDialog<CSensorDialog>(holder, *contact);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Background(), DialogBmp::ContactSw);
     EXPECT_EQ(d->StateList()->currentText(), QStringLiteral("OFF"));
@@ -373,8 +346,8 @@ TEST(SensorDialog, PortAndStateForBothSensorKinds)
     EXPECT_EQ(contact->m_on, 1);
     EXPECT_EQ(contact->m_port, 4);
 
-    auto ir = Chip<CIrSensorChip>(Kind::IrSensor);
-    auto* s = Open<CSensorDialog>(holder, *ir);
+    auto ir = MakeChip<CIrSensorChip>(Kind::IrSensor);
+    auto* s = OpenDialog<CSensorDialog>(holder, *ir);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Background(), DialogBmp::IrSensor);
     EXPECT_EQ(s->StateList()->currentText(), QStringLiteral("ON"));
@@ -387,10 +360,10 @@ TEST(SensorDialog, PortAndStateForBothSensorKinds)
 
 TEST(RemoconDialog, KeysShowTheMaskAndToggle)
 {
-    auto chip = Chip<CRemoconChip>(Kind::Remocon);
+    auto chip = MakeChip<CRemoconChip>(Kind::Remocon);
     chip->m_keyMask = 10;
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CRemoconDialog>(holder, *chip);
+    auto* d = OpenDialog<CRemoconDialog>(holder, *chip);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->PortList()->currentText(), QStringLiteral("Port 7"));
     for (int k = 1; k <= 5; ++k)
@@ -407,13 +380,13 @@ TEST(RemoconDialog, KeysShowTheMaskAndToggle)
 
 TEST(PropertyDialogs, CancelAndEscapeLeaveTheChip)
 {
-    auto chip = Chip<CMotorChip>(Kind::Direction);
+    auto chip = MakeChip<CMotorChip>(Kind::Direction);
     std::unique_ptr<CPropertyDialog> holder;
-    auto* d = Open<CMotorDialog>(holder, *chip);
+    auto* d = OpenDialog<CMotorDialog>(holder, *chip);
     QTest::mouseClick(d->EnableBox(0), Qt::LeftButton);
     ClickCancel(d);
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    auto* e = Open<CMotorDialog>(holder, *chip);
+    auto* e = OpenDialog<CMotorDialog>(holder, *chip);
     QTest::mouseClick(e->EnableBox(0), Qt::LeftButton);
     QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_EQ(e->result(), QDialog::Rejected);
