@@ -11,6 +11,7 @@
 #include "dialogart.h"
 #include "dialogbitmaps.h"
 #include "dialoglook.h"
+#include "dotmatrixdialog.h"
 #include "loopdialog.h"
 #include "motordialog.h"
 #include "portdialog.h"
@@ -211,6 +212,7 @@ void CDialogPictures::RegisterAll()
     CServoDialog::RegisterPictures();
     CVariableDialog::RegisterPictures();
     CCalculateDialog::RegisterPictures();
+    CDotMatrixDialog::RegisterPictures();
 }
 
 } // namespace tovik

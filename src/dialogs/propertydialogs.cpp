@@ -5,6 +5,7 @@
 #include "core/chipkind.h"
 #include "core/program.h"
 #include "delaydialog.h"
+#include "dotmatrixdialog.h"
 #include "loopdialog.h"
 #include "motordialog.h"
 #include "portdialog.h"
@@ -23,6 +24,7 @@ std::unique_ptr<CPropertyDialog> Make(int kind, const std::vector<CVariable>& va
     switch (kind) {
     case Kind::Direction: return std::make_unique<CMotorDialog>(parent);
     case Kind::Servo: return std::make_unique<CServoDialog>(parent);
+    case Kind::LedMatrix: return std::make_unique<CDotMatrixDialog>(parent);
     case Kind::Voice: return std::make_unique<CVoiceDialog>(parent);
     case Kind::PortOn:
     case Kind::PortOff: return std::make_unique<CPortDialog>(parent);
