@@ -34,6 +34,8 @@ public:
     // The picture for a device pixel ratio (null for an unknown picture).
     QPixmap Pixmap(int id, qreal dpr = 1.0);
     QPixmap Pixmap(const QString& name, qreal dpr = 1.0);
+    // Forgets every rendered picture (they are drawn again when next asked for).
+    void ClearCache() { m_cache.clear(); }
 
 private:
     CDialogArt() = default;

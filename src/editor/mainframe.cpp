@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "dialogs/propertydialogs.h"
 #include "vkeview.h"
 
 namespace tovik {
@@ -14,6 +15,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setMinimumSize(1024, 768);
     m_view->FilterKeysOf(this);
     connect(m_view, &CVKEView::closeRequested, this, [this] { close(); });
+    // A click on a chip's property box opens the chip's dialog over this window.
+    m_view->SetPropertyEditor([this](CChip& chip) { CPropertyDialogs::Edit(chip, m_view->Program(), this); });
 }
 
 void CMainFrame::moveEvent(QMoveEvent* e)

@@ -49,6 +49,9 @@ protected:
 
     // The window at this size; 1024 x 768 makes window and design pixels the same.
     virtual QSize WindowSize() const { return {1024, 768}; }
+    // Whether a click on a property box opens the chip's real dialog; otherwise the edits
+    // queued with EditWith stand in for it.
+    virtual bool RealDialogs() const { return false; }
 
     void SetUp() override
     {
@@ -60,11 +63,12 @@ protected:
         ASSERT_EQ(m_view->size(), WindowSize());
         m_moves = std::make_unique<CMoveWatch>();
         m_view->installEventFilter(m_moves.get());
-        m_view->SetPropertyEditor([this](CChip& chip) {
-            ASSERT_FALSE(m_edits.empty()) << "no property edit expected for kind " << chip.m_kind;
-            m_edits.front()(chip);
-            m_edits.pop_front();
-        });
+        if (!RealDialogs())
+            m_view->SetPropertyEditor([this](CChip& chip) {
+                ASSERT_FALSE(m_edits.empty()) << "no property edit expected for kind " << chip.m_kind;
+                m_edits.front()(chip);
+                m_edits.pop_front();
+            });
     }
 
     void TearDown() override
@@ -140,23 +144,31 @@ protected:
         Click(Slot(page, index - Palette().FirstItem() + 1));
     }
     static QPoint Trash() { return {80, 670}; }
-    // The New button's dialog, answered with a name typed into it (or cancelled) as soon
-    // as it shows.
-    void AnswerNewFunction(const QString& name, bool ok = true)
+    // The next modal dialog of type T is handed to `drive` as soon as it shows; `drive`
+    // works it with events and closes it.
+    template <typename T> void WhenShown(std::function<void(T&)> drive)
     {
         auto* poll = new QTimer(m_view);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, ok] {
-            auto* dialog = qobject_cast<CNewFunctionDialog*>(QApplication::activeModalWidget());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, drive] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible())
                 return;
             poll->stop();
             poll->deleteLater();
-            EXPECT_EQ(dialog->NameBox()->text(), QStringLiteral("NEW1"));
-            dialog->NameBox()->selectAll();
-            QTest::keyClicks(dialog->NameBox(), name);
-            QTest::mouseClick(ok ? dialog->OkButton() : dialog->CancelButton(), Qt::LeftButton);
+            drive(*dialog);
         });
         poll->start(5);
+    }
+    // The New button's dialog, answered with a name typed into it (or cancelled) as soon
+    // as it shows.
+    void AnswerNewFunction(const QString& name, bool ok = true)
+    {
+        WhenShown<CNewFunctionDialog>([name, ok](CNewFunctionDialog& dialog) {
+            EXPECT_EQ(dialog.NameBox()->text(), QStringLiteral("NEW1"));
+            dialog.NameBox()->selectAll();
+            QTest::keyClicks(dialog.NameBox(), name);
+            QTest::mouseClick(ok ? dialog.OkButton() : dialog.CancelButton(), Qt::LeftButton);
+        });
     }
 
     // --- chips ---

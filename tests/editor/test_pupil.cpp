@@ -1,9 +1,8 @@
-// The example project EXAMPLE (tests/golden/example) built by hand, the way a pupil builds it: every chip picked
-// from the palette and dropped with the mouse in a stretched window, the function named in
-// its dialog, the CALL folded by its icon. Where a property dialog would ask for the
-// chip's values, the click on the property box hands the chip to a stand-in that sets
-// them. The program saved through the project writer must read like EXAMPLE.rpj,
-// apart from where the floating chain stands.
+// The example project EXAMPLE (tests/golden/example) built by hand, the way a pupil
+// builds it: every chip picked from the palette and dropped with the mouse in a stretched
+// window, the function named in its dialog, the CALL folded by its icon, and every chip's
+// values set in its own property dialog with clicks and keys. The program saved through
+// the project writer must read like EXAMPLE.rpj, apart from where the floating chain stands.
 //
 // With TOVIK_SHOTS=<folder> the steps are also saved as pictures (on an X display, the
 // screen too), for looking at them: for example under
@@ -23,6 +22,14 @@
 #include "core/portchip.h"
 #include "core/projectwriter.h"
 #include "core/variablechip.h"
+#include "dialogs/calculatedialog.h"
+#include "dialogs/delaydialog.h"
+#include "dialogs/loopdialog.h"
+#include "dialogs/motordialog.h"
+#include "dialogs/numberbox.h"
+#include "dialogs/portdialog.h"
+#include "dialogs/skincontrols.h"
+#include "dialogs/variabledialog.h"
 
 namespace tovik {
 namespace {
@@ -31,6 +38,35 @@ class PupilTest : public EditingFixture {
 protected:
     // A window larger than the design surface, so every click goes through the stretch.
     QSize WindowSize() const override { return {1280, 1024}; }
+    bool RealDialogs() const override { return true; }
+
+    // A click on the chip's property box; its dialog, of type D, is worked by `drive`.
+    template <typename D> void EditIn(const CChip* chip, std::function<void(D&)> drive)
+    {
+        bool shown = false;
+        WhenShown<D>([&shown, drive](D& dialog) {
+            shown = true;
+            drive(dialog);
+        });
+        Click(BoxOf(chip));
+        EXPECT_TRUE(shown) << "the property box did not open the dialog of kind " << chip->m_kind;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is still open";
+    }
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    static void Choose(QComboBox* list, int index)
+    {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+    }
+    static void Ok(CPropertyDialog& d) { QTest::mouseClick(d.OkButton(), Qt::LeftButton); }
 
     void Shot(const QString& name)
     {
@@ -62,18 +98,27 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     Click(Centre(Start()));
     CChip* var = Start()->m_next;
     ASSERT_EQ(var->m_kind, Kind::Var);
-    EditWith(BoxOf(var), [](CChip& c) {
-        auto& v = static_cast<CVariableChip&>(c);
-        v.m_name = "CN";
-        v.m_value = 0;
+    // A new variable: "New Var.", Yes, its name, OK, then its value, OK.
+    m_answers.push_back(true);
+    EditIn<CVariableDialog>(var, [&](CVariableDialog& d) {
+        Choose(d.List(), 1);
+        QTest::keyClicks(d.NameBox(), QStringLiteral("cn"));
+        Ok(d);
+        Type(d.ValueBox(), QStringLiteral("0"));
+        Ok(d);
     });
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("Make new variable ?")});
+    m_asked.clear();
 
     // LOOP 3 under it.
     Pick(Kind::Loop);
     Click(DropOn(var));
     CChip* loop = var->m_next;
     ASSERT_EQ(loop->m_kind, Kind::Loop);
-    EditWith(BoxOf(loop), [](CChip& c) { static_cast<CLoopChip&>(c).m_count = 3; });
+    EditIn<CLoopDialog>(loop, [&](CLoopDialog& d) {
+        Type(d.CountBox(), QStringLiteral("3"));
+        QTest::keyClick(d.CountBox(), Qt::Key_Return);
+    });
 
     // A new function TURN, named in its dialog; its CALL goes into the loop.
     AnswerNewFunction(QStringLiteral("TURN"));
@@ -90,17 +135,22 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     CChip* motor = call->Body()->m_next;
     ASSERT_NE(motor, nullptr);
     ASSERT_EQ(motor->m_kind, Kind::Direction);
-    EditWith(BoxOf(motor), [](CChip& c) {
-        auto& m = static_cast<CMotorChip&>(c);
-        m.m_motorMask = 0x3;
-        m.m_reverseMask = 0x2;
+    EditIn<CMotorDialog>(motor, [&](CMotorDialog& d) {
+        QTest::mouseClick(d.EnableBox(0), Qt::LeftButton);
+        QTest::mouseClick(d.EnableBox(1), Qt::LeftButton);
+        QTest::mouseClick(d.Backward(1), Qt::LeftButton);
+        Shot(QStringLiteral("1-motor-dialog"));
+        Ok(d);
     });
     Pick(Kind::Delay);
     Click(DropOn(motor));
     CChip* wait = motor->m_next;
     ASSERT_NE(wait, nullptr);
     ASSERT_EQ(wait->m_kind, Kind::Delay);
-    EditWith(BoxOf(wait), [](CChip& c) { static_cast<CDelayChip&>(c).m_tenths = 5; });
+    EditIn<CDelayDialog>(wait, [&](CDelayDialog& d) {
+        Type(d.SecondsBox(), QStringLiteral("0.5"));
+        Ok(d);
+    });
     Shot(QStringLiteral("1-function"));
     // The function's template follows its body.
     ASSERT_EQ(Program().m_functions.size(), 1u);
@@ -116,14 +166,13 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     CChip* calc = call->m_next->m_next;
     ASSERT_NE(calc, nullptr);
     ASSERT_EQ(calc->m_kind, Kind::Calculate);
-    EditWith(BoxOf(calc), [](CChip& c) {
-        auto& k = static_cast<CCalculateChip&>(c);
-        k.m_resultVar = "CN";
-        k.m_operand1Kind = COperand::Variable;
-        k.m_operand1Var = "CN";
-        k.m_operator = CArith::Add;
-        k.m_operand2Kind = COperand::Constant;
-        k.m_operand2Value = 1;
+    // CN = CN + 1: the variable, "Value" with 1 typed beside it, and the result.
+    EditIn<CCalculateDialog>(calc, [&](CCalculateDialog& d) {
+        Choose(d.OperandList(0), 2);
+        Choose(d.OperandList(1), 1);
+        Type(d.ConstantBox(1), QStringLiteral("1"));
+        Choose(d.ResultList(), 1);
+        Ok(d);
     });
 
     // IF on input port 1 after the loop: ON in its yes half, OFF in its no half.
@@ -138,12 +187,17 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     Click(DropOn(cond, cond->m_rect.left + 15));
     CChip* on = cond->Body()->m_next;
     ASSERT_NE(on, nullptr);
-    EditWith(BoxOf(on), [](CChip& c) { static_cast<CPortChip&>(c).m_portMask = 0x3; });
+    auto ports12 = [&](CPortDialog& d) {
+        QTest::mouseClick(&d, Qt::LeftButton, {}, CPortDialog::TileRect(0).center());
+        QTest::mouseClick(&d, Qt::LeftButton, {}, CPortDialog::TileRect(1).center());
+        Ok(d);
+    };
+    EditIn<CPortDialog>(on, ports12);
     Pick(Kind::PortOff);
     Click(DropOn(cond, cond->m_rect.right - 15));
     CChip* off = cond->ElseBody()->m_next;
     ASSERT_NE(off, nullptr);
-    EditWith(BoxOf(off), [](CChip& c) { static_cast<CPortChip&>(c).m_portMask = 0x3; });
+    EditIn<CPortDialog>(off, ports12);
 
     // A DELAY of 1 s left floating beside the flow, after a look at it over the trash.
     Pick(Kind::Delay);
@@ -152,7 +206,12 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     Click({700, 300});
     ASSERT_EQ(Program().ChainHeads().size(), 2u);
     CChip* parts = Program().ChainHeads().back();
-    EditWith(BoxOf(parts), [](CChip& c) { static_cast<CDelayChip&>(c).m_tenths = 10; });
+    // One second with ten clicks on plus.
+    EditIn<CDelayDialog>(parts, [&](CDelayDialog& d) {
+        for (int i = 0; i < 10; ++i)
+            QTest::mouseClick(&d, Qt::LeftButton, {}, d.PlusPicture()->geometry().center());
+        Ok(d);
+    });
     EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
     Shot(QStringLiteral("3-example"));
