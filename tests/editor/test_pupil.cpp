@@ -10,6 +10,8 @@
 //       tovik_editor_tests --gtest_filter='Pupil*'
 #include "editingfixture.h"
 
+#include "../dialogs/dialogdriver.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -52,21 +54,7 @@ protected:
         EXPECT_TRUE(shown) << "the property box did not open the dialog of kind " << chip->m_kind;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is still open";
     }
-    static void Type(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-    static void Choose(QComboBox* list, int index)
-    {
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(list, Qt::Key_Down);
-    }
-    static void Ok(CPropertyDialog& d) { QTest::mouseClick(d.OkButton(), Qt::LeftButton); }
+    static void Ok(CPropertyDialog& d) { ClickOk(&d); }
 
     void Shot(const QString& name)
     {
