@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 #include "artsheet.h"
 #include "artstyle.h"
@@ -70,6 +71,11 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
 
 int CApplication::Run(int argc, char** argv)
 {
+    // Pictures are drawn without a window: they need no display, and one that is there is
+    // left alone.
+    if (argc > 1 && std::strncmp(argv[1], "--render-", 9) == 0 &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
     QStringList args = QApplication::arguments().mid(1);

@@ -90,3 +90,39 @@ TEST_F(ProgramTest, RenderToWritesTheFirstFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProgramTest, RenderDialogDrawsEveryDialogWithoutADisplay)
+{
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        m_env.remove(QString::fromLatin1(v));
+    const QString dir = m_home.path() + "/dialogs";
+    QProcess all;
+    Start(all, {"--render-dialog", "all", dir, QStringLiteral(TOVIK_GOLDEN_DIR "/allchips/ALLCHIPS.rpj")});
+    ASSERT_TRUE(all.waitForFinished(30000));
+    EXPECT_EQ(all.exitCode(), 0) << all.readAllStandardError().toStdString();
+    const std::pair<const char*, QSize> sizes[] = {
+        {"about", {227, 142}},     {"newfunction", {227, 142}}, {"motor", {400, 316}},
+        {"servo", {600, 379}},     {"voice", {240, 191}},       {"dotmatrix", {450, 400}},
+        {"porton", {300, 377}},    {"portoff", {300, 377}},     {"variable", {240, 191}},
+        {"calculate", {240, 250}}, {"delay", {240, 191}},       {"while", {240, 220}},
+        {"loop", {240, 191}},      {"if", {240, 280}},          {"remocon", {330, 400}},
+        {"irsensor", {240, 206}},  {"contactsw", {240, 206}},   {"rand", {240, 191}}};
+    for (const auto& [name, size] : sizes)
+        EXPECT_EQ(QImage(dir + "/" + name + ".png").size(), size) << name;
+
+    // One dialog on a fresh chip; a name that is no dialog is said and fails.
+    QProcess one;
+    Start(one, {"--render-dialog", "SERVO", m_home.path() + "/servo.png"});
+    ASSERT_TRUE(one.waitForFinished(10000));
+    EXPECT_EQ(one.exitCode(), 0);
+    EXPECT_EQ(QImage(m_home.path() + "/servo.png").size(), QSize(600, 379));
+    QProcess wrong;
+    Start(wrong, {"--render-dialog", "teapot", m_home.path() + "/teapot.png"});
+    ASSERT_TRUE(wrong.waitForFinished(10000));
+    EXPECT_EQ(wrong.exitCode(), 1);
+    EXPECT_TRUE(wrong.readAllStandardError().contains("teapot"));
+}
+
+} // namespace
