@@ -12,6 +12,7 @@
 #include "dialogbitmaps.h"
 #include "dialoglook.h"
 #include "dotmatrixdialog.h"
+#include "ifdialog.h"
 #include "loopdialog.h"
 #include "motordialog.h"
 #include "portdialog.h"
@@ -20,6 +21,7 @@
 #include "servodialog.h"
 #include "variabledialog.h"
 #include "voicedialog.h"
+#include "whiledialog.h"
 
 namespace tovik {
 
@@ -213,6 +215,8 @@ void CDialogPictures::RegisterAll()
     CVariableDialog::RegisterPictures();
     CCalculateDialog::RegisterPictures();
     CDotMatrixDialog::RegisterPictures();
+    CIfDialog::RegisterPictures();
+    CWhileDialog::RegisterPictures();
 }
 
 } // namespace tovik

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "delaydialog.h"
 #include "dotmatrixdialog.h"
+#include "ifdialog.h"
 #include "loopdialog.h"
 #include "motordialog.h"
 #include "portdialog.h"
@@ -14,6 +15,7 @@
 #include "servodialog.h"
 #include "variabledialog.h"
 #include "voicedialog.h"
+#include "whiledialog.h"
 
 namespace tovik {
 
@@ -32,6 +34,8 @@ std::unique_ptr<CPropertyDialog> Make(int kind, const std::vector<CVariable>& va
     case Kind::Calculate: return std::make_unique<CCalculateDialog>(variables, parent);
     case Kind::Delay:
     case Kind::Rand: return std::make_unique<CDelayDialog>(parent);
+    case Kind::While: return std::make_unique<CWhileDialog>(variables, parent);
+    case Kind::If: return std::make_unique<CIfDialog>(variables, parent);
     case Kind::Loop: return std::make_unique<CLoopDialog>(parent);
     case Kind::Remocon: return std::make_unique<CRemoconDialog>(parent);
     case Kind::IrSensor:

@@ -26,6 +26,7 @@
 #include "core/variablechip.h"
 #include "dialogs/calculatedialog.h"
 #include "dialogs/delaydialog.h"
+#include "dialogs/ifdialog.h"
 #include "dialogs/loopdialog.h"
 #include "dialogs/motordialog.h"
 #include "dialogs/numberbox.h"
@@ -171,6 +172,12 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     CChip* cond = loopEnd->m_next;
     ASSERT_NE(cond, nullptr);
     ASSERT_EQ(cond->m_kind, Kind::If);
+    // It tests input port 1, as a new IF does: looked at and confirmed.
+    EditIn<CIfDialog>(cond, [&](CIfDialog& d) {
+        EXPECT_EQ(d.CurrentMode(), CIfDialog::SensorPort);
+        EXPECT_EQ(d.PortList()->currentText(), QStringLiteral("Port 1"));
+        Ok(d);
+    });
     Pick(Kind::PortOn);
     Click(DropOn(cond, cond->m_rect.left + 15));
     CChip* on = cond->Body()->m_next;
