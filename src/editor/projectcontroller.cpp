@@ -3,12 +3,16 @@
 #include "core/apppaths.h"
 #include "core/messages.h"
 #include "core/program.h"
+#include "dialogs/popupmenu.h"
 #include "userdialogs.h"
 
 namespace tovik {
 
 CProjectController::CProjectController(CProgram& program, IUserDialogs& user, std::function<bool()> busy)
-    : m_program(program), m_user(user), m_busy(std::move(busy))
+    : m_program(program),
+      m_user(user),
+      m_busy(std::move(busy)),
+      m_saver([this] { return SaveProjectCommand(); })
 {}
 
 void CProjectController::Start(const std::string& folder)
@@ -32,12 +36,72 @@ CViewUpdate CProjectController::OpenProjectFile(const QString& path, bool& opene
     return update;
 }
 
+bool CProjectController::Report(const CProjectResult& result)
+{
+    for (const std::string& m : result.messages)
+        m_user.Tell(QString::fromStdString(m), QMessageBox::Warning);
+    return result.Ok();
+}
+
+CViewUpdate CProjectController::OnFileMenu(int result)
+{
+    switch (result) {
+    case CPopupMenu::FileNew: QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)); return NewProject();
+    case CPopupMenu::FileOpen: QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)); return OpenProject();
+    case CPopupMenu::FileSave: SaveProjectCommand(); break;
+    case CPopupMenu::FileSaveAs: SaveProjectAs(); break;
+    case CPopupMenu::FileExit: return ExitCommand();
+    default: break;
+    }
+    return {};
+}
+
+CViewUpdate CProjectController::NewProject()
+{
+    m_files.NewProject(m_program);
+    m_program.RelayoutAll();
+    CViewUpdate update;
+    update.programReplaced = true;
+    return update;
+}
+
+CViewUpdate CProjectController::OpenProject()
+{
+    const QString path = m_user.ChooseProjectFile(QString::fromStdString(m_files.m_openFolder));
+    if (path.isEmpty())
+        return {};
+    const CProjectResult result = m_files.OpenProject(m_program, path.toStdString());
+    if (result.outcome == CProjectResult::Ignored)
+        return {}; // not NAME.rpj: nothing happens
+    if (result.Ok())
+        m_files.m_openFolder = m_files.m_projectFolder; // the next Open starts here
+    // A file read, or a failed read that left a new program (a file that vanished in
+    // between leaves the program as it was; showing it again does no harm).
+    m_program.RelayoutAll();
+    Report(result);
+    CViewUpdate update;
+    update.programReplaced = true;
+    return update;
+}
+
+bool CProjectController::SaveProjectCommand()
+{
+    if (m_files.NeedsSaveAs())
+        return SaveProjectAs();
+    return Report(m_files.SaveProject(m_program, m_files.m_projectName));
+}
+
+bool CProjectController::SaveProjectAs()
+{
+    QString folder, name;
+    if (!m_user.ChooseSaveLocation(QString::fromStdString(m_files.m_projectFolder), folder, name))
+        return false;
+    return Report(m_files.SaveProjectAs(m_program, folder.toStdString(), name.toStdString()));
+}
+
 void CProjectController::QuerySave(const QString& question)
 {
-    // Without a way to save there is nothing to offer; the question would only mislead.
-    if (!m_saver)
-        return;
-    if (m_program.ChipCount() > 1 && m_program.m_modified && m_user.Ask(question))
+    if (m_saver && m_program.ChipCount() > 1 && m_program.m_modified && m_user.Ask(question))
         m_saver();
 }
 

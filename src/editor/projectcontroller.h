@@ -3,8 +3,10 @@
 // (CProjectFiles: the project's folder and name, the folder the Open dialog starts in) and
 // the mark that the save question was asked on the way out; the program it works on is the
 // view's. It talks with the user through IUserDialogs and answers each command with what
-// the window has to do (CViewUpdate). New, Open, Save, Save As and the recovery of unsaved
-// work belong here as they arrive.
+// the window has to do (CViewUpdate): New, Open (the Open dialog, starting in the folder of
+// the last project), Save, Save As (the Save Project dialog), the save question before a
+// program is replaced or left, and EXIT. Every failure is told; a Save As that fails keeps
+// the old name. The recovery of unsaved work belongs here as it arrives.
 
 #include <QString>
 
@@ -34,8 +36,20 @@ public:
     // whether the file's program is the one now.
     CViewUpdate OpenProjectFile(const QString& path, bool& opened);
 
+    // The File menu's result codes (see CPopupMenu); Exit is the EXIT command.
+    CViewUpdate OnFileMenu(int result);
+    // New: an empty, unnamed program; the folder stays.
+    CViewUpdate NewProject();
+    // Open: the Open dialog, then the chosen project read (a file that is not NAME.rpj is
+    // ignored). Ctrl+O comes here directly, without the save question.
+    CViewUpdate OpenProject();
+    // Save: under the present name, or as Save As when there is none. True when saved.
+    bool SaveProjectCommand();
+    // Save As: the Save Project dialog, then the save. True when saved.
+    bool SaveProjectAs();
+
     // Asks `question` when the program has more than one chip and is modified; Yes saves
-    // through the saver. Without a way to save nothing is asked.
+    // through the saver (SaveProjectCommand unless another is set).
     using Saver = std::function<bool()>;
     void SetSaver(Saver saver) { m_saver = std::move(saver); }
     void QuerySave(const QString& question);
@@ -52,6 +66,9 @@ public:
     bool ExitAsked() const { return m_exitAsked; }
 
 private:
+    // Tells a result's messages; true when it succeeded.
+    bool Report(const CProjectResult& result);
+
     CProgram& m_program;
     IUserDialogs& m_user;
     std::function<bool()> m_busy;

@@ -2,25 +2,45 @@
 // CRobotController: the robot commands of the editor over the view's robot link. It owns
 // the settings file (Tovik.ini: the port number, the device each number stands for, the
 // version written at every start) and opens the configured port at start-up and when the
-// link picture is clicked; DOWN, RUN, STOP, BLANK, the port settings and the port search
-// belong here as they arrive. It talks with the user through IUserDialogs, keeps the link
-// watcher's flags in step and answers with what the window has to do (CViewUpdate).
+// link picture is clicked. DOWN (with the progress window and its Cancel), RUN, STOP,
+// BLANK, the RS232 menu (port settings, the automatic search, open, close; the port stored
+// in the settings file) and the robot's version for the About box are here. The download
+// and the search run on the link's workers; their reports reach the progress window and
+// this controller on the GUI thread, so the window stays live. It talks with the user
+// through IUserDialogs, keeps the link watcher's flags in step and answers with what the
+// window has to do (CViewUpdate).
+
+#include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/bytecodecompiler.h"
 #include "viewupdate.h"
 
 namespace tovik {
 
+class CLinkProgress;
 class CLinkWatcher;
+class CProgram;
+class CProgressDlg;
 class CRobotLink;
 class CSettings;
 class IUserDialogs;
+struct CLinkEvents;
+struct CLinkResult;
 
 class CRobotController {
 public:
-    CRobotController(CRobotLink& link, CLinkWatcher& watcher, IUserDialogs& user);
+    // `progress` is the progress window the view shows downloads and searches in.
+    CRobotController(CRobotLink& link, CLinkWatcher& watcher, IUserDialogs& user, CProgram& program,
+                     CProgressDlg& progress);
     ~CRobotController();
+
+    // Sets the progress and end fields of the link's events; the owner adds the rest.
+    void InstallEvents(CLinkEvents& events);
 
     // The start of a run: reads the settings file (and writes the version into it), gives
     // the link the configured port and the devices named for port numbers, opens the port
@@ -31,21 +51,57 @@ public:
     bool OpenPort();
     // A click on the link picture: a closed port is tried again.
     CViewUpdate OnLinkPicture();
-    // The window closes: the link timer stops, and a download in progress finishes first
-    // (the window keeps answering meanwhile).
+
+    // A download or a port search runs: the menus, WWW and EXIT wait.
+    bool Busy() const;
+    // DOWN: checks, version, compilation, then the download on the link's worker; its end
+    // is told when the link reports it.
+    CViewUpdate OnDown();
+    CViewUpdate OnRun();
+    CViewUpdate OnStop();
+    // BLANK: the program compiled into an image without checks; nothing is sent.
+    void OnBlank();
+    const std::vector<std::string>& BlankImage() const { return m_compiler.m_image; }
+    // The RS232 menu's result codes (see CPopupMenu).
+    CViewUpdate OnRs232Menu(int result);
+    // The robot's version as the About box shows it ("015"), or "Unknown" when it does not
+    // answer. A closed port is opened first.
+    QString RobotVersion();
+    // Help > About: the About box with both versions and the maker's address.
+    void ShowAbout();
+    // The maker's web site from the settings file.
+    QString WebAddress() const;
+
+    // The window closes: the link timer stops, and a download or a search still running is
+    // ended at once, without a message.
     void Closing();
 
-    // The port number from the settings file (1 when none is set).
-    int ComPort() const { return m_comPort; }
+    // The port number in force (from the settings file, then as chosen or found).
+    int ComPort() const;
     // The settings file (null before Start).
     CSettings* Settings() const { return m_settings.get(); }
+    // The devices that ports 1..10 stand for on this machine (for the port dialog).
+    QStringList PortDevices() const;
 
 private:
+    void OnDownloadFinished(bool success);
+    void OnSearchFinished(bool found);
+    void OnCancel(int mode);
+    void PortSettings();
+    // Tells a result's messages and brings the link watcher up to date.
+    bool Report(const CLinkResult& result);
+    void StoreComPort();
+    CViewUpdate LinkStatus() const;
+
     CRobotLink& m_link;
     CLinkWatcher& m_watcher;
     IUserDialogs& m_user;
+    CProgram& m_program;
+    CProgressDlg& m_progress;
+    CBytecodeCompiler m_compiler;
+    std::unique_ptr<CLinkProgress> m_reports;
     std::unique_ptr<CSettings> m_settings;
-    int m_comPort = 1;
+    bool m_closing = false;
 };
 
 } // namespace tovik

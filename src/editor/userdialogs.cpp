@@ -1,6 +1,12 @@
 #include "userdialogs.h"
 
+#include <QFileDialog>
+
+#include "core/messages.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/comportdlg.h"
 #include "dialogs/messagebox.h"
+#include "dialogs/saveprojectdlg.h"
 
 namespace tovik {
 
@@ -10,5 +16,46 @@ void CWindowDialogs::Tell(const QString& text, QMessageBox::Icon icon)
 }
 
 bool CWindowDialogs::Ask(const QString& question) { return CMessageBox::Ask(m_parent, question); }
+
+QString CWindowDialogs::ChooseProjectFile(const QString& folder)
+{
+    QFileDialog dialog(m_parent, QString::fromLatin1(Msg::OpenWorkspaceTitle), folder,
+                       QString::fromLatin1(Msg::ProjectFilter));
+    dialog.setObjectName(QStringLiteral("openWorkspace"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+bool CWindowDialogs::ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name)
+{
+    CSaveProjectDlg dialog(m_parent);
+    dialog.SetStartPath(startFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    folder = dialog.FolderPath();
+    name = dialog.NewName();
+    return true;
+}
+
+bool CWindowDialogs::ChoosePort(int& port, bool& autoSearch, const QStringList& devices)
+{
+    CComPortDlg dialog(port, devices, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    port = dialog.ComPort();
+    autoSearch = dialog.AutoSearch();
+    return true;
+}
+
+void CWindowDialogs::ShowAbout(const QString& program, const QString& robot, const QString& webAddress)
+{
+    CAboutDialog about(m_parent);
+    about.SetVersions(program, robot);
+    about.SetWebAddress(webAddress);
+    about.exec();
+}
 
 } // namespace tovik

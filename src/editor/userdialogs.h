@@ -1,12 +1,13 @@
 #pragma once
 // IUserDialogs: how the editor's controllers talk with the user while a command runs:
-// messages with an OK button and Yes/No questions. The file, folder and port choosers join
-// these as the commands that need them arrive, one method each. The view answers with the
-// dialogs' message boxes and dialogs; a test answers by script, so every command runs
-// without a window.
+// messages with an OK button, Yes/No questions, and the choosers a command needs (the
+// project file to open, where a new project goes, the serial port) and the About box. The
+// view answers with the dialogs' message boxes and dialogs; a test answers by script, so
+// every command runs without a window.
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,15 +20,30 @@ public:
     virtual void Tell(const QString& text, QMessageBox::Icon icon = QMessageBox::Information) = 0;
     // A Yes/No question with the warning icon; true for Yes.
     virtual bool Ask(const QString& question) = 0;
+    // The Open dialog ("Open Workspace...", project files) starting in `folder`: the chosen
+    // file, or nothing on Cancel.
+    virtual QString ChooseProjectFile(const QString& folder) = 0;
+    // The Save Project dialog starting in `startFolder`: on OK the folder for the project's
+    // own folder and the new name, already checked; false on Cancel.
+    virtual bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) = 0;
+    // The port settings dialog opened on `port`, with the device each of the ports 1..10
+    // stands for: on OK the chosen port and whether to search all ports; false on Cancel.
+    virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) = 0;
+    // The About box with the program's and the robot's versions and the maker's address.
+    virtual void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) = 0;
 };
 
-// The window's answer: the dialogs' message boxes over `parent` (a scripted responder of
-// CMessageBox answers them in tests and scripted runs).
+// The window's answer: the dialogs' message boxes and dialogs over `parent` (a scripted
+// responder of CMessageBox answers the message boxes in tests and scripted runs).
 class CWindowDialogs final : public IUserDialogs {
 public:
     explicit CWindowDialogs(QWidget* parent) : m_parent(parent) {}
     void Tell(const QString& text, QMessageBox::Icon icon = QMessageBox::Information) override;
     bool Ask(const QString& question) override;
+    QString ChooseProjectFile(const QString& folder) override;
+    bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) override;
+    bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) override;
+    void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
 
 private:
     QWidget* m_parent;

@@ -10,9 +10,11 @@
 #include "artwork.h"
 #include "canvasscroller.h"
 #include "dialogs/popupmenu.h"
+#include "dialogs/progressdlg.h"
 #include "firmwarecontroller.h"
 #include "imagebutton.h"
 #include "keyfilter.h"
+#include "launcher.h"
 #include "link/linkevents.h"
 #include "linkwatcher.h"
 #include "mouseediting.h"
@@ -61,15 +63,18 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_user = std::make_unique<CWindowDialogs>(this);
     m_editing = std::make_unique<CMouseEditing>(*this, m_state);
     m_scroller = std::make_unique<CCanvasScroller>(*this, m_state);
-    m_project =
-        std::make_unique<CProjectController>(m_program, *m_user, [this] { return m_link.IsDownloading(); });
+    m_project = std::make_unique<CProjectController>(m_program, *m_user, [this] { return Busy(); });
     m_watcher = std::make_unique<CLinkWatcher>(m_link);
     connect(m_watcher.get(), &CLinkWatcher::changed, this, [this] { UpdateLinkStatus(); });
-    m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user);
+    // Made once, hidden; the robot controller shows it while a download or a search runs.
+    m_progress = std::make_unique<CProgressDlg>(this);
+    m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user, m_program, *m_progress);
     m_firmware = std::make_unique<CFirmwareController>(m_link);
+    m_launcher = std::make_unique<CLauncher>();
 
     CLinkEvents events;
     m_watcher->Install(events);
+    m_robot->InstallEvents(events);
     m_link.SetEvents(std::move(events));
 
     m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });
@@ -79,13 +84,73 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
 
 CVKEView::~CVKEView() = default;
 
+bool CVKEView::Busy() const { return m_watcher->Downloading() || m_robot->Busy(); }
+
+int CVKEView::RunPopup(int kind, CViewLayout::Word word)
+{
+    CPopupMenu popup(CPopupMenu::Kind(kind), WordScreenRect(word), QString::fromLatin1(kSystemFamily), this);
+    return popup.Run();
+}
+
+void CVKEView::OnFilePopup()
+{
+    if (Busy())
+        return;
+    const int result = RunPopup(int(CPopupMenu::Kind::File), CViewLayout::File);
+    Apply(m_project->OnFileMenu(result));
+}
+
+void CVKEView::OnRs232Popup()
+{
+    if (Busy())
+        return;
+    const int result = RunPopup(int(CPopupMenu::Kind::Rs232), CViewLayout::Rs232);
+    Apply(m_robot->OnRs232Menu(result));
+}
+
+void CVKEView::OnHelpPopup()
+{
+    if (Busy())
+        return;
+    switch (RunPopup(int(CPopupMenu::Kind::Help), CViewLayout::Help)) {
+    case CPopupMenu::HelpHelp: m_launcher->StartHelp(this); break;
+    case CPopupMenu::HelpSupport: m_launcher->OpenWebSite(this, m_robot->WebAddress()); break;
+    case CPopupMenu::HelpAbout: m_robot->ShowAbout(); break;
+    default: break;
+    }
+    UpdateLinkStatus();
+}
+
+void CVKEView::OnHelpKey() { m_launcher->StartHelp(this); }
+
+void CVKEView::OnWww()
+{
+    if (!Busy())
+        m_launcher->OpenWebSite(this, m_robot->WebAddress());
+}
+
+void CVKEView::OnDown() { Apply(m_robot->OnDown()); }
+void CVKEView::OnRun() { Apply(m_robot->OnRun()); }
+void CVKEView::OnStop() { Apply(m_robot->OnStop()); }
+void CVKEView::OnBlank() { m_robot->OnBlank(); }
+
+void CVKEView::OnOpen()
+{
+    if (!Busy())
+        Apply(m_project->OpenProject());
+}
+
+void CVKEView::OnSave()
+{
+    if (!Busy())
+        m_project->SaveProjectCommand();
+}
+
 void CVKEView::OnModePopup()
 {
-    if (m_watcher->Downloading() || m_link.IsDownloading())
+    if (Busy())
         return;
-    CPopupMenu popup(CPopupMenu::Kind::Mode, WordScreenRect(CViewLayout::Mode),
-                     QString::fromLatin1(kSystemFamily), this);
-    if (popup.Run() != CPopupMenu::ModeRobot)
+    if (RunPopup(int(CPopupMenu::Kind::Mode), CViewLayout::Mode) != CPopupMenu::ModeRobot)
         return;
     const QString message = m_firmware->RunUpdater(this);
     if (!message.isEmpty())

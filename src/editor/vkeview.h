@@ -49,8 +49,10 @@ class CFirmwareController;
 class CImageButton;
 class CKeyFilter;
 class CLinkWatcher;
+class CLauncher;
 class CMouseEditing;
 class CPictureWidget;
+class CProgressDlg;
 class CProjectController;
 class CRobotController;
 class IUserDialogs;
@@ -115,6 +117,10 @@ public:
 
     // The controllers, and how they talk with the user.
     CProjectController& Project() { return *m_project; }
+    // The progress window of downloads and port searches.
+    CProgressDlg& Progress() { return *m_progress; }
+    // What the help and WWW commands start outside the editor.
+    CLauncher& Launcher() { return *m_launcher; }
     CRobotController& Robot() { return *m_robot; }
     const CLinkWatcher& Links() const { return *m_watcher; }
     CLinkWatcher& Links() { return *m_watcher; }
@@ -175,24 +181,28 @@ signals:
 
 public slots:
     // Commands of the top bar, the words, the status pictures and the keys, routed to the
-    // controllers. Those without a command yet do nothing.
-    virtual void OnDown() {}
-    virtual void OnRun() {}
-    virtual void OnStop() {}
-    virtual void OnBlank() {}
-    virtual void OnWww() {}
+    // controllers. While a download or a port search runs, the popups, WWW and EXIT do
+    // nothing.
+    virtual void OnDown();
+    virtual void OnRun();
+    virtual void OnStop();
+    virtual void OnBlank();
+    virtual void OnWww();
     virtual void OnExit() { ExitCommand(); }
-    virtual void OnFilePopup() {}
-    virtual void OnRs232Popup() {}
+    virtual void OnFilePopup();
+    virtual void OnRs232Popup();
     // The Mode popup: MODE_ROBOT runs the firmware updater, MODE_TOVIK changes nothing.
     virtual void OnModePopup();
-    virtual void OnHelpPopup() {}
+    // The Help popup: the help program, the maker's site, the About box.
+    virtual void OnHelpPopup();
     virtual void OnLinkPicture();
-    virtual void OnHelpKey() {}
+    // F1: a new help program.
+    virtual void OnHelpKey();
     virtual void OnCopy();
     virtual void OnPaste();
-    virtual void OnOpen() {}
-    virtual void OnSave() {}
+    // Ctrl+O opens without the save question; Ctrl+S saves.
+    virtual void OnOpen();
+    virtual void OnSave();
 
 protected:
     // Mouse work: the window point (for the palette and the scroll bars, which map it by
@@ -221,6 +231,10 @@ private:
 
     // The popups grow at the pace of the "NT" family of systems, which this one always is.
     static constexpr const char* kSystemFamily = "NT";
+    // Runs a popup under its word; its result code (0 when it closed without one).
+    int RunPopup(int kind, CViewLayout::Word word);
+    // A download or a port search runs.
+    bool Busy() const;
 
     CProgram m_program;
     CFlowEditor m_flowEditor{m_program};
@@ -236,7 +250,9 @@ private:
     // joins those threads when it goes.
     std::unique_ptr<CLinkWatcher> m_watcher;
     CRobotLink m_link;
+    std::unique_ptr<CProgressDlg> m_progress;
     std::unique_ptr<CRobotController> m_robot;
+    std::unique_ptr<CLauncher> m_launcher;
     std::unique_ptr<CFirmwareController> m_firmware;
     PropertyEditor m_propertyEditor;
     CFrameComposer m_composer;

@@ -24,10 +24,12 @@
 #include "core/inifile.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "dialogs/progressdlg.h"
 #include "editor/linkwatcher.h"
 #include "editor/projectcontroller.h"
 #include "editor/robotcontroller.h"
 #include "editor/userdialogs.h"
+#include "homefolder.h"
 #include "link/linkevents.h"
 #include "link/robotlink.h"
 
@@ -49,10 +51,28 @@ public:
         return yes;
     }
 
+    // The choosers answer what the test set (nothing: Cancel).
+    QString ChooseProjectFile(const QString&) override { return m_file; }
+    bool ChooseSaveLocation(const QString&, QString& folder, QString& name) override
+    {
+        folder = m_saveFolder;
+        name = m_saveName;
+        return !name.isEmpty();
+    }
+    bool ChoosePort(int&, bool&, const QStringList&) override { return false; }
+    void ShowAbout(const QString&, const QString& robot, const QString&) override
+    {
+        m_about.push_back(robot);
+    }
+
     std::vector<QString> m_told;
     std::vector<QString> m_asked;
     std::deque<bool> m_answers;
     std::function<void()> m_onAsk; // what happens while a question is open
+    QString m_file;
+    QString m_saveFolder;
+    QString m_saveName;
+    std::vector<QString> m_about;
 };
 
 // A pseudo-terminal: the editor's side is the device path, the test writes at the other end.
@@ -75,21 +95,6 @@ public:
 private:
     int m_master = -1;
     std::string m_device;
-};
-
-// A per-user folder of the test's own for as long as it runs.
-class CHomeFolder {
-public:
-    CHomeFolder() : m_old(qgetenv("TOVIK_HOME")) { qputenv("TOVIK_HOME", m_dir.path().toUtf8()); }
-    ~CHomeFolder() { qputenv("TOVIK_HOME", m_old); }
-    CHomeFolder(const CHomeFolder&) = delete;
-    CHomeFolder& operator=(const CHomeFolder&) = delete;
-    bool IsValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
 };
 
 // --- project commands ---
@@ -170,7 +175,7 @@ TEST_F(ProjectControllerTest, AProjectThatCannotBeReadLeavesANewProgram)
 
 struct SaveQuestionCase {
     const char* name;
-    bool canSave, modified, onlyStart, yes;
+    bool modified, onlyStart, yes;
     bool asked, saved;
 };
 
@@ -185,8 +190,7 @@ TEST_P(ProjectSaveQuestion, IsAskedOnlyWhenThereIsWorkToLose)
     if (!c.onlyStart)
         ModifiedProgram();
     m_program.m_modified = c.modified;
-    if (c.canSave)
-        m_project.SetSaver([this] { return ++m_saves > 0; });
+    m_project.SetSaver([this] { return ++m_saves > 0; });
     m_user.m_answers = {c.yes};
     m_project.QuerySave(QStringLiteral("Save?"));
     EXPECT_EQ(m_user.m_asked.size(), c.asked ? 1u : 0u);
@@ -195,11 +199,10 @@ TEST_P(ProjectSaveQuestion, IsAskedOnlyWhenThereIsWorkToLose)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectSaveQuestion,
-    testing::Values(SaveQuestionCase{"ModifiedYesSaves", true, true, false, true, true, true},
-                    SaveQuestionCase{"ModifiedNoKeeps", true, true, false, false, true, false},
-                    SaveQuestionCase{"UnchangedAsksNothing", true, false, false, true, false, false},
-                    SaveQuestionCase{"OnlyStartAsksNothing", true, true, true, true, false, false},
-                    SaveQuestionCase{"NoWayToSaveAsksNothing", false, true, false, true, false, false}),
+    testing::Values(SaveQuestionCase{"ModifiedYesSaves", true, false, true, true, true},
+                    SaveQuestionCase{"ModifiedNoKeeps", true, false, false, true, false},
+                    SaveQuestionCase{"UnchangedAsksNothing", false, false, true, false, false},
+                    SaveQuestionCase{"OnlyStartAsksNothing", true, true, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectControllerTest, ExitAsksToSaveThenToExit)
@@ -289,7 +292,9 @@ protected:
     // The watcher outlives the link, whose threads report to it.
     CLinkWatcher m_watcher{m_link};
     CRobotLink m_link;
-    CRobotController m_robot{m_link, m_watcher, m_user};
+    CProgram m_program;
+    CProgressDlg m_progress;
+    CRobotController m_robot{m_link, m_watcher, m_user, m_program, m_progress};
 };
 
 TEST_F(LinkControllers, StartOpensTheConfiguredDeviceAndRunsTheLinkTimer)

@@ -1,5 +1,6 @@
-// The robot commands against tovik-robot-sim on a pseudo-terminal, with the ports of the
-// settings mapped to missing devices but for the robot's: DOWN stores what tovik-cli
+// The robot controller's commands with the real dialogs over a plain widget, against
+// tovik-robot-sim on a pseudo-terminal, the ports of the settings file mapped to missing
+// devices but for the robot's: DOWN stores what tovik-cli
 // compiles, RUN and STOP reach the robot, a corrupted read-back and Cancel fail the
 // download and leave the link usable, the port search finds the robot on port 3, the About
 // box shows the robot's version, and a download ends quietly when the window closes.
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "../link/linktesthelpers.h"
+#include "core/apppaths.h"
 #include "core/projectfiles.h"
 #include "core/settings.h"
 #include "dialogs/aboutdialog.h"
@@ -23,8 +25,11 @@
 #include "dialogs/progressdlg.h"
 #include "dialogs/skinbutton.h"
 #include "dialogs/skincontrols.h"
-#include "editor/robotcommands.h"
+#include "editor/linkwatcher.h"
+#include "editor/robotcontroller.h"
 #include "editor/sampleprograms.h"
+#include "editor/userdialogs.h"
+#include "homefolder.h"
 #include "link/linkevents.h"
 #include "link/robotlink.h"
 #include "modalhelper.h"
@@ -45,32 +50,43 @@ std::vector<std::string> Entries(const std::string& text)
     return entries;
 }
 
-class RobotCommandsTest : public testing::Test, public IRobotHost {
+class RobotCommandsTest : public testing::Test {
 protected:
     static constexpr int kRobotPort = 3;
 
     void SetUp() override
     {
+        ASSERT_TRUE(m_home.IsValid());
+        CAppPaths::Fix();
+        CAppPaths::CreateFolders();
         CMessageBox::SetResponder([this](CMessageBox::Kind, const QString& text) {
             m_told.push_back(text);
             return false;
         });
-        for (int n = 1; n <= 10; ++n)
-            m_link.PortMap().SetDevice(n, Path("missing" + std::to_string(n)));
-        m_link.PortMap().SetDevice(kRobotPort, Robot());
-        m_link.SetComPort(kRobotPort);
         CLinkEvents events;
+        m_watcher.Install(events);
         m_commands.InstallEvents(events);
         m_link.SetEvents(std::move(events));
         CSamplePrograms::Example(m_program);
     }
     void TearDown() override { CMessageBox::SetResponder({}); }
+    // The settings file names a missing device for every port but the robot's; the
+    // controller starts on port `port`.
+    void Start(int port = kRobotPort)
+    {
+        std::string text = "[COMM]\r\nPORT=" + std::to_string(port) + "\r\n";
+        for (int n = 1; n <= 10; ++n)
+            text += "DEVICE" + std::to_string(n) + "=" +
+                (n == kRobotPort ? Robot() : Path("missing" + std::to_string(n))) + "\r\n";
+        QFile f(QString::fromStdString(CAppPaths::SettingsFile()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(text));
+        f.close();
+        m_commands.Start();
+    }
+    int StoredPort() const { return CSettings(CAppPaths::SettingsFile()).Load(); }
 
-    QWidget* DialogParent() override { return &m_window; }
-    CSettings* Settings() override { return &m_settings; }
-    void LinkChanged() override { ++m_linkChanges; }
-
-    std::string Path(const std::string& name) const { return (m_home.path() + "/").toStdString() + name; }
+    std::string Path(const std::string& name) const { return (m_scratch.path() + "/").toStdString() + name; }
     std::string Robot() const { return Path("robot"); }
     SimProcess& StartRobot(const std::vector<std::string>& extra = {})
     {
@@ -79,10 +95,11 @@ protected:
         m_sim = std::make_unique<SimProcess>(Robot(), Path("robot.log"), args);
         return *m_sim;
     }
-    // The port open and the robot heard, as the link status shows before DOWN is enabled.
+    // The controller started on the robot's port, the robot heard, as the link status
+    // shows it before DOWN is enabled.
     bool Connect()
     {
-        m_link.OpenConfiguredPort();
+        Start();
         return m_link.IsPortOpen() && m_link.WaitRobotHeard(std::chrono::seconds(5));
     }
     bool WaitTold(const QString& start, int limitMs = 60000)
@@ -96,23 +113,27 @@ protected:
     }
     std::vector<std::string> Compiled()
     {
-        CProjectFiles files(m_home.path().toStdString());
-        EXPECT_TRUE(files.SaveProjectAs(m_program, m_home.path().toStdString(), "SENT").Ok());
+        CProjectFiles files(m_scratch.path().toStdString());
+        EXPECT_TRUE(files.SaveProjectAs(m_program, m_scratch.path().toStdString(), "SENT").Ok());
         QProcess cli;
-        cli.start(QStringLiteral(TOVIK_CLI), {QStringLiteral("compile"), m_home.path() + "/SENT/SENT.rpj"});
+        cli.start(QStringLiteral(TOVIK_CLI),
+                  {QStringLiteral("compile"), m_scratch.path() + "/SENT/SENT.rpj"});
         EXPECT_TRUE(cli.waitForFinished(30000));
         return Entries(cli.readAllStandardOutput().toStdString());
     }
 
-    QTemporaryDir m_home;
+    CHomeFolder m_home;
+    QTemporaryDir m_scratch;
     QWidget m_window;
+    CWindowDialogs m_user{&m_window};
     CProgram m_program;
-    CSettings m_settings{Path("Tovik.ini")};
+    CProgressDlg m_progress;
+    // The watcher outlives the link, whose threads report to it.
+    CLinkWatcher m_watcher{m_link};
     CRobotLink m_link;
-    CRobotCommands m_commands{*this, m_link, m_program};
+    CRobotController m_commands{m_link, m_watcher, m_user, m_program, m_progress};
     std::unique_ptr<SimProcess> m_sim;
     std::vector<QString> m_told;
-    int m_linkChanges = 0;
 };
 
 TEST_F(RobotCommandsTest, DownStoresWhatTheCompilerMakesAndRunStopReachTheRobot)
@@ -122,16 +143,16 @@ TEST_F(RobotCommandsTest, DownStoresWhatTheCompilerMakesAndRunStopReachTheRobot)
     m_commands.OnDown();
     EXPECT_TRUE(m_commands.Busy());
     // The progress window shows while the window stays live.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return m_commands.Progress().Line(1) == QStringLiteral("Data Downloading..."); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_progress.isVisible(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_progress.Line(1) == QStringLiteral("Data Downloading..."); }, 20000));
     // A second DOWN meanwhile is refused.
     m_commands.OnDown();
     ASSERT_FALSE(m_told.empty());
     EXPECT_EQ(m_told.front(), QStringLiteral("Current Download..."));
     ASSERT_TRUE(WaitTold(kDownloadOk)) << (m_told.empty() ? "" : m_told.back().toStdString());
     EXPECT_FALSE(m_commands.Busy());
-    EXPECT_FALSE(m_commands.Progress().isVisible());
+    EXPECT_FALSE(m_progress.isVisible());
 
     const std::vector<std::string> image = Compiled();
     ASSERT_FALSE(image.empty());
@@ -165,11 +186,11 @@ TEST_F(RobotCommandsTest, CancelMidwayLeavesTheLinkUsable)
     ASSERT_TRUE(Connect());
     m_commands.OnDown();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE 1"); }, 30000));
-    QTest::mouseClick(m_commands.Progress().CancelButton(), Qt::LeftButton);
+    QTest::mouseClick(m_progress.CancelButton(), Qt::LeftButton);
     ASSERT_FALSE(m_told.empty());
     EXPECT_EQ(m_told.back(), QStringLiteral("DownLoad Fail !!!\r\n\r\nCancelled."));
     EXPECT_FALSE(m_commands.Busy());
-    EXPECT_FALSE(m_commands.Progress().isVisible());
+    EXPECT_FALSE(m_progress.isVisible());
     EXPECT_FALSE(m_sim->LogHas("LINK STORED"));
 
     // The robot gives the broken exchange up after a quiet spell; then DOWN works again.
@@ -183,7 +204,7 @@ TEST_F(RobotCommandsTest, CancelMidwayLeavesTheLinkUsable)
 TEST_F(RobotCommandsTest, PortSearchFindsTheRobotOnPortThreeAndStoresIt)
 {
     ASSERT_TRUE(StartRobot().Ready());
-    m_link.SetComPort(1);
+    Start(1);
     WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
         EXPECT_EQ(dialog.PortList()->currentIndex(), 0);
         EXPECT_TRUE(dialog.PortList()->itemText(2).contains(QStringLiteral("robot")));
@@ -191,25 +212,25 @@ TEST_F(RobotCommandsTest, PortSearchFindsTheRobotOnPortThreeAndStoresIt)
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
-    EXPECT_EQ(m_commands.Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_progress.isVisible(); }, 5000));
+    EXPECT_EQ(m_progress.Line(1), QStringLiteral("ComPort Auto Searching..."));
     ASSERT_TRUE(WaitTold(QStringLiteral("Comport Successfully Find!!!")));
     EXPECT_EQ(m_link.ComPort(), kRobotPort);
     EXPECT_TRUE(m_link.IsPortOpen());
-    EXPECT_FALSE(m_commands.Progress().isVisible());
-    CSettings stored(Path("Tovik.ini"));
-    EXPECT_EQ(stored.Load(), kRobotPort);
+    EXPECT_FALSE(m_progress.isVisible());
+    EXPECT_EQ(StoredPort(), kRobotPort);
 }
 
 TEST_F(RobotCommandsTest, SearchWithoutARobotFailsAndCancelEndsIt)
 {
+    Start();
     WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
         dialog.AutoSearchBox()->setChecked(true);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_commands.Progress().isVisible(); }, 5000));
-    QTest::mouseClick(m_commands.Progress().CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_progress.isVisible(); }, 5000));
+    QTest::mouseClick(m_progress.CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitTold(QStringLiteral("Comport Search Fail !!!"), 15000));
     EXPECT_EQ(m_told.size(), 1u);
     EXPECT_FALSE(m_commands.Busy());
@@ -219,14 +240,14 @@ TEST_F(RobotCommandsTest, SearchWithoutARobotFailsAndCancelEndsIt)
 TEST_F(RobotCommandsTest, PortChosenInTheDialogIsOpenedAndStored)
 {
     ASSERT_TRUE(StartRobot().Ready());
-    m_link.SetComPort(1);
+    Start(1);
     WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
         dialog.PortList()->setCurrentIndex(kRobotPort - 1);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     m_commands.OnRs232Menu(CPopupMenu::Rs232Setting);
     EXPECT_TRUE(m_link.IsPortOpen());
-    EXPECT_EQ(CSettings(Path("Tovik.ini")).Load(), kRobotPort);
+    EXPECT_EQ(StoredPort(), kRobotPort);
     EXPECT_TRUE(m_told.empty());
     // Close lets go of it; Open takes it again, an open port first closed without a word.
     m_commands.OnRs232Menu(CPopupMenu::Rs232Close);
@@ -241,13 +262,15 @@ TEST_F(RobotCommandsTest, PortChosenInTheDialogIsOpenedAndStored)
 TEST_F(RobotCommandsTest, AboutShowsTheRobotsVersionOrUnknown)
 {
     ASSERT_TRUE(StartRobot({"--version", "1A"}).Ready());
+    Start();
+    m_link.ClosePort();
     EXPECT_EQ(m_commands.RobotVersion(), QStringLiteral("026")); // opens the port itself
     WhenModal<CAboutDialog>([](CAboutDialog& about) {
         EXPECT_EQ(about.ProgramVersionText(), QStringLiteral("3.0"));
         EXPECT_EQ(about.RobotVersionText(), QStringLiteral("026"));
         QTest::mouseClick(&about, Qt::LeftButton);
     });
-    m_commands.ShowAbout(QStringLiteral("https://www.example.org/"));
+    m_commands.ShowAbout();
 
     m_sim.reset();
     m_link.ClosePort();
@@ -260,10 +283,10 @@ TEST_F(RobotCommandsTest, ClosingDuringADownloadEndsItQuietly)
     ASSERT_TRUE(Connect());
     m_commands.OnDown();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
-    m_commands.Shutdown();
+    m_commands.Closing();
     EXPECT_FALSE(m_link.IsDownloading());
     EXPECT_FALSE(m_link.HasDownloadWorker());
-    EXPECT_FALSE(m_commands.Progress().isVisible());
+    EXPECT_FALSE(m_progress.isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(m_told.empty());
 }

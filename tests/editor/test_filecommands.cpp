@@ -1,6 +1,7 @@
-// The file commands without a window: the save question's cases as a table, New, Save of an
-// unnamed program running Save As through the real dialog, Save of a named one, Open
-// through the real file dialog, and what Open does with other files.
+// The project controller's file commands with the real dialogs over a plain widget (no main
+// window): the save question's cases as a table, New, Save of an unnamed program running
+// Save As through the Save Project dialog, Save of a named one, Open through the file
+// dialog, and what Open does with other files.
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,47 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/saveprojectdlg.h"
-#include "editor/projectcommands.h"
+#include "editor/projectcontroller.h"
 #include "editor/sampleprograms.h"
+#include "editor/userdialogs.h"
 #include "modalhelper.h"
 
 namespace tovik {
 namespace {
 
-class ProjectCommandsTest : public testing::Test, public IProjectHost {
+// Open answers with the file the test chose, through the window's dialogs otherwise.
+class CChosenFile : public IUserDialogs {
+public:
+    explicit CChosenFile(QWidget* parent) : m_window(parent) {}
+    void Tell(const QString& text, QMessageBox::Icon icon) override { m_window.Tell(text, icon); }
+    bool Ask(const QString& question) override { return m_window.Ask(question); }
+    QString ChooseProjectFile(const QString& folder) override
+    {
+        return m_useDialog ? m_window.ChooseProjectFile(folder) : m_file;
+    }
+    bool ChooseSaveLocation(const QString& start, QString& folder, QString& name) override
+    {
+        return m_window.ChooseSaveLocation(start, folder, name);
+    }
+    bool ChoosePort(int& port, bool& search, const QStringList& devices) override
+    {
+        return m_window.ChoosePort(port, search, devices);
+    }
+    void ShowAbout(const QString& p, const QString& r, const QString& w) override
+    {
+        m_window.ShowAbout(p, r, w);
+    }
+
+    CWindowDialogs m_window;
+    bool m_useDialog = true;
+    QString m_file;
+};
+
+class FileCommandsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        m_project.Start(m_dir.path().toStdString());
         CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
             m_told.push_back(text);
             if (kind != CMessageBox::Kind::Question || m_answers.empty())
@@ -45,8 +76,18 @@ protected:
     }
     void TearDown() override { CMessageBox::SetResponder({}); }
 
-    QWidget* DialogParent() override { return &m_window; }
-    void ProgramReplaced() override { ++m_replaced; }
+    void Count(const CViewUpdate& update) { m_replaced += update.programReplaced ? 1 : 0; }
+    const CProjectFiles& Files() const { return m_project.Files(); }
+    // The program saved as NAME in the folder and opened from there, as a pupil's project.
+    void SavedAndOpened(const std::string& name)
+    {
+        CProjectFiles writer(Folder().toStdString());
+        ASSERT_TRUE(writer.SaveProjectAs(m_program, Folder().toStdString(), name).Ok());
+        bool opened = false;
+        m_project.OpenProjectFile(Folder() + "/" + QString::fromStdString(name + "/" + name + ".rpj"),
+                                  opened);
+        ASSERT_TRUE(opened);
+    }
 
     QString Folder() const { return m_dir.path(); }
     QString Read(const QString& path)
@@ -66,95 +107,74 @@ protected:
     QTemporaryDir m_dir;
     QWidget m_window;
     CProgram m_program;
-    CProjectFiles m_files{m_dir.path().toStdString()};
-    CProjectCommands m_commands{*this, m_program, m_files};
+    CChosenFile m_user{&m_window};
+    CProjectController m_project{m_program, m_user, [] { return false; }};
     std::vector<QString> m_told;
     std::deque<bool> m_answers;
     int m_replaced = 0;
 };
 
-struct QueryCase {
-    const char* name;
-    bool example; // START alone otherwise
-    bool modified;
-    std::deque<bool> answers;
-    bool asked;
-    bool saved;
-};
-
-class SaveQuestion : public ProjectCommandsTest, public testing::WithParamInterface<QueryCase> {};
-
-TEST_P(SaveQuestion, AskedOnlyForAChangedProgram)
+// Yes to the save question saves the program under its name (the question's other cases
+// are the controller tests').
+TEST_F(FileCommandsTest, YesToTheSaveQuestionSavesUnderTheName)
 {
-    const QueryCase& c = GetParam();
-    if (c.example)
-        CSamplePrograms::Example(m_program);
-    m_program.m_modified = c.modified;
-    ASSERT_TRUE(m_files.SaveProjectAs(m_program, Folder().toStdString(), "TEST").Ok());
-    m_program.m_modified = c.modified;
+    CSamplePrograms::Example(m_program);
+    SavedAndOpened("TEST");
+    m_program.m_modified = true;
     QFile::remove(Folder() + "/TEST/TEST.c");
-    m_answers = c.answers;
-    EXPECT_TRUE(m_commands.QuerySave(QStringLiteral("Save Current WorkSpace ?")));
-    EXPECT_EQ(!m_told.empty(), c.asked);
-    if (c.asked) {
-        EXPECT_EQ(m_told[0], QStringLiteral("Save Current WorkSpace ?"));
-    }
-    EXPECT_EQ(QFile::exists(Folder() + "/TEST/TEST.c"), c.saved);
+    m_answers = {true};
+    m_project.QuerySave(QStringLiteral("Save Current WorkSpace ?"));
+    EXPECT_EQ(m_told, std::vector<QString>{QStringLiteral("Save Current WorkSpace ?")});
+    EXPECT_TRUE(QFile::exists(Folder() + "/TEST/TEST.c"));
+    EXPECT_FALSE(m_program.m_modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveQuestion,
-                         testing::Values(QueryCase{"StartAloneModified", false, true, {true}, false, false},
-                                         QueryCase{"Unmodified", true, false, {true}, false, false},
-                                         QueryCase{"ModifiedNo", true, true, {false}, true, false},
-                                         QueryCase{"ModifiedYesSaves", true, true, {true}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ProjectCommandsTest, NewOnStartAloneAsksNothing)
+TEST_F(FileCommandsTest, NewOnStartAloneAsksNothing)
 {
     m_program.m_modified = true;
-    m_commands.OnFileMenu(CPopupMenu::FileNew);
+    Count(m_project.OnFileMenu(CPopupMenu::FileNew));
     EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_replaced, 1);
     EXPECT_EQ(m_program.ChipCount(), 1);
     EXPECT_FALSE(m_program.m_modified);
 }
 
-TEST_F(ProjectCommandsTest, NewAsksThenEmptiesAndForgetsTheName)
+TEST_F(FileCommandsTest, NewAsksThenEmptiesAndForgetsTheName)
 {
     CSamplePrograms::Example(m_program);
-    ASSERT_TRUE(m_files.SaveProjectAs(m_program, Folder().toStdString(), "TEST").Ok());
+    SavedAndOpened("TEST");
     m_program.m_modified = true;
     m_answers = {false};
-    m_commands.OnFileMenu(CPopupMenu::FileNew);
+    Count(m_project.OnFileMenu(CPopupMenu::FileNew));
     ASSERT_EQ(m_told.size(), 1u);
     EXPECT_EQ(m_told[0], QStringLiteral("Save Current WorkSpace ?"));
     EXPECT_EQ(m_program.ChipCount(), 1);
     EXPECT_TRUE(m_program.m_functions.empty());
-    EXPECT_TRUE(m_files.NeedsSaveAs());
-    EXPECT_EQ(m_files.m_projectFolder, Folder().toStdString());
+    EXPECT_TRUE(Files().NeedsSaveAs());
+    EXPECT_EQ(Files().m_projectFolder, (Folder() + "/TEST").toStdString());
 }
 
-TEST_F(ProjectCommandsTest, SaveOfAnUnnamedProgramRunsSaveAs)
+TEST_F(FileCommandsTest, SaveOfAnUnnamedProgramRunsSaveAs)
 {
     CSamplePrograms::Example(m_program);
     m_program.m_modified = true;
     AnswerSaveAs(QStringLiteral("DANCE"));
-    m_commands.OnFileMenu(CPopupMenu::FileSave);
+    Count(m_project.OnFileMenu(CPopupMenu::FileSave));
     EXPECT_TRUE(m_told.empty());
     for (const char* file : {"DANCE.rpj", "DANCE.c", "main.h", "makefile"})
         EXPECT_TRUE(QFile::exists(Folder() + "/DANCE/" + file)) << file;
-    EXPECT_EQ(m_files.m_projectName, "DANCE");
+    EXPECT_EQ(Files().m_projectName, "DANCE");
     EXPECT_FALSE(m_program.m_modified);
 
     // Named now: Save writes without asking.
     QFile::remove(Folder() + "/DANCE/DANCE.c");
     m_program.m_modified = true;
-    m_commands.OnFileMenu(CPopupMenu::FileSave);
+    Count(m_project.OnFileMenu(CPopupMenu::FileSave));
     EXPECT_TRUE(QFile::exists(Folder() + "/DANCE/DANCE.c"));
     EXPECT_FALSE(m_program.m_modified);
 }
 
-TEST_F(ProjectCommandsTest, SaveAsCancelledWritesNothing)
+TEST_F(FileCommandsTest, SaveAsCancelledWritesNothing)
 {
     CSamplePrograms::Example(m_program);
     m_program.m_modified = true;
@@ -162,30 +182,31 @@ TEST_F(ProjectCommandsTest, SaveAsCancelledWritesNothing)
         EXPECT_EQ(dialog.PathField()->text(), dialog.FolderPath());
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
-    EXPECT_FALSE(m_commands.SaveProjectAs());
+    EXPECT_FALSE(m_project.SaveProjectAs());
     EXPECT_TRUE(QDir(Folder()).isEmpty());
     EXPECT_TRUE(m_program.m_modified);
-    EXPECT_TRUE(m_files.NeedsSaveAs());
+    EXPECT_TRUE(Files().NeedsSaveAs());
 }
 
-TEST_F(ProjectCommandsTest, SaveAsStartsInTheProjectFolder)
+TEST_F(FileCommandsTest, SaveAsStartsInTheProjectFolder)
 {
     QDir(Folder()).mkdir(QStringLiteral("class"));
-    m_files.m_projectFolder = (Folder() + "/class").toStdString();
+    m_project.Start((Folder() + "/class").toStdString());
     WhenModal<CSaveProjectDlg>([this](CSaveProjectDlg& dialog) {
         EXPECT_EQ(dialog.PathField()->text(), Folder() + "/class");
         QTest::keyClicks(dialog.NameField(), QStringLiteral("ROBOT"));
         QTest::keyClick(dialog.NameField(), Qt::Key_Return);
     });
-    EXPECT_TRUE(m_commands.SaveProjectAs());
+    EXPECT_TRUE(m_project.SaveProjectAs());
     EXPECT_TRUE(QFile::exists(Folder() + "/class/ROBOT/ROBOT.rpj"));
 }
 
-TEST_F(ProjectCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
+TEST_F(FileCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
 {
     CSamplePrograms::Example(m_program);
-    ASSERT_TRUE(m_files.SaveProjectAs(m_program, Folder().toStdString(), "TEST").Ok());
-    m_files.NewProject(m_program);
+    CProjectFiles writer(Folder().toStdString());
+    ASSERT_TRUE(writer.SaveProjectAs(m_program, Folder().toStdString(), "TEST").Ok());
+    m_project.NewProject();
     WhenModal<QFileDialog>([this](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Workspace..."));
         EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Project File (*.rpj)")});
@@ -197,27 +218,26 @@ TEST_F(ProjectCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
         ASSERT_NE(buttons, nullptr);
         QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
-    EXPECT_TRUE(m_commands.OpenProject());
+    Count(m_project.OpenProject());
     EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_replaced, 1);
-    EXPECT_EQ(m_files.m_projectName, "TEST");
+    EXPECT_EQ(Files().m_projectName, "TEST");
     EXPECT_EQ(m_program.ChipCount(), 14);
     EXPECT_FALSE(m_program.m_modified);
     // The next Open starts in the project's folder.
-    EXPECT_EQ(QDir(QString::fromStdString(m_files.m_openFolder)).canonicalPath(),
+    EXPECT_EQ(QDir(QString::fromStdString(Files().m_openFolder)).canonicalPath(),
               QDir(Folder() + "/TEST").canonicalPath());
 }
 
-TEST_F(ProjectCommandsTest, OpenCancelledOrOtherFilesChangeNothing)
+TEST_F(FileCommandsTest, OpenCancelledOrOtherFilesChangeNothing)
 {
     CSamplePrograms::Example(m_program);
     m_program.m_modified = true;
-    QString chosen;
-    m_commands.SetFileChooser([&](QWidget*, const QString&) { return chosen; });
+    m_user.m_useDialog = false;
     for (QString path : {QString(), Folder() + "/TEST.RPJ", Folder() + "/notes.txt"}) {
         QFile(path).open(QIODevice::WriteOnly);
-        chosen = path;
-        EXPECT_FALSE(m_commands.OpenProject());
+        m_user.m_file = path;
+        Count(m_project.OpenProject());
     }
     EXPECT_TRUE(m_told.empty());
     EXPECT_EQ(m_replaced, 0);
@@ -225,27 +245,28 @@ TEST_F(ProjectCommandsTest, OpenCancelledOrOtherFilesChangeNothing)
     EXPECT_TRUE(m_program.m_modified);
 
     // A file that went away in between: told, and the program stays.
-    chosen = Folder() + "/GONE.rpj";
-    EXPECT_FALSE(m_commands.OpenProject());
+    m_user.m_file = Folder() + "/GONE.rpj";
+    m_project.OpenProject();
     ASSERT_EQ(m_told.size(), 1u);
-    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("File  ") + chosen)) << m_told[0].toStdString();
+    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("File  ") + m_user.m_file)) << m_told[0].toStdString();
     EXPECT_EQ(m_program.ChipCount(), 14);
 }
 
-TEST_F(ProjectCommandsTest, OpenOfABrokenFileTellsAndLeavesANewProgram)
+TEST_F(FileCommandsTest, OpenOfABrokenFileTellsAndLeavesANewProgram)
 {
     CSamplePrograms::Example(m_program);
     QFile broken(Folder() + "/BROKEN.rpj");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Not a project\r\n");
     broken.close();
-    m_commands.SetFileChooser([&](QWidget*, const QString&) { return broken.fileName(); });
-    EXPECT_FALSE(m_commands.OpenProject());
+    m_user.m_useDialog = false;
+    m_user.m_file = broken.fileName();
+    Count(m_project.OpenProject());
     ASSERT_FALSE(m_told.empty());
     EXPECT_TRUE(m_told.back().startsWith(QStringLiteral("File Loading Error !!!")))
         << m_told.back().toStdString();
     EXPECT_EQ(m_program.ChipCount(), 1);
-    EXPECT_TRUE(m_files.NeedsSaveAs());
+    EXPECT_TRUE(Files().NeedsSaveAs());
     EXPECT_EQ(m_replaced, 1);
 }
 
