@@ -68,10 +68,12 @@ constexpr const char* Misplaced = "Line %d: \"%s\" cannot stand here.";
 constexpr const char* SecondMain = "Line %d: a second MAIN section.";
 constexpr const char* BadProperty = "Line %d: a line under %s must begin with ON or OFF.";
 constexpr const char* BadCondition = "Line %d: the condition of %s cannot be read.";
+constexpr const char* BadLine = "Line %d: the %s line cannot be read.";
 constexpr const char* NoKeys = "Line %d: a REMOCON needs a \"{\" line and a KEY line.";
 constexpr const char* NoFunction = "Line %d: there is no function %s.";
 constexpr const char* BadName = "Line %d: the name %s holds more than letters and digits.";
 constexpr const char* TooManyChips = "Line %d: the program grows past %d chips.";
+constexpr const char* TooManyFunctionChips = "Line %d: the functions grow past %d chips.";
 constexpr const char* TooDeep = "Line %d: blocks sit more than %s inside each other.";
 } // namespace LoadReason
 

@@ -98,8 +98,9 @@ CProgramSnapshot CProgramSnapshot::Take(const CProgram& program)
 
 CProjectResult CProgramSnapshot::Restore(CProgram& program) const
 {
+    // The reader keeps every name as written, declared or not, so a condition whose
+    // variable was deleted comes back as it was.
     CProjectReader reader;
-    reader.m_keepNames = true;
     CProjectResult result = reader.Load(m_text, program);
     if (!result.Ok())
         return result;

@@ -180,7 +180,17 @@ int KindOfKeyword(std::string_view word)
     return -1;
 }
 
-// WHILE numbers its operators from 1 (0 is "forever"), IF from 0.
+// A number as the writer writes one: an optional minus and digits.
+bool IsNumber(std::string_view t)
+{
+    if (!t.empty() && t[0] == '-')
+        t.remove_prefix(1);
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The right side of a test or an operand: a number or a variable's name.
+bool IsOperand(std::string_view t) { return IsNumber(t) || CCIdentifier::IsPlainName(t); }
+
 // A printable form of a refused name for the message.
 std::string Printable(std::string_view name)
 {
@@ -241,11 +251,11 @@ void CProjectReader::Clear()
     m_sawMain = false;
     m_functionHeights.clear();
     m_functionHeight = 0;
+    m_templateChips = 0;
     m_consumed.clear();
     m_pos = 0;
     m_stack.clear();
     m_insert = nullptr;
-    m_fileVariables.clear();
     m_pendingMarkers.clear();
     m_function.reset();
     m_functionHead.reset();
@@ -260,7 +270,7 @@ CProjectResult CProjectReader::Load(std::string_view bytes, CProgram& program)
     m_program = &program;
     ClearAsNew(program);
     CProjectResult result;
-    bool ok = Prepare(bytes, result) && PassOne() && PassTwo(result);
+    bool ok = Prepare(bytes, result) && PassOne(result) && PassTwo(result);
     if (ok) {
         FinishProgram();
     } else {
@@ -321,12 +331,6 @@ bool CProjectReader::Prepare(std::string_view bytes, CProjectResult& result)
         return false;
     }
     m_consumed.assign(m_lines.size(), 0);
-    for (const std::string& line : m_lines)
-        if (FirstWord(line) == "VAR") {
-            std::string_view name = Word(Split(Rest(line)), 0);
-            if (CCIdentifier::IsPlainName(name))
-                m_fileVariables.emplace(name);
-        }
     return true;
 }
 
@@ -350,13 +354,6 @@ int CProjectReader::BlocksOpen() const
     for (auto it = m_stack.rbegin(); it != m_stack.rend() && *it != m_floatingMarker.get(); ++it)
         open += Kind::IsClosingMarker((*it)->m_kind) ? 1 : 0;
     return open;
-}
-
-bool CProjectReader::IsKnown(std::string_view name) const
-{
-    if (m_keepNames)
-        return CCIdentifier::IsPlainName(name) && !(name[0] >= '0' && name[0] <= '9');
-    return !name.empty() && m_fileVariables.contains(std::string(name));
 }
 
 std::string_view CProjectReader::NextLine()
@@ -411,7 +408,7 @@ void CProjectReader::FinishFunction()
     m_function.reset();
 }
 
-bool CProjectReader::PassOne()
+bool CProjectReader::PassOne(CProjectResult& result)
 {
     m_passOne = true;
     StartFunction({});
@@ -436,6 +433,15 @@ bool CProjectReader::PassOne()
             ElseLine();
             m_function->m_template.push_back(CChipFactory::Create(Kind::ElseMark));
         } else if (!ReadChipLine(first, line)) {
+            return false;
+        }
+        // Functions nobody calls hold chips too; together they stay within the program's
+        // limit, so every program read saves within the file limit.
+        if (m_templateChips > kMaxLoadedChips) {
+            char text[128];
+            std::snprintf(text, sizeof text, Msg::TooManyChips, m_templateChips);
+            result.messages.push_back(text);
+            m_reason = Format(Msg::LoadReason::TooManyFunctionChips, m_lineNumbers[m_pos], kMaxLoadedChips);
             return false;
         }
     }
@@ -558,6 +564,7 @@ CChip* CProjectReader::Make(int kind)
     CChip* marker = pair.marker.get();
     LinkAfterInsertion(chip);
     if (m_passOne) {
+        m_templateChips += marker != nullptr ? 2 : 1;
         m_function->m_template.push_back(std::move(pair.chip));
         if (marker != nullptr)
             m_pendingMarkers.push_back(std::move(pair.marker));
@@ -714,38 +721,26 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         return true;
     }
     case Kind::Calculate: {
+        // Nothing, or "RESULT = OPERAND OPERATOR OPERAND" whole: a save writes back what
+        // was read. Names stay names even when no VAR chip declares them.
         auto& c = static_cast<CCalculateChip&>(chip);
-        std::string_view result = Word(w, 0);
-        if (IsKnown(result))
-            c.m_resultVar = result;
-        if (result.empty())
+        if (rest.empty())
             return true;
-        std::string_view op1 = Word(w, 2);
-        if (op1.empty()) {
-            c.m_operand1Kind = COperand::None;
-            return true;
-        }
-        if (IsKnown(op1)) {
-            c.m_operand1Kind = COperand::Variable;
-            c.m_operand1Var = op1;
-        } else {
-            c.m_operand1Kind = COperand::Constant;
-            c.m_operand1Value = static_cast<int8_t>(ToInt(op1));
-        }
-        if (std::optional<CArith> op = ArithFromWord(Word(w, 3)))
-            c.m_operator = *op;
-        std::string_view op2 = Word(w, 4);
-        if (op2.empty()) {
-            c.m_operand2Kind = COperand::None;
-            return true;
-        }
-        c.m_operand2Var = op2;
-        if (IsKnown(op2)) {
-            c.m_operand2Kind = COperand::Variable;
-        } else {
-            c.m_operand2Kind = COperand::Constant;
-            c.m_operand2Value = static_cast<int8_t>(ToInt(op2));
-        }
+        std::optional<CArith> op = ArithFromWord(Word(w, 3));
+        if (w.size() != 5 || !CCIdentifier::IsPlainName(w[0]) || w[1] != "=" || !op || !IsOperand(w[2]) ||
+            !IsOperand(w[4]))
+            return Refuse(Msg::LoadReason::BadLine, "CALCULATE");
+        c.m_resultVar = w[0];
+        c.m_operator = *op;
+        c.m_operand1Kind = IsNumber(w[2]) ? COperand::Constant : COperand::Variable;
+        if (c.m_operand1Kind == COperand::Constant)
+            c.m_operand1Value = static_cast<int8_t>(ToInt(w[2]));
+        else
+            c.m_operand1Var = w[2];
+        c.m_operand2Var = w[4];
+        c.m_operand2Kind = IsNumber(w[4]) ? COperand::Constant : COperand::Variable;
+        if (c.m_operand2Kind == COperand::Constant)
+            c.m_operand2Value = static_cast<int8_t>(ToInt(w[4]));
         return true;
     }
     case Kind::Delay: {
@@ -757,41 +752,7 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
     case Kind::Break: return true;
     case Kind::Loop: static_cast<CLoopChip&>(chip).m_count = static_cast<uint8_t>(ToInt(rest)); return true;
     case Kind::While:
-    case Kind::If: {
-        const bool isIf = chip.m_kind == Kind::If;
-        CCondition& c =
-            isIf ? static_cast<CIfChip&>(chip).m_condition : static_cast<CWhileChip&>(chip).m_condition;
-        std::string_view w0 = Word(w, 0);
-        if (isIf) {
-            auto& f = static_cast<CIfChip&>(chip);
-            if (w0 == "(INPUT_PORT") {
-                int n = ToInt(DropLast(Word(w, 1)));
-                if (n >= 1 && n <= 7) {
-                    f.m_portMask = static_cast<uint8_t>(1u << (n - 1));
-                    f.m_useVariable = 0;
-                }
-                return true;
-            }
-            if (!w0.empty())
-                f.m_useVariable = 1;
-        }
-        if (w0.empty())
-            return true;
-        std::string_view var = DropFirst(w0);
-        if (!IsKnown(var))
-            return true;
-        std::string_view right = DropLast(Word(w, 2));
-        const bool rightIsVar = IsKnown(right);
-        c.m_var = var;
-        // Any other word, the infinity sign included, leaves the comparison as it was.
-        if (std::optional<CCompare> compare = CompareFromWord(Word(w, 1)))
-            c.m_compare = *compare;
-        c.m_rightKind = rightIsVar ? COperand::Variable : COperand::Constant;
-        c.m_rightVar = right;
-        if (!rightIsVar)
-            c.m_rightValue = static_cast<int8_t>(ToInt(right));
-        return true;
-    }
+    case Kind::If: return ReadCondition(chip, rest);
     case Kind::Remocon: {
         auto& r = static_cast<CRemoconChip&>(chip);
         int n = ToInt(DropLast(Word(w, 1)));
@@ -836,6 +797,52 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
     }
 }
 
+// A condition is read whole or the load fails, so a save writes back what was read:
+// nothing (WHILE for ever; IF with no variable chosen yet, which the writer writes as a
+// bare IF too), "(INPUT_PORT n)" with n 1..7 for IF, or "(NAME OP RIGHT)". NAME stays even
+// when no VAR chip declares it: dropping it would turn the test into another one.
+bool CProjectReader::ReadCondition(CChip& chip, std::string_view rest)
+{
+    const bool isIf = chip.m_kind == Kind::If;
+    const char* keyword = isIf ? "IF" : "WHILE";
+    CCondition& c =
+        isIf ? static_cast<CIfChip&>(chip).m_condition : static_cast<CWhileChip&>(chip).m_condition;
+    Words w = Split(rest);
+    if (rest.empty()) {
+        if (isIf)
+            static_cast<CIfChip&>(chip).m_useVariable = 1;
+        return true;
+    }
+    auto closed = [](std::string_view word) { return word.size() >= 2 && word.back() == ')'; };
+    if (isIf && w[0] == "(INPUT_PORT") {
+        int n = ToInt(DropLast(Word(w, 1)));
+        if (w.size() != 2 || !closed(w[1]) || n < 1 || n > 7)
+            return Refuse(Msg::LoadReason::BadCondition, keyword);
+        auto& f = static_cast<CIfChip&>(chip);
+        f.m_portMask = static_cast<uint8_t>(1u << (n - 1));
+        f.m_useVariable = 0;
+        return true;
+    }
+    if (w.size() != 3 || w[0].size() < 2 || w[0][0] != '(' || !closed(w[2]))
+        return Refuse(Msg::LoadReason::BadCondition, keyword);
+    std::string_view var = DropFirst(w[0]);
+    std::string_view right = DropLast(w[2]);
+    std::optional<CCompare> compare = CompareFromWord(w[1]);
+    if (!compare && !isIf && w[1] == "\xA1\xC4") // WHILE's infinity sign
+        compare = CCompare::Forever;
+    if (!CCIdentifier::IsPlainName(var) || !compare || !IsOperand(right))
+        return Refuse(Msg::LoadReason::BadCondition, keyword);
+    if (isIf)
+        static_cast<CIfChip&>(chip).m_useVariable = 1;
+    c.m_var = var;
+    c.m_compare = *compare;
+    c.m_rightKind = IsNumber(right) ? COperand::Constant : COperand::Variable;
+    c.m_rightVar = right;
+    if (c.m_rightKind == COperand::Constant)
+        c.m_rightValue = static_cast<int8_t>(ToInt(right));
+    return true;
+}
+
 // ---- after pass 2 ----
 
 void CProjectReader::FinishProgram()
@@ -850,44 +857,9 @@ void CProjectReader::FinishProgram()
         if (chip.get() != program.m_startChip && chip->m_prev == nullptr)
             chip->PlaceAt(chip->m_rect.left, chip->m_rect.top);
 
+    // Variable names stay as read, declared or not: the download's check names the ones
+    // no VAR chip declares, and a save writes them back.
     program.RebuildVariables();
-    if (m_keepNames) {
-        program.m_modified = false;
-        return;
-    }
-    auto known = [&](const std::string& name) {
-        for (const CVariable& v : program.m_variables)
-            if (v.m_name == name)
-                return true;
-        return false;
-    };
-    auto fixCondition = [&](CCondition& c) {
-        if (c.m_var.empty())
-            return;
-        if (!known(c.m_var))
-            c.m_var.clear();
-        if (!known(c.m_rightVar)) {
-            c.m_rightKind = COperand::Constant;
-            c.m_rightValue = static_cast<int8_t>(ToInt(c.m_rightVar));
-        }
-    };
-    for (const auto& chip : program.m_chips) {
-        if (chip->m_kind == Kind::If) {
-            fixCondition(static_cast<CIfChip&>(*chip).m_condition);
-        } else if (chip->m_kind == Kind::While) {
-            fixCondition(static_cast<CWhileChip&>(*chip).m_condition);
-        } else if (chip->m_kind == Kind::Calculate) {
-            auto& c = static_cast<CCalculateChip&>(*chip);
-            if (!c.m_operand1Var.empty() && !known(c.m_operand1Var)) {
-                c.m_operand1Kind = COperand::Constant;
-                c.m_operand1Value = static_cast<int8_t>(ToInt(c.m_operand1Var));
-            }
-            if (!c.m_operand2Var.empty() && !known(c.m_operand2Var)) {
-                c.m_operand2Kind = COperand::Constant;
-                c.m_operand2Value = static_cast<int8_t>(ToInt(c.m_operand2Var));
-            }
-        }
-    }
     program.m_modified = false;
 }
 

@@ -8,15 +8,16 @@
 // A failed load leaves the program as after New. The reader owns nothing after Load
 // returns: template chips belong to their function records, the rest to the program.
 //
-// Variable names are resolved against every VAR chip of the file, not only the ones read
-// before them, so conditions and operands inside functions and before their VAR chip
-// survive a save and a load. Function and variable names must be letters and digits;
-// a file with any other name is refused, as it is outside input on its way to C.
+// What a save writes, the reader reads back to the same program: variable names stay
+// names whether a VAR chip declares them or not (the download's check names the ones
+// none declares), conditions and calculations are read whole or the load fails naming
+// the line, and blocks nest at most CProgram::kMaxNesting deep. Function and variable
+// names must be letters and digits; a file with any other name is refused, as it is
+// outside input on its way to C. Every failure says why in CProjectResult::reason.
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "functionrecord.h"
@@ -39,11 +40,6 @@ public:
     // grow past kMaxChips, so neither does the reader.
     static constexpr int kMaxLoadedChips = CProgram::kMaxChips;
 
-    // The text is one this program wrote itself a moment ago (an undo step, a recovery
-    // copy): every name stands as written, whether or not a VAR chip declares it, so a
-    // condition whose variable was deleted comes back as it was.
-    bool m_keepNames = false;
-
     // Replaces the program by the one in `bytes`, the whole file. The messages are the
     // reader's own; the caller adds "File Loading Error !!!" to a failure.
     CProjectResult Load(std::string_view bytes, CProgram& program);
@@ -59,13 +55,14 @@ public:
 
 private:
     bool Prepare(std::string_view bytes, CProjectResult& result);
-    bool PassOne();
+    bool PassOne(CProjectResult& result);
     bool PassTwo(CProjectResult& result);
     void FinishProgram();
 
     // One line of either pass; false fails the load.
     bool ReadChipLine(std::string_view first, std::string_view line);
     bool ReadProperties(CChip& chip, std::string_view line);
+    bool ReadCondition(CChip& chip, std::string_view rest);
     void CloseBrace();
     void ElseLine();
     bool CallLine(std::string_view line);
@@ -79,7 +76,6 @@ private:
     int BlocksOpen() const;
     CChip* Make(int kind);
     void LinkAfterInsertion(CChip* chip);
-    bool IsKnown(std::string_view name) const;
     std::string_view NextLine();
     std::string_view PeekLine() const;
 
@@ -97,11 +93,11 @@ private:
     // Per function of m_program->m_functions: the deepest nesting of blocks in it.
     std::vector<int> m_functionHeights;
     int m_functionHeight = 0;
+    int m_templateChips = 0; // chips of every function template read so far
     std::vector<char> m_consumed; // lines a PARTS line has taken over
     size_t m_pos = 0;
     std::vector<CChip*> m_stack;
     CChip* m_insert = nullptr;
-    std::unordered_set<std::string> m_fileVariables;
     std::string m_badName;
 
     // Pass 1: the function being read, the head its first chip hangs from, and closing

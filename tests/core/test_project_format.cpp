@@ -203,6 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
             nullptr, "Line 8: \"FONT_DATA\" is not a word of a Tovik project."},
         RefusedCase{"position outside parts", ProjectText({"MAIN", "{", "POSITION 1 2", "}"}), nullptr,
                     "Line 5: \"POSITION\" cannot stand here."},
+        RefusedCase{"if port 8",
+                    ProjectText({"MAIN", "{", "IF (INPUT_PORT 08)", "{", "}", "ELSE", "{", "}", "}"}),
+                    nullptr, "Line 5: the condition of IF cannot be read."},
+        RefusedCase{"if misspelt port",
+                    ProjectText({"MAIN", "{", "IF (INPUT_POT 01)", "{", "}", "ELSE", "{", "}", "}"}), nullptr,
+                    "Line 5: the condition of IF cannot be read."},
+        RefusedCase{"if port without number",
+                    ProjectText({"MAIN", "{", "IF (INPUT_PORT)", "{", "}", "ELSE", "{", "}", "}"}), nullptr,
+                    "Line 5: the condition of IF cannot be read."},
+        RefusedCase{"if without right side",
+                    ProjectText({"MAIN", "{", "VAR    A = 1", "IF (A", "{", "}", "ELSE", "{", "}", "}"}),
+                    nullptr, "Line 6: the condition of IF cannot be read."},
+        RefusedCase{"calculate without operand", ProjectText({"MAIN", "{", "CALCULATE    A = 1 +", "}"}),
+                    nullptr, "Line 5: the CALCULATE line cannot be read."},
+        RefusedCase{"calculate unknown operator", ProjectText({"MAIN", "{", "CALCULATE    A = 1 % 2", "}"}),
+                    nullptr, "Line 5: the CALCULATE line cannot be read."},
+        RefusedCase{"while unknown operator", ProjectText({"MAIN", "{", "WHILE    (A =< 1)", "{", "}", "}"}),
+                    nullptr, "Line 5: the condition of WHILE cannot be read."},
         RefusedCase{"rand keyword", ProjectText({"MAIN", "{", "RAND (INPUT_PORT 05) ON", "{", "}", "}"}),
                     nullptr, "Line 5: the condition of RAND cannot be read."},
         RefusedCase{"variable name", ProjectText({"MAIN", "{", "VAR    A;B = 1", "}"}),
@@ -250,6 +268,27 @@ TEST(ProjectFormat, CallsCountTheirCopiesTowardTheLimit)
     EXPECT_FALSE(r.Ok());
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_EQ(r.messages[0], "Too Many Chips Count !\r\n\r\nNow Chips : 2605");
+}
+
+TEST(ProjectFormat, FunctionsHoldNoMoreChipsThanAProgram)
+{
+    // Functions nobody calls count too: every program read must save within the file limit.
+    std::vector<std::string> body;
+    for (int f = 0; f < 3; ++f) {
+        body.insert(body.end(), {"FUNCTION    F" + std::to_string(f), "{"});
+        for (int i = 0; i < 833; ++i)
+            body.push_back("BREAK");
+        body.push_back("}");
+    }
+    body.insert(body.end(), {"MAIN", "{", "}"});
+    CProgram program;
+    ASSERT_TRUE(LoadText(ProjectText(body), program).Ok()); // 2,499 chips
+    body.insert(body.begin() + 3, "BREAK");
+    body.insert(body.begin() + 3, "BREAK");
+    CProjectResult r = LoadText(ProjectText(body), program);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Too Many Chips Count !\r\n\r\nNow Chips : 2501"});
+    EXPECT_EQ(r.reason, "Line 2511: the functions grow past 2500 chips.");
 }
 
 TEST(ProjectFormat, NamesComeBackInUpperCase)
@@ -340,9 +379,6 @@ INSTANTIATE_TEST_SUITE_P(
         ChipLineCase{"delay_wraps", {"    DELAY       30"}, {"    DELAY       4.4"}},
         ChipLineCase{
             "if_port5", {"    IF (INPUT_PORT 05)", "    {", "    }", "    else", "    {", "    }"}, {}},
-        ChipLineCase{"if_port8_keeps_port1",
-                     {"    IF (INPUT_PORT 08)", "    {", "    }", "    else", "    {", "    }"},
-                     {"    IF (INPUT_PORT 01)", "    {", "    }", "    else", "    {", "    }"}},
         ChipLineCase{"if_else_only",
                      {"    IF (INPUT_PORT 02)", "    {", "    }", "    else", "    {", "        BREAK",
                       "        VOICE    3", "    }"},
@@ -388,7 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChipLineCase{"calc_constants",
                      {"    VAR    A = 1", "    CALCULATE    A = -3 * 4", "    CALCULATE    A = A / A"},
                      {}},
-        ChipLineCase{"calc_unknown_result", {"    CALCULATE    Q = 1 + 2"}, {"    CALCULATE"}},
+        // Once read as a bare CALCULATE: the save dropped what the chip did.
+        ChipLineCase{"calc_unknown_result", {"    CALCULATE    Q = 1 + 2"}, {}},
+        ChipLineCase{"calc_unknown_operands", {"    CALCULATE    Q = R / S"}, {}},
         ChipLineCase{"while_forever_keeps_sign",
                      {"    VAR    A = 1", "    WHILE    (A \xA1\xC4 5)", "    {", "    }"},
                      {}},
@@ -400,9 +438,15 @@ INSTANTIATE_TEST_SUITE_P(
             "if_variable",
             {"    VAR    A = 1", "    IF    (A <= 7)", "    {", "    }", "    else", "    {", "    }"},
             {}},
+        // Once a save turned this into a bare IF, which read back as a test of port 1.
         ChipLineCase{"if_unknown_variable",
                      {"    IF    (Z == 1)", "    {", "    }", "    else", "    {", "    }"},
-                     {"    IF", "    {", "    }", "    else", "    {", "    }"}}),
+                     {}},
+        ChipLineCase{"if_without_variable", {"    IF", "    {", "    }", "    else", "    {", "    }"}, {}},
+        ChipLineCase{"while_unknown_variable", {"    WHILE    (Z > -3)", "    {", "    }"}, {}},
+        ChipLineCase{"while_infinity_sign",
+                     {"    VAR    A = 1", "    WHILE    (A \xA1\xC4 A)", "    {", "    }"},
+                     {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ProjectFormat, IfWithTwoMaskBitsIsWrittenWithoutCondition)
@@ -414,15 +458,20 @@ TEST(ProjectFormat, IfWithTwoMaskBitsIsWrittenWithoutCondition)
     program.Adopt(std::move(pair.marker));
     program.m_startChip->InsertChain(ifChip, 0);
     EXPECT_EQ(SavedBody(program)[2], "    IF");
+    // A bare IF is what the writer writes for a variable test with no variable chosen, and
+    // it reads back as that, so it saves as it was.
     CProgram back;
     ASSERT_TRUE(LoadText(SaveTexts(program).project, back).Ok());
-    EXPECT_EQ(static_cast<CIfChip*>(Main(back, 1))->m_portMask, 1);
+    const auto& read = static_cast<const CIfChip&>(*Main(back, 1));
+    EXPECT_EQ(read.m_useVariable, 1);
+    EXPECT_EQ(read.m_condition.m_var, "");
+    EXPECT_EQ(SaveTexts(back).project, SaveTexts(program).project);
 }
 
 TEST(ProjectFormat, VariablesResolveAgainstEveryVarChipOfTheFile)
 {
     // A function and a chip before the VAR chip both keep their variables; a name that no
-    // VAR chip declares is dropped.
+    // VAR chip declares stays too: dropping it would make the loop run for ever.
     CProgram program;
     ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "WHILE    (CN < 10)", "{", "}", "}", "MAIN",
                                       "{", "WHILE    (CN == LM)", "{", "}", "WHILE    (NO == 1)", "{", "}",
@@ -437,8 +486,8 @@ TEST(ProjectFormat, VariablesResolveAgainstEveryVarChipOfTheFile)
     EXPECT_EQ(forward.m_condition.m_rightKind, COperand::Variable);
     EXPECT_EQ(forward.m_condition.m_rightVar, "LM");
     const auto& unknown = static_cast<const CWhileChip&>(*Main(program, 3));
-    EXPECT_EQ(unknown.m_condition.m_var, "");
-    EXPECT_EQ(unknown.m_condition.m_compare, CCompare::Forever);
+    EXPECT_EQ(unknown.m_condition.m_var, "NO");
+    EXPECT_EQ(unknown.m_condition.m_compare, CCompare::Equal);
 }
 
 TEST(ProjectFormat, ConstantRightSideKeepsItsWord)
@@ -458,17 +507,22 @@ TEST(ProjectFormat, ConstantRightSideKeepsItsWord)
     EXPECT_EQ(w.m_condition.m_rightVar, "5");
 }
 
-TEST(ProjectFormat, FixUpDropsVariablesOnlyAnUncalledFunctionDeclares)
+TEST(ProjectFormat, NamesOnlyAnUncalledFunctionDeclaresStayNames)
 {
+    // Q is declared by no VAR chip of the program: it stays a name (the download's check
+    // reports it) instead of silently becoming the number 0.
     CProgram program;
     ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    SPARE", "{", "VAR    Q = 1", "}", "MAIN", "{",
                                       "CALCULATE    Q = Q + 2", "}"}),
                          program)
                     .Ok());
     const auto& c = static_cast<const CCalculateChip&>(*Main(program, 1));
-    EXPECT_EQ(c.m_operand1Kind, COperand::Constant);
+    EXPECT_EQ(c.m_resultVar, "Q");
+    EXPECT_EQ(c.m_operand1Kind, COperand::Variable);
+    EXPECT_EQ(c.m_operand1Var, "Q");
     EXPECT_EQ(c.m_operand2Kind, COperand::Constant);
     EXPECT_EQ(c.m_operand2Value, 2);
+    EXPECT_TRUE(program.m_variables.empty());
 }
 
 TEST(ProjectFormat, DuplicateFunctionIsWrittenOnce)
