@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_set>
 
 #include "hex.h"
@@ -106,7 +107,7 @@ constexpr std::array kLanguageAndRuntime = {
 
 // Macros of avr-libc for the ATmega8 (avr/io.h, avr/interrupt.h, stdlib.h, inttypes) and of
 // avr-gcc itself whose names are plain letters and digits, as avr-libc 2.0 defines them.
-constexpr std::array kAvrMacros = {
+constexpr const char* kAvrMacros[] = {
     "ACBG",   "ACD",    "ACI",     "ACIC",   "ACIE",       "ACIS0",   "ACIS1",    "ACME",     "ACO",
     "ACSR",   "ADC",    "ADCH",    "ADCL",   "ADCSR",      "ADCSRA",  "ADCW",     "ADEN",     "ADFR",
     "ADIE",   "ADIF",   "ADLAR",   "ADMUX",  "ADPS0",      "ADPS1",   "ADPS2",    "ADSC",     "AS2",
@@ -155,7 +156,7 @@ bool IsListed(std::string_view name)
 {
     static const std::unordered_set<std::string_view> names = [] {
         std::unordered_set<std::string_view> set(kLanguageAndRuntime.begin(), kLanguageAndRuntime.end());
-        set.insert(kAvrMacros.begin(), kAvrMacros.end());
+        set.insert(std::begin(kAvrMacros), std::end(kAvrMacros));
         return set;
     }();
     return names.contains(name);
