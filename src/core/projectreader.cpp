@@ -202,34 +202,40 @@ std::string Printable(std::string_view name)
 
 } // namespace
 
-int32_t CProjectReader::ToIntWithin(std::string_view text, int32_t limit)
+namespace {
+
+// The C library's number rule: blanks, a sign, the leading digits, each digit handed to
+// `add` (value so far, digit) for the caller's way of growing the value.
+template <typename Value, typename Add> Value ParseLeading(std::string_view text, bool& negative, Add add)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
-    bool negative = false;
+    negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    int64_t value = 0;
+    Value value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), limit);
+        value = add(value, text[i] - '0');
+    return value;
+}
+
+} // namespace
+
+int32_t CProjectReader::ToIntWithin(std::string_view text, int32_t limit)
+{
+    bool negative = false;
+    int64_t value = ParseLeading<int64_t>(
+        text, negative, [&](int64_t v, int digit) { return std::min<int64_t>(v * 10 + digit, limit); });
     return static_cast<int32_t>(negative ? -value : value);
 }
 
 int32_t CProjectReader::ToInt(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    if (negative)
-        value = 0u - value;
-    return static_cast<int32_t>(value);
+    uint32_t value = ParseLeading<uint32_t>(
+        text, negative, [](uint32_t v, int digit) { return v * 10u + static_cast<uint32_t>(digit); });
+    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 void CProjectReader::ClearAsNew(CProgram& program)

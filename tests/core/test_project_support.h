@@ -39,19 +39,24 @@ inline CProjectTexts SaveTexts(const CProgram& program)
     return writer.Write(program);
 }
 
-// The body lines of the project file a save writes (everything after the version line).
-inline std::vector<std::string> SavedBody(const CProgram& program)
+// The pieces of a text between CR LF pairs.
+inline std::vector<std::string> CrLfLines(const std::string& text)
 {
-    std::string text = SaveTexts(program).project;
     std::vector<std::string> lines;
     size_t from = 0;
     while (true) {
         size_t at = text.find("\r\n", from);
         lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos)
-            break;
+            return lines;
         from = at + 2;
     }
+}
+
+// The body lines of the project file a save writes (everything after the version line).
+inline std::vector<std::string> SavedBody(const CProgram& program)
+{
+    std::vector<std::string> lines = CrLfLines(SaveTexts(program).project);
     lines.erase(lines.begin(), lines.begin() + 2);
     return lines;
 }

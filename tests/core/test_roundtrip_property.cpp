@@ -171,6 +171,18 @@ void EditRandomly(CProgram& program, std::mt19937& rng, int steps)
         const CRect& r = anyChip()->m_rect;
         return {(r.left + r.right) / 2 + n(-30, 30), r.top + n(10, 50)};
     };
+    auto pick = [&](const CChip* chip) {
+        const CRect& r = chip->m_rect;
+        return editor.ClickCanvas({(r.left + r.right) / 2, (r.top + r.bottom) / 2}).what ==
+            CCanvasHit::Picked;
+    };
+    // A refused drop gives the chip up, as a pupil would after the message.
+    auto carryAndDrop = [&] {
+        CPoint p = anyPoint();
+        editor.MoveCarried(p);
+        if (editor.Drop(p).outcome != CEditResult::Done)
+            editor.CancelCarry();
+    };
     int functions = 0;
     for (int step = 0; step < steps; ++step) {
         switch (n(0, 9)) {
@@ -186,32 +198,17 @@ void EditRandomly(CProgram& program, std::mt19937& rng, int steps)
             } else if (n(0, 5) == 0 && !program.m_functions.empty()) {
                 code = 1002 + n(0, static_cast<int>(program.m_functions.size()) - 1);
             }
-            if (editor.CreateFromPalette(code, anyPoint(), name).outcome != CEditResult::Done)
-                break;
-            CPoint p = anyPoint();
-            editor.MoveCarried(p);
-            if (editor.Drop(p).outcome != CEditResult::Done)
-                editor.CancelCarry();
+            if (editor.CreateFromPalette(code, anyPoint(), name).outcome == CEditResult::Done)
+                carryAndDrop();
             break;
         }
-        case 4: {
-            const CRect& r = anyChip()->m_rect;
-            if (editor.ClickCanvas({(r.left + r.right) / 2, (r.top + r.bottom) / 2}).what !=
-                CCanvasHit::Picked)
-                break;
-            CPoint p = anyPoint();
-            editor.MoveCarried(p);
-            if (editor.Drop(p).outcome != CEditResult::Done)
-                editor.CancelCarry();
+        case 4:
+            if (pick(anyChip()))
+                carryAndDrop();
             break;
-        }
         case 5: {
             CChip* chip = anyChip();
-            if (chip == program.m_startChip || n(0, 2) != 0)
-                break;
-            const CRect& r = chip->m_rect;
-            if (editor.ClickCanvas({(r.left + r.right) / 2, (r.top + r.bottom) / 2}).what !=
-                CCanvasHit::Picked)
+            if (chip == program.m_startChip || n(0, 2) != 0 || !pick(chip))
                 break;
             CEditResult trashed = editor.Trash();
             if (trashed.askDeleteFunction && n(0, 1))
@@ -292,23 +289,10 @@ const char* const kTokens[] = {"0",          "-1",          "1",           "7", 
                                "2147483647", "99999999999", "(A",          "A)",  "==", "\xA1\xC4", "B",
                                "",           "  ",          "(INPUT_PORT", "01)", "ON", "OFF"};
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t from = 0;
-    while (true) {
-        size_t at = text.find("\r\n", from);
-        lines.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return lines;
-        from = at + 2;
-    }
-}
-
 std::string Mutate(const std::string& text, std::mt19937& rng)
 {
     auto n = [&](size_t high) { return std::uniform_int_distribution<size_t>(0, high)(rng); };
-    std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> lines = CrLfLines(text);
     for (size_t edits = 1 + n(3); edits > 0; --edits) {
         size_t at = 2 + n(lines.size() > 2 ? lines.size() - 3 : 0);
         if (at >= lines.size())

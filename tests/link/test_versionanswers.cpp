@@ -33,12 +33,8 @@ private:
     {
         auto lastIdle = std::chrono::steady_clock::now();
         while (!m_stop.load()) {
-            pollfd pfd{m_pty.Master(), POLLIN, 0};
-            if (poll(&pfd, 1, 10) > 0) {
-                uint8_t buffer[64];
-                if (read(m_pty.Master(), buffer, sizeof buffer) > 0 && !m_reply.empty())
-                    m_pty.Send(m_reply);
-            }
+            if (!m_pty.Receive(1, std::chrono::milliseconds(10)).empty() && !m_reply.empty())
+                m_pty.Send(m_reply);
             if (!m_idle.empty() &&
                 std::chrono::steady_clock::now() - lastIdle > std::chrono::milliseconds(50)) {
                 m_pty.Send(m_idle);
