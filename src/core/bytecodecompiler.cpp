@@ -1,5 +1,6 @@
 #include "bytecodecompiler.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
@@ -98,7 +99,7 @@ CCheckResult CBytecodeCompiler::CheckProgram(const CProgram& program) const
     return result;
 }
 
-bool CBytecodeCompiler::CheckVariableUse(const CProgram& program) const
+std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program) const
 {
     auto known = [&](const std::string& name) {
         for (const CVariable& v : program.m_variables)
@@ -106,37 +107,59 @@ bool CBytecodeCompiler::CheckVariableUse(const CProgram& program) const
                 return true;
         return false;
     };
+    std::string problem;
+    // The first name of `names` that is no variable: what the message names.
+    auto check = [&](const char* kind, std::initializer_list<const std::string*> names) {
+        for (const std::string* name : names) {
+            if (known(*name))
+                continue;
+            char text[256];
+            if (name->empty())
+                std::snprintf(text, sizeof text, Msg::UndefinedReason::NoneChosen, kind);
+            else
+                std::snprintf(text, sizeof text, Msg::UndefinedReason::NotDeclared,
+                              name->substr(0, 200).c_str());
+            problem = text;
+            return false;
+        }
+        return true;
+    };
     // WHILE and IF share the rule once their test is known to use variables.
-    auto testOk = [&](const CCondition& c) {
-        return known(c.m_var) && (!c.RightIsVariable() || known(c.m_rightVar));
+    auto testOk = [&](const char* kind, const CCondition& c) {
+        return c.RightIsVariable() ? check(kind, {&c.m_var, &c.m_rightVar}) : check(kind, {&c.m_var});
     };
     for (const auto& owned : program.m_chips) {
         const CChip* chip = owned.get();
         switch (chip->m_kind) {
         case Kind::Calculate: {
             const auto& c = static_cast<const CCalculateChip&>(*chip);
-            if (c.m_operand1Kind == COperand::Variable && !known(c.m_operand1Var))
-                return false;
-            if (c.m_operand2Kind == COperand::Variable && !known(c.m_operand2Var))
-                return false;
+            if (c.m_operand1Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand1Var}))
+                return problem;
+            if (c.m_operand2Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand2Var}))
+                return problem;
             break;
         }
         case Kind::While: {
             const auto& w = static_cast<const CWhileChip&>(*chip);
-            if (w.m_condition.m_compare != CCompare::Forever && !testOk(w.m_condition))
-                return false;
+            if (w.m_condition.m_compare != CCompare::Forever && !testOk("WHILE", w.m_condition))
+                return problem;
             break;
         }
         case Kind::If: {
             const auto& f = static_cast<const CIfChip&>(*chip);
-            if (f.m_useVariable != 0 && !testOk(f.m_condition))
-                return false;
+            if (f.m_useVariable != 0 && !testOk("IF", f.m_condition))
+                return problem;
             break;
         }
         default: break;
         }
     }
-    return true;
+    return {};
+}
+
+bool CBytecodeCompiler::CheckVariableUse(const CProgram& program) const
+{
+    return VariableUseProblem(program).empty();
 }
 
 CCheckResult CBytecodeCompiler::CheckForDownload(CProgram& program) const
@@ -146,8 +169,8 @@ CCheckResult CBytecodeCompiler::CheckForDownload(CProgram& program) const
         return result;
     if (!program.RebuildVariables())
         result.m_message = Msg::VariableDefine;
-    else if (!CheckVariableUse(program))
-        result.m_message = Msg::UndefinedVariable;
+    else if (std::string problem = VariableUseProblem(program); !problem.empty())
+        result.m_message = std::string(Msg::UndefinedVariable) + "\r\n\r\n" + problem;
     if (!result.Ok())
         result.m_chipCount = 0;
     return result;

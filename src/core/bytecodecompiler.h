@@ -41,6 +41,9 @@ public:
     // Every variable operand of CALCULATE, and of WHILE and IF tests, names a variable of
     // the program's list. The caller shows the message on false.
     bool CheckVariableUse(const CProgram& program) const;
+    // The same check; empty when it passes, otherwise which chip or name fails it, for the
+    // line under "Undefined Variable Error !!!".
+    std::string VariableUseProblem(const CProgram& program) const;
     // The download's checks in their order: structure, variable list rebuild (which is
     // why the program is not const), variable use. The first failure ends them.
     CCheckResult CheckForDownload(CProgram& program) const;

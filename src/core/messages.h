@@ -23,6 +23,11 @@ constexpr const char* EmptyProgram = "Empty Program !!!";
 constexpr const char* BreakPosition = "'Break' Chip Position Error !!!";
 constexpr const char* VariableDefine = "Variable Define Error !!!";
 constexpr const char* UndefinedVariable = "Undefined Variable Error !!!";
+// Which variable, on the line under "Undefined Variable Error !!!".
+namespace UndefinedReason {
+constexpr const char* NotDeclared = "No VAR chip declares %s.";
+constexpr const char* NoneChosen = "%s without a variable: choose one in the chip's dialog.";
+} // namespace UndefinedReason
 constexpr const char* EepromOverflow = "EEPROM OverFlow !";
 
 // Project files: loading, opening and saving.

@@ -157,7 +157,8 @@ void CDownloadExchange::Step()
                 unsigned sum = 0;
                 for (int i = TOVIK_PAGE_SIZE * m_page; i < TOVIK_PAGE_SIZE * (m_page + 1) && i < n; ++i) {
                     Send(m_image[static_cast<size_t>(i)]);
-                    sum += static_cast<unsigned>(std::max(0, Hex::ByteValue(m_image[static_cast<size_t>(i)])));
+                    sum +=
+                        static_cast<unsigned>(std::max(0, Hex::ByteValue(m_image[static_cast<size_t>(i)])));
                     progress.fetch_add(1);
                 }
                 Send(Hex::Byte(sum));

@@ -24,6 +24,8 @@ public:
     virtual CDownloadCheck CheckProgram() = 0;
     virtual bool RebuildVariables() = 0; // false: "Variable Define Error !!!"
     virtual bool CheckVariableUse() = 0; // false: "Undefined Variable Error !!!"
+    // After a failed CheckVariableUse: which chip or name fails it (may be empty).
+    virtual std::string VariableUseProblem() { return {}; }
     // The image as two-digit upper-case hex entries, not padded yet; the
     // source counts its progress in `compiledCount`.
     virtual std::vector<std::string> CompileImage(std::atomic<int32_t>& compiledCount) = 0;

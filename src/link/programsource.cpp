@@ -12,6 +12,8 @@ bool CProgramSource::RebuildVariables() { return m_program.RebuildVariables(); }
 
 bool CProgramSource::CheckVariableUse() { return m_compiler.CheckVariableUse(m_program); }
 
+std::string CProgramSource::VariableUseProblem() { return m_compiler.VariableUseProblem(m_program); }
+
 std::vector<std::string> CProgramSource::CompileImage(std::atomic<int32_t>& compiledCount)
 {
     // The compiler counts on from where the download set the counter.

@@ -18,6 +18,7 @@ public:
     CDownloadCheck CheckProgram() override;
     bool RebuildVariables() override;
     bool CheckVariableUse() override;
+    std::string VariableUseProblem() override;
     std::vector<std::string> CompileImage(std::atomic<int32_t>& compiledCount) override;
 
 private:

@@ -205,7 +205,8 @@ CLinkResult CRobotLink::Refused(VersionAnswer answer, int version) const
     case VersionAnswer::TooOld: break;
     }
     char why[128];
-    std::snprintf(why, sizeof why, LinkMsg::TooOldFirmware, version, static_cast<unsigned>(TOVIK_MIN_ROBOT_VERSION));
+    std::snprintf(why, sizeof why, LinkMsg::TooOldFirmware, version,
+                  static_cast<unsigned>(TOVIK_MIN_ROBOT_VERSION));
     return {false, {std::string(LinkMsg::RobotVersion) + "\r\n\r\n" + why}};
 }
 

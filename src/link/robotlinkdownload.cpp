@@ -88,8 +88,12 @@ CLinkResult CRobotLink::OnDown(IDownloadSource& source)
         return {false, check.message.empty() ? std::vector<std::string>{} : std::vector{check.message}};
     if (!source.RebuildVariables())
         return {false, {LinkMsg::VariableDefine}};
-    if (!source.CheckVariableUse())
-        return {false, {LinkMsg::UndefinedVariable}};
+    if (!source.CheckVariableUse()) {
+        std::string problem = source.VariableUseProblem();
+        return {false,
+                {problem.empty() ? std::string(LinkMsg::UndefinedVariable)
+                                 : std::string(LinkMsg::UndefinedVariable) + "\r\n\r\n" + problem}};
+    }
     int version = 0;
     if (VersionAnswer answer = QueryRobotVersion(&version); answer != VersionAnswer::Accepted)
         return Refused(answer, version);

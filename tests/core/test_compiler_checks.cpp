@@ -22,7 +22,7 @@ using test::CCompilerProgramBuilder;
 struct CCheckCase {
     const char* name;
     std::function<void(CProgram&, CCompilerProgramBuilder&)> build;
-    const char* message; // empty: passes
+    std::string message; // empty: passes
 };
 
 class DownloadChecks : public testing::TestWithParam<CCheckCase> {};
@@ -108,100 +108,112 @@ INSTANTIATE_TEST_SUITE_P(
                    Msg::BreakPosition}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The message for a name no VAR chip declares: the system's text and, under it, the name.
+std::string Undefined(const char* name)
+{
+    return std::string(Msg::UndefinedVariable) + "\r\n\r\nNo VAR chip declares " + name + ".";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Variables, DownloadChecks,
-    testing::Values(CCheckCase{"UnnamedVar", [](CProgram&, CCompilerProgramBuilder& b) { Var(b, ""); },
-                               Msg::VariableDefine},
-                    // Definitions come before use: an unnamed VAR hides an undefined operand.
-                    CCheckCase{"DefinitionBeforeUse",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Calc(b, kVar, "X", kConst, "");
-                                   Var(b, "");
-                               },
-                               Msg::VariableDefine},
-                    CCheckCase{"CalculateConstantAndKnownVariable",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "B");
-                                   Calc(b, kConst, "", kVar, "B");
-                               },
-                               ""},
-                    CCheckCase{"CalculateUnknownFirst",
-                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kVar, "X", kConst, ""); },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"CalculateUnknownSecond",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "A");
-                                   Calc(b, kVar, "A", kVar, "X");
-                               },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"CalculateResultIsNotChecked",
-                               [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kConst, "", kConst, ""); },
-                               ""},
-                    CCheckCase{"NamesAreCaseSensitive",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "A");
-                                   Calc(b, kVar, "a", kConst, "");
-                               },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"UseInAFloatingChainCounts",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   b.Main(Kind::Delay);
-                                   auto* c = b.Float<CCalculateChip>(Kind::Calculate);
-                                   c->m_operand1Kind = COperand::Variable;
-                                   c->m_operand1Var = "X";
-                               },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"IfOnUnknownVariable",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   auto* f = b.Main<CIfChip>(Kind::If);
-                                   f->m_useVariable = 1;
-                                   f->m_condition.m_var = "X";
-                                   f->m_condition.m_rightKind = COperand::Constant;
-                               },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"IfOnPortIsNeverChecked",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   auto* f = b.Main<CIfChip>(Kind::If);
-                                   f->m_condition.m_var = "X";
-                                   f->m_condition.m_rightKind = COperand::Variable;
-                                   f->m_condition.m_rightVar = "Y";
-                               },
-                               ""},
-                    CCheckCase{"IfUnknownRightVariable",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "A");
-                                   auto* f = b.Main<CIfChip>(Kind::If);
-                                   f->m_useVariable = 1;
-                                   f->m_condition.m_var = "A";
-                                   f->m_condition.m_rightKind = COperand::Variable;
-                                   f->m_condition.m_rightVar = "Y";
-                               },
-                               Msg::UndefinedVariable},
-                    CCheckCase{"IfConstantRightSideIsNotANameToCheck",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "A");
-                                   auto* f = b.Main<CIfChip>(Kind::If);
-                                   f->m_useVariable = 1;
-                                   f->m_condition.m_var = "A";
-                                   f->m_condition.m_rightKind = COperand::Constant;
-                                   f->m_condition.m_rightVar = "5";
-                               },
-                               ""},
-                    CCheckCase{"WhileForeverIsNeverChecked",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   b.Main<CWhileChip>(Kind::While)->m_condition.m_var = "X";
-                               },
-                               ""},
-                    CCheckCase{"WhileUnknownRightVariable",
-                               [](CProgram&, CCompilerProgramBuilder& b) {
-                                   Var(b, "A");
-                                   auto* w = b.Main<CWhileChip>(Kind::While);
-                                   w->m_condition.m_compare = CCompare::NotEqual;
-                                   w->m_condition.m_var = "A";
-                                   w->m_condition.m_rightKind = COperand::Variable;
-                                   w->m_condition.m_rightVar = "Y";
-                               },
-                               Msg::UndefinedVariable}),
+    testing::Values(
+        CCheckCase{"UnnamedVar", [](CProgram&, CCompilerProgramBuilder& b) { Var(b, ""); },
+                   Msg::VariableDefine},
+        // Definitions come before use: an unnamed VAR hides an undefined operand.
+        CCheckCase{"DefinitionBeforeUse",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Calc(b, kVar, "X", kConst, "");
+                       Var(b, "");
+                   },
+                   Msg::VariableDefine},
+        CCheckCase{"CalculateConstantAndKnownVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "B");
+                       Calc(b, kConst, "", kVar, "B");
+                   },
+                   ""},
+        CCheckCase{"CalculateUnknownFirst",
+                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kVar, "X", kConst, ""); },
+                   Undefined("X")},
+        CCheckCase{"CalculateUnknownSecond",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       Calc(b, kVar, "A", kVar, "X");
+                   },
+                   Undefined("X")},
+        CCheckCase{"CalculateResultIsNotChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) { Calc(b, kConst, "", kConst, ""); }, ""},
+        CCheckCase{"NamesAreCaseSensitive",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       Calc(b, kVar, "a", kConst, "");
+                   },
+                   Undefined("a")},
+        CCheckCase{"UseInAFloatingChainCounts",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.Main(Kind::Delay);
+                       auto* c = b.Float<CCalculateChip>(Kind::Calculate);
+                       c->m_operand1Kind = COperand::Variable;
+                       c->m_operand1Var = "X";
+                   },
+                   Undefined("X")},
+        CCheckCase{"IfOnUnknownVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_condition.m_var = "X";
+                       f->m_condition.m_rightKind = COperand::Constant;
+                   },
+                   Undefined("X")},
+        // A bare IF in a file is a variable test without a variable.
+        CCheckCase{
+            "IfWithoutAVariable",
+            [](CProgram&, CCompilerProgramBuilder& b) { b.Main<CIfChip>(Kind::If)->m_useVariable = 1; },
+            "Undefined Variable Error !!!\r\n\r\nIF without a variable: choose one in the chip's "
+            "dialog."},
+        CCheckCase{"IfOnPortIsNeverChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_condition.m_var = "X";
+                       f->m_condition.m_rightKind = COperand::Variable;
+                       f->m_condition.m_rightVar = "Y";
+                   },
+                   ""},
+        CCheckCase{"IfUnknownRightVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_condition.m_var = "A";
+                       f->m_condition.m_rightKind = COperand::Variable;
+                       f->m_condition.m_rightVar = "Y";
+                   },
+                   Undefined("Y")},
+        CCheckCase{"IfConstantRightSideIsNotANameToCheck",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* f = b.Main<CIfChip>(Kind::If);
+                       f->m_useVariable = 1;
+                       f->m_condition.m_var = "A";
+                       f->m_condition.m_rightKind = COperand::Constant;
+                       f->m_condition.m_rightVar = "5";
+                   },
+                   ""},
+        CCheckCase{"WhileForeverIsNeverChecked",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       b.Main<CWhileChip>(Kind::While)->m_condition.m_var = "X";
+                   },
+                   ""},
+        CCheckCase{"WhileUnknownRightVariable",
+                   [](CProgram&, CCompilerProgramBuilder& b) {
+                       Var(b, "A");
+                       auto* w = b.Main<CWhileChip>(Kind::While);
+                       w->m_condition.m_compare = CCompare::NotEqual;
+                       w->m_condition.m_var = "A";
+                       w->m_condition.m_rightKind = COperand::Variable;
+                       w->m_condition.m_rightVar = "Y";
+                   },
+                   Undefined("Y")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
