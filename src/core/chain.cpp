@@ -93,6 +93,33 @@ CChip* CChain::HitTest(CChip* head, CPoint p)
     return nullptr;
 }
 
+CRect CChain::ShownExtent(const CChip* head, const CChip* stopAt)
+{
+    CRect extent;
+    auto add = [&extent](const CRect& r) {
+        if (extent.IsNull()) {
+            extent = r;
+            return;
+        }
+        extent = {std::min(extent.left, r.left), std::min(extent.top, r.top), std::max(extent.right, r.right),
+                  std::max(extent.bottom, r.bottom)};
+    };
+    for (const CChip* c = head; c != nullptr && c != stopAt; c = c->m_next) {
+        if (!Kind::IsBranchHead(c->m_kind))
+            add(c->m_rect);
+        if (c->IsExpanded() && c->Body() != nullptr) {
+            for (const CChip* branch : {c->Body(), c->ElseBody()}) {
+                if (branch == nullptr)
+                    continue;
+                const CRect inside = ShownExtent(branch->m_next, stopAt);
+                if (!inside.IsNull())
+                    add(inside);
+            }
+        }
+    }
+    return extent;
+}
+
 CChip* CChain::DropTarget(CChip* head, const CRect& r)
 {
     for (CChip* c = head; c != nullptr; c = c->m_next) {

@@ -22,6 +22,9 @@ public:
     // The chip under the point, looking into shown bodies; START and closing markers hide
     // whatever lies under them in this chain.
     static CChip* HitTest(CChip* head, CPoint p);
+    // The rectangle that covers every chip the chain shows (bodies of folded containers
+    // are not shown); all zero for no chain. `stopAt` and what follows it are left out.
+    static CRect ShownExtent(const CChip* head, const CChip* stopAt = nullptr);
     // The first chip whose rectangle, moved down by 15, overlaps `r`.
     static CChip* DropTarget(CChip* head, const CRect& r);
     // Cuts the chain in front of the chip.

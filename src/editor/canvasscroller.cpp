@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "core/chain.h"
 #include "core/program.h"
 #include "panbar/panbar.h"
 #include "trayview/trayview.h"
@@ -26,40 +27,83 @@ CCanvasScroller::CCanvasScroller(CVKEView& view, CEditState& state) : m_view(vie
     QObject::connect(&m_repeatTimer, &QTimer::timeout, [this] { OnArrowRepeatTimer(); });
 }
 
+void CCanvasScroller::Move(int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (CChip* head : m_view.Program().ChainHeads())
+        head->MoveBy(dx, dy);
+    m_across.Moved(dx);
+    m_down.Moved(dy);
+}
+
+void CCanvasScroller::ShowThumbs()
+{
+    Panbar& bars = m_view.Bars();
+    if (m_state.m_carryState != CCarry::VThumb)
+        bars.m_vThumbY = m_down.Thumb();
+    if (m_state.m_carryState != CCarry::HThumb)
+        bars.m_hThumbX = m_across.Thumb();
+}
+
+void CCanvasScroller::FollowContent()
+{
+    const CProgram& program = m_view.Program();
+    CRect extent;
+    for (const CChip* head : program.ChainHeads()) {
+        const CRect r = CChain::ShownExtent(head);
+        if (r.IsNull())
+            continue;
+        extent = extent.IsNull() ? r
+                                 : CRect{std::min(extent.left, r.left), std::min(extent.top, r.top),
+                                         std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
+    }
+    const QRect canvas = CViewLayout::kCanvas;
+    const Panbar& bars = m_view.Bars();
+    m_down.SetContent(extent.bottom, canvas.y() + canvas.height(), bars.VThumbLength());
+    m_across.SetContent(extent.right, canvas.x() + canvas.width(), bars.HThumbLength());
+    ShowThumbs();
+}
+
 void CCanvasScroller::ScrollBy(int dx, int dy)
 {
     m_view.RepaintScrollBars();
-    for (CChip* head : m_view.Program().ChainHeads())
-        head->MoveBy(dx, dy);
+    Move(dx, dy);
+    ShowThumbs();
     m_view.RepaintCanvas();
 }
 
-void CCanvasScroller::ArrowStep(Panbar::Hit hit)
+bool CCanvasScroller::Step(Panbar::Hit towards)
 {
-    switch (hit) {
-    case Panbar::Up: ScrollBy(0, kVerticalStep); break;
-    case Panbar::Down: ScrollBy(0, -kVerticalStep); break;
-    case Panbar::Left: ScrollBy(kHorizontalStep, 0); break;
-    case Panbar::Right: ScrollBy(-kHorizontalStep, 0); break;
+    int dx = 0, dy = 0;
+    switch (towards) {
+    case Panbar::Up: dy = m_down.StepToward(-1); break;
+    case Panbar::Down: dy = m_down.StepToward(+1); break;
+    case Panbar::Left: dx = m_across.StepToward(-1); break;
+    case Panbar::Right: dx = m_across.StepToward(+1); break;
     default: break;
     }
+    if (dx == 0 && dy == 0)
+        return false;
+    ScrollBy(dx, dy);
+    return true;
 }
 
-bool CCanvasScroller::LeftDown(QPoint window)
+bool CCanvasScroller::LeftDown(QPoint surface)
 {
+    FollowContent();
     Panbar& bars = m_view.Bars();
-    const Panbar::Hit hit = bars.Press(window, true);
+    const Panbar::Hit hit = bars.Press(surface, false);
     if (hit == Panbar::VThumb || hit == Panbar::HThumb) {
         m_state.m_carryState = hit == Panbar::VThumb ? CCarry::VThumb : CCarry::HThumb;
         m_view.RepaintScrollBars();
         return true;
     }
-    if (IsArrow(hit)) {
-        ArrowStep(hit);
+    if (IsArrow(hit) && Step(hit)) {
         m_delayTimer.start();
         return true;
     }
-    // An arrow at its limit still shows pressed.
+    // An arrow at the end of its range still shows pressed.
     m_view.RepaintScrollBars();
     return false;
 }
@@ -67,7 +111,7 @@ bool CCanvasScroller::LeftDown(QPoint window)
 void CCanvasScroller::OnArrowDelayTimer()
 {
     m_delayTimer.stop();
-    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), false);
+    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerOnSurface(), false);
     if (IsArrow(hit) && m_state.m_carryState == CCarry::Idle)
         m_repeatTimer.start();
 }
@@ -76,10 +120,11 @@ void CCanvasScroller::OnArrowRepeatTimer()
 {
     if (m_state.m_carryState != CCarry::Idle)
         return;
-    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerInWindow(), true);
-    if (IsArrow(hit))
-        ArrowStep(hit);
-    else if (hit == Panbar::Nothing) {
+    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerOnSurface(), false);
+    if (IsArrow(hit) && Step(hit))
+        return;
+    if (hit == Panbar::Nothing || IsArrow(hit)) {
+        // Off the arrows, or at the end of the range.
         m_repeatTimer.stop();
         m_view.RepaintScrollBars();
     }
@@ -102,35 +147,29 @@ void CCanvasScroller::LeftUp()
     }
 }
 
-void CCanvasScroller::DragThumb(QPoint window)
+void CCanvasScroller::DragThumb(QPoint surface)
 {
     Panbar& bars = m_view.Bars();
     if (m_state.m_carryState == CCarry::VThumb) {
         const int old = bars.m_vThumbY;
-        bars.MoveVBarByMouse(window);
+        bars.MoveVBarByMouse(surface);
         if (bars.m_vThumbY != old)
-            ScrollBy(0, (old - bars.m_vThumbY) * 10);
+            ScrollBy(0, m_down.Offset() - m_down.OffsetForThumb(bars.m_vThumbY));
     } else if (m_state.m_carryState == CCarry::HThumb) {
         const int old = bars.m_hThumbX;
-        bars.MoveHBarByMouse(window);
+        bars.MoveHBarByMouse(surface);
         if (bars.m_hThumbX != old)
-            ScrollBy((old - bars.m_hThumbX) * 6, 0);
+            ScrollBy(m_across.Offset() - m_across.OffsetForThumb(bars.m_hThumbX), 0);
     }
     m_view.RepaintScrollBars();
 }
 
 void CCanvasScroller::ResetScroll()
 {
-    Panbar& bars = m_view.Bars();
-    const QPoint farAway(-10000, -10000);
-    const int oldY = bars.m_vThumbY;
-    bars.MoveVBarByMouse(farAway);
-    if (bars.m_vThumbY != oldY)
-        ScrollBy(0, (oldY - bars.m_vThumbY) * 10);
-    const int oldX = bars.m_hThumbX;
-    bars.MoveHBarByMouse(farAway);
-    if (bars.m_hThumbX != oldX)
-        ScrollBy((oldX - bars.m_hThumbX) * 6, 0);
+    m_view.RepaintScrollBars();
+    Move(m_across.Offset(), m_down.Offset());
+    ShowThumbs();
+    m_view.RepaintCanvas();
 }
 
 void CCanvasScroller::ChangeZoom(int zoom)
@@ -140,73 +179,63 @@ void CCanvasScroller::ChangeZoom(int zoom)
     // Moving by nothing lays the IF branches out again in the new zoom's units.
     for (CChip* head : m_view.Program().ChainHeads())
         head->MoveBy(0, 0);
-    ResetScroll();
     m_view.Bars().SetZoomRate(zoom);
+    FollowContent();
 }
 
 void CCanvasScroller::PlaceNewProgram()
 {
-    if (m_state.m_zoom == 1)
-        return;
-    m_view.Program().SetZoom(m_state.m_zoom);
-    for (CChip* head : m_view.Program().ChainHeads())
-        head->MoveBy(0, 0);
+    m_down = CScrollRange(CScrollRange::kVertical);
+    m_across = CScrollRange(CScrollRange::kHorizontal);
+    if (m_state.m_zoom != 1) {
+        m_view.Program().SetZoom(m_state.m_zoom);
+        for (CChip* head : m_view.Program().ChainHeads())
+            head->MoveBy(0, 0);
+    }
+    FollowContent();
 }
 
-void CCanvasScroller::Wheel(QPoint window, QPoint design, int delta, bool sideways)
+void CCanvasScroller::Wheel(QPoint surface, QPoint design, int delta, bool sideways)
 {
-    Panbar& bars = m_view.Bars();
     if (design.x() > CViewLayout::kPaletteRight) {
-        if (sideways) {
-            if (delta > 0 && bars.Check_Left())
-                ScrollBy(kHorizontalStep, 0);
-            else if (delta < 0 && bars.Check_Right())
-                ScrollBy(-kHorizontalStep, 0);
-        } else {
-            if (delta > 0 && bars.Check_Top())
-                ScrollBy(0, kVerticalStep);
-            else if (delta < 0 && bars.Check_Bottom())
-                ScrollBy(0, -kVerticalStep);
+        FollowContent();
+        if (delta != 0) {
+            if (sideways)
+                Step(delta > 0 ? Panbar::Left : Panbar::Right);
+            else
+                Step(delta > 0 ? Panbar::Up : Panbar::Down);
         }
-        // A check at its limit still moved the thumb onto the limit.
         m_view.RepaintScrollBars();
     } else if (design.x() > 0) {
-        m_view.Palette().OnMouseWheel(0, static_cast<short>(delta), window);
+        m_view.Palette().OnMouseWheel(0, static_cast<short>(delta), surface);
         m_view.RepaintCanvas();
     }
 }
 
 bool CCanvasScroller::EdgeScroll(QPoint design)
 {
-    Panbar& bars = m_view.Bars();
-    int dx = 0, dy = 0;
+    Panbar::Hit towards = Panbar::Nothing;
     QPoint back = design;
-    bool allowed = false;
     if (design.y() <= kTopBand) {
-        allowed = bars.Check_Top();
-        dy = kVerticalStep;
+        towards = Panbar::Up;
         back.setY(kTopBack);
     } else if (design.y() < kBottomBand && design.x() <= kLeftBand) {
-        allowed = bars.Check_Left();
-        dx = kHorizontalStep;
+        towards = Panbar::Left;
         back.setX(kLeftBack);
     } else if (design.y() < kBottomBand && design.x() >= kRightBand) {
-        allowed = bars.Check_Right();
-        dx = -kHorizontalStep;
+        towards = Panbar::Right;
         back.setX(kRightBack);
     } else if (design.y() >= kBottomBand) {
-        allowed = bars.Check_Bottom();
-        dy = -kVerticalStep;
+        towards = Panbar::Down;
         back.setY(kBottomBack);
     } else {
         return false;
     }
-    if (allowed) {
-        ScrollBy(dx, dy);
+    FollowContent();
+    if (Step(towards))
         QThread::msleep(kEdgePauseMs);
-    } else {
+    else
         m_view.RepaintScrollBars();
-    }
     m_view.PutPointer(back);
     return true;
 }

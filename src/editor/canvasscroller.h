@@ -3,15 +3,18 @@
 // once, then after 200 ms every 70 ms while the button stays on the arrow), dragging
 // their thumbs, the wheel (Shift for sideways; over the palette it scrolls the palette),
 // the edge bands while a chip is carried, and the return to the start on a zoom change.
-// Scrolling moves the chips themselves (every chain head), never a viewport. It works on
-// the view's scroll bars and program and on the editing state it shares with the view; it
-// owns the two arrow timers (ids 100 and 101), nothing else.
+// Scrolling moves the chips themselves (every chain head), never a viewport. How far they
+// have gone and how far they may go is kept per axis (CScrollRange), which stretches with
+// the program so its last chip can always be reached; the thumbs show it. It works on the
+// view's scroll bars and program and on the editing state it shares with the view; it
+// owns the two arrow timers (ids 100 and 101) and the two ranges, nothing else.
 
 #include <QPoint>
 #include <QTimer>
 
 #include "editstate.h"
 #include "panbar/panbar.h"
+#include "scrollrange.h"
 
 namespace tovik {
 
@@ -29,13 +32,14 @@ public:
 
     CCanvasScroller(CVKEView& view, CEditState& state);
 
-    // A left button press with nothing carried; true when a scroll bar took it.
-    bool LeftDown(QPoint window);
+    // A left button press with nothing carried (the point on the scaled surface); true
+    // when a scroll bar took it.
+    bool LeftDown(QPoint surface);
     // The button went up: the arrow timers stop, a thumb drag ends.
     void LeftUp();
     // While a thumb is dragged: the thumb follows the pointer and the chips follow the thumb.
-    void DragThumb(QPoint window);
-    void Wheel(QPoint window, QPoint design, int delta, bool sideways);
+    void DragThumb(QPoint surface);
+    void Wheel(QPoint surface, QPoint design, int delta, bool sideways);
     // While a chip is carried: true when the point lies in an edge band (the canvas
     // scrolled when it could and the pointer was put back just inside the band).
     bool EdgeScroll(QPoint design);
@@ -52,17 +56,35 @@ public:
     // The zoom switch chose `zoom` (1 or 2): the thumbs back to their start, every chip
     // mapped to the zoom, the thumbs as long as the zoom makes them.
     void ChangeZoom(int zoom);
-    // The chips of a program just opened or cleared stand at the zoom in force.
+    // A program just opened or cleared stands at its start, at the zoom in force, with the
+    // thumbs at their start.
     void PlaceNewProgram();
+    // The program changed: the ranges follow its extent and the thumbs show the offsets.
+    // Cheap (one walk over the shown chips); the view calls it whenever it repaints the
+    // canvas after a change.
+    void FollowContent();
+
+    // How far the canvas is scrolled down and across, in design pixels at the zoom in
+    // force (the chips moved up and left by that much), and the ranges behind them.
+    QPoint Offset() const { return {m_across.Offset(), m_down.Offset()}; }
+    const CScrollRange& Down() const { return m_down; }
+    const CScrollRange& Across() const { return m_across; }
 
 private:
-    // The canvas step of an arrow.
-    void ArrowStep(Panbar::Hit hit);
+    // One step of an arrow, the wheel or an edge band, when the range allows it; false
+    // at the end of the range.
+    bool Step(Panbar::Hit towards);
+    // Moves the chips and keeps the offsets.
+    void Move(int dx, int dy);
+    // The thumbs where the offsets put them (not the one being dragged).
+    void ShowThumbs();
 
     CVKEView& m_view;
     CEditState& m_state;
     QTimer m_delayTimer;
     QTimer m_repeatTimer;
+    CScrollRange m_down{CScrollRange::kVertical};
+    CScrollRange m_across{CScrollRange::kHorizontal};
 };
 
 } // namespace tovik

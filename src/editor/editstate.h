@@ -28,7 +28,9 @@ struct CEditState {
     CCarry m_carryState = CCarry::Idle;
     int m_paletteCode = 0; // the palette's answer to the last click on it
     int m_zoom = 1; // 1 for 100 %, 2 for 50 %
-    CPoint m_copyPoint; // the window point Ctrl+C recorded
+    // Where Ctrl+C was pressed, on the canvas: the design point plus how far the canvas
+    // was scrolled, so scrolling between copy and paste does not change what is copied.
+    CPoint m_copyPoint;
     const CChip* m_carried = nullptr; // drawn above the palette at 100 %; null when none
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "artwork.h"
+#include "canvasscroller.h"
 #include "core/chipkind.h"
 #include "core/floweditor.h"
 #include "core/messages.h"
@@ -176,8 +177,11 @@ void CMouseEditing::TrashCarried()
 
 void CMouseEditing::Copy()
 {
-    const QPoint p = m_view.PointerInWindow();
-    m_state.m_copyPoint = ToCore(p);
+    // The overview cannot be edited; what it shows stands elsewhere at 100 %.
+    if (m_state.m_zoom != 1)
+        return;
+    const QPoint canvas = m_view.ToDesign(m_view.PointerInWindow()) + m_view.Scroller().Offset();
+    m_state.m_copyPoint = ToCore(canvas);
 }
 
 void CMouseEditing::Paste()
@@ -185,7 +189,7 @@ void CMouseEditing::Paste()
     if (m_state.m_carryState != CCarry::Idle || m_state.m_zoom != 1 || m_view.Links().Downloading())
         return;
     const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
-    const QPoint from = m_view.ToDesign(QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y));
+    const QPoint from = QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y) - m_view.Scroller().Offset();
     CChip* source = CanvasClick(from);
     if (source == nullptr)
         return; // nothing there, or a property box or expand icon did its own work

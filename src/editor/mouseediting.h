@@ -40,8 +40,8 @@ public:
     void MoveCarried(QPoint design);
     // Nothing carried: the box cursor over the property box of a chip that is no CALL.
     void Hover(QPoint design);
-    // Ctrl+C remembers where the pointer is; Ctrl+V copies the chip found there and drops
-    // the copy at the pointer.
+    // Ctrl+C remembers where the pointer is on the canvas (scrolling does not move that
+    // place); Ctrl+V copies the chip found there and drops the copy at the pointer.
     void Copy();
     void Paste();
     // The palette's function buttons again those of the program, in its order.

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include "artstyle.h"
 #include "artwork.h"
@@ -155,6 +156,26 @@ void CViewArt::PaintBackground(QPainter& p)
     p.setBrush(CArtStyle::Canvas());
     p.setPen(QPen(QColor(0xC4, 0xCF, 0xDE), 1.0));
     p.drawRoundedRect(canvas.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void CViewArt::PaintMargins(QPainter& p, const QRect& client, const QRect& surface, double factor)
+{
+    p.save();
+    QRegion margins = QRegion(client).subtracted(QRegion(surface));
+    p.setClipRegion(margins, Qt::IntersectClip);
+    const qreal top = surface.top();
+    const qreal height = ViewBmp::BackgroundHeight * factor;
+    QLinearGradient page(0, top, 0, top + height);
+    page.setColorAt(0, CArtStyle::Page().lighter(104));
+    page.setColorAt(1, CArtStyle::Page().darker(104));
+    p.fillRect(client, page);
+    const qreal barBottom = top + 69 * factor;
+    QLinearGradient bar(0, top, 0, top + 70 * factor);
+    bar.setColorAt(0, CArtStyle::TopBar().lighter(118));
+    bar.setColorAt(1, CArtStyle::TopBar());
+    p.fillRect(QRectF(client.left(), client.top(), client.width(), barBottom - client.top()), bar);
+    p.fillRect(QRectF(client.left(), barBottom, client.width(), factor), QColor(0, 0, 0, 40));
+    p.restore();
 }
 
 void CViewArt::PaintButton(QPainter& p, int role, bool pressed)

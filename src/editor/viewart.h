@@ -4,6 +4,7 @@
 // switch faces and the two cursors. Numbers and sizes are in ViewBmp.
 
 class QPainter;
+class QRect;
 
 namespace tovik {
 
@@ -34,6 +35,11 @@ public:
     static void RegisterAll();
 
     static void PaintBackground(QPainter& p);
+    // The background around the design surface in a window of another shape than 4:3:
+    // `surface` is where the surface lies in the window `client`, scaled by `factor`. The
+    // top bar runs on across the whole width and the page colour fills the rest, so the
+    // window looks as if its background simply were that much larger.
+    static void PaintMargins(QPainter& p, const QRect& client, const QRect& surface, double factor);
     // The face of a top-bar button: `role` is the up id; pressed draws the darker face.
     static void PaintButton(QPainter& p, int role, bool pressed);
     static void PaintLinkStatus(QPainter& p, bool up);

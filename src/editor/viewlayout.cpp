@@ -1,5 +1,6 @@
 #include "viewlayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovik {
@@ -21,13 +22,25 @@ QRect CViewLayout::WordRect(Word w)
 
 void CViewLayout::SetClient(QSize client)
 {
-    m_scaleX = float(client.width() - kWidth) / float(kWidth);
-    m_scaleY = float(client.height() - kHeight) / float(kHeight);
+    m_client = client;
+    // Each ratio computed as it always was, so a 4:3 window gets exactly the old factor.
+    const float sx = float(client.width() - kWidth) / float(kWidth);
+    const float sy = float(client.height() - kHeight) / float(kHeight);
+    m_scale = std::min(sx, sy);
+    const int surfaceWidth = int(std::lround(float(kWidth) * (1 + m_scale)));
+    m_origin = QPoint(std::max(0, (client.width() - surfaceWidth) / 2), 0);
+}
+
+QRect CViewLayout::SurfaceRect() const
+{
+    const float f = 1 + m_scale;
+    return QRect(m_origin, QSize(int(std::lround(kWidth * f)), int(std::lround(kHeight * f))));
 }
 
 QPoint CViewLayout::ToDesign(QPoint window) const
 {
-    return QPoint(int(float(window.x()) / (1 + m_scaleX)), int(float(window.y()) / (1 + m_scaleY)));
+    const QPoint s = ToSurface(window);
+    return QPoint(int(float(s.x()) / (1 + m_scale)), int(float(s.y()) / (1 + m_scale)));
 }
 
 QPoint CViewLayout::ToWindow(QPoint design) const
@@ -41,26 +54,26 @@ QPoint CViewLayout::ToWindow(QPoint design) const
             ++w;
         return w;
     };
-    return QPoint(up(design.x(), m_scaleX), up(design.y(), m_scaleY));
+    return m_origin + QPoint(up(design.x(), m_scale), up(design.y(), m_scale));
 }
 
 QRect CViewLayout::ControlRect(const QRect& d) const
 {
-    int x = int(float(d.x()) * (1 + m_scaleX));
-    int y = int(float(d.y()) * (1 + m_scaleY));
-    int w = int((m_scaleX / 2 + 1) * float(d.width()) + 0.5f);
-    int h = int((m_scaleY / 2 + 1) * float(d.height()) + 0.5f);
-    return QRect(x, y, w, h);
+    int x = int(float(d.x()) * (1 + m_scale));
+    int y = int(float(d.y()) * (1 + m_scale));
+    int w = int((m_scale / 2 + 1) * float(d.width()) + 0.5f);
+    int h = int((m_scale / 2 + 1) * float(d.height()) + 0.5f);
+    return QRect(m_origin + QPoint(x, y), QSize(w, h));
 }
 
 QRect CViewLayout::AreaRect(const QRect& d) const
 {
-    float sx = 1 + m_scaleX, sy = 1 + m_scaleY;
-    int l = int(std::floor(float(d.left()) * sx));
-    int t = int(std::floor(float(d.top()) * sy));
-    int r = int(std::ceil(float(d.left() + d.width()) * sx));
-    int b = int(std::ceil(float(d.top() + d.height()) * sy));
-    return QRect(l, t, r - l, b - t);
+    const float f = 1 + m_scale;
+    int l = int(std::floor(float(d.left()) * f));
+    int t = int(std::floor(float(d.top()) * f));
+    int r = int(std::ceil(float(d.left() + d.width()) * f));
+    int b = int(std::ceil(float(d.top() + d.height()) * f));
+    return QRect(l, t, r - l, b - t).translated(m_origin);
 }
 
 } // namespace tovik

@@ -1,8 +1,15 @@
 #pragma once
 // CViewLayout: the arithmetic between the 1024 x 768 design surface and the window. The
-// surface is stretched over the whole client area; window points are divided by
-// (1 + scale) and truncated before any test; the top-bar controls move with the full
-// scale but grow by only half of it. Also the fixed design rectangles of the view.
+// surface is scaled uniformly, by the smaller of the two ratios of the window to the
+// design, so round buttons stay round and text keeps its shape on any screen; the extra
+// width (a wide screen) is shared out left and right, the extra height goes below, and
+// the background fills both. A 4:3 window is covered exactly, as it always was.
+//
+// Window points are first taken onto the surface (less the surface's origin), then
+// divided by (1 + scale) and truncated before any test; the palette and the scroll bars
+// get surface points and the scale factor and do the division themselves. The top-bar
+// controls move with the full scale but grow by only half of it. Also the fixed design
+// rectangles of the view.
 
 #include <QPoint>
 #include <QRect>
@@ -27,15 +34,28 @@ public:
     static constexpr QRect kHScrollArea{35, 749, 916, 14}; // (35, 749) to (951, 763)
     static constexpr QRect kZoomArea{500, 25, 160, 35}; // (500, 25) to (660, 60)
     static constexpr int kPaletteRight = 140;
+    // The top bar of the background, which runs on over the whole width of a wide window.
+    static constexpr int kTopBarHeight = 70;
 
     CViewLayout() = default;
     explicit CViewLayout(QSize client) { SetClient(client); }
 
-    // scale x = (client width - 1024) / 1024, scale y = (client height - 768) / 768.
+    // scale = the smaller of (client width - 1024) / 1024 and (client height - 768) / 768;
+    // the surface is centred across and stands at the top.
     void SetClient(QSize client);
-    float ScaleX() const { return m_scaleX; }
-    float ScaleY() const { return m_scaleY; }
+    QSize Client() const { return m_client; }
+    // The window scale factor less one, the same across and down (what the palette and the
+    // scroll bars are told).
+    float ScaleX() const { return m_scale; }
+    float ScaleY() const { return m_scale; }
+    float Scale() const { return m_scale; }
+    // Where the design surface's corner (0, 0) lies in the window, and the window
+    // rectangle the surface covers; the rest of the window is background.
+    QPoint Origin() const { return m_origin; }
+    QRect SurfaceRect() const;
 
+    // Window point to a point on the scaled surface (the origin taken off).
+    QPoint ToSurface(QPoint window) const { return window - m_origin; }
     // Window point to design point, truncated toward zero.
     QPoint ToDesign(QPoint window) const;
     // The first window point that maps back to this design point.
@@ -46,8 +66,9 @@ public:
     QRect AreaRect(const QRect& design) const;
 
 private:
-    float m_scaleX = 0;
-    float m_scaleY = 0;
+    QSize m_client{kWidth, kHeight};
+    float m_scale = 0;
+    QPoint m_origin;
 };
 
 } // namespace tovik

@@ -335,6 +335,16 @@ QRect CVKEView::WordScreenRect(CViewLayout::Word w) const
 
 void CVKEView::RepaintArea(const QRect& design) { update(m_layout.AreaRect(design)); }
 
+void CVKEView::RepaintCanvas()
+{
+    // The program may have grown or shrunk: the scroll range and the thumbs follow it.
+    const QPoint thumbs(m_bars.m_hThumbX, m_bars.m_vThumbY);
+    m_scroller->FollowContent();
+    if (thumbs != QPoint(m_bars.m_hThumbX, m_bars.m_vThumbY))
+        RepaintScrollBars();
+    RepaintArea(CViewLayout::kCanvas);
+}
+
 void CVKEView::RepaintScrollBars()
 {
     RepaintArea(CViewLayout::kVScrollArea);
@@ -373,7 +383,12 @@ void CVKEView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    p.scale(qreal(width()) / CViewLayout::kWidth, qreal(height()) / CViewLayout::kHeight);
+    // A window of another shape than 4:3 shows background beside or below the surface.
+    const QRect surface = m_layout.SurfaceRect();
+    if (!surface.contains(rect()))
+        CViewArt::PaintMargins(p, rect(), surface, 1 + m_layout.Scale());
+    p.translate(m_layout.Origin());
+    p.scale(1 + m_layout.Scale(), 1 + m_layout.Scale());
     PaintDesign(p);
     p.end();
     m_firstPaintDone = true;
@@ -410,7 +425,7 @@ void CVKEView::mousePressEvent(QMouseEvent* e)
         return;
     }
     const QPoint w = e->position().toPoint();
-    MouseLeftDown(w, ToDesign(w));
+    MouseLeftDown(m_layout.ToSurface(w), ToDesign(w));
 }
 
 void CVKEView::mouseReleaseEvent(QMouseEvent* e)
@@ -420,13 +435,13 @@ void CVKEView::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     const QPoint w = e->position().toPoint();
-    MouseLeftUp(w, ToDesign(w));
+    MouseLeftUp(m_layout.ToSurface(w), ToDesign(w));
 }
 
 void CVKEView::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint w = e->position().toPoint();
-    MouseMove(w, ToDesign(w));
+    MouseMove(m_layout.ToSurface(w), ToDesign(w));
 }
 
 void CVKEView::wheelEvent(QWheelEvent* e)
@@ -434,7 +449,7 @@ void CVKEView::wheelEvent(QWheelEvent* e)
     const QPoint w = e->position().toPoint();
     // Some platforms turn a Shift + wheel turn into a sideways one; either counts.
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
-    MouseWheel(w, ToDesign(w), delta, e->modifiers());
+    MouseWheel(m_layout.ToSurface(w), ToDesign(w), delta, e->modifiers());
     e->accept();
 }
 
@@ -484,6 +499,8 @@ void CVKEView::OnCopy() { m_editing->Copy(); }
 void CVKEView::OnPaste() { m_editing->Paste(); }
 
 QPoint CVKEView::PointerInWindow() const { return mapFromGlobal(QCursor::pos()); }
+
+QPoint CVKEView::PointerOnSurface() const { return m_layout.ToSurface(PointerInWindow()); }
 
 void CVKEView::PutPointer(QPoint design) { QCursor::setPos(mapToGlobal(m_layout.ToWindow(design))); }
 

@@ -99,14 +99,17 @@ public:
     void RecomputeLayout();
     const CViewLayout& Layout() const { return m_layout; }
     QPoint ToDesign(QPoint window) const { return m_layout.ToDesign(window); }
-    // Where the mouse pointer is, in window pixels of this view.
+    // Where the mouse pointer is, in window pixels of this view, and on the scaled surface
+    // (what the palette and the scroll bars take).
     QPoint PointerInWindow() const;
+    QPoint PointerOnSurface() const;
     // Puts the mouse pointer on a design point.
     void PutPointer(QPoint design);
 
     // Repaint of a design area only, scaled to the window, background not erased.
     void RepaintArea(const QRect& design);
-    void RepaintCanvas() { RepaintArea(CViewLayout::kCanvas); }
+    // The canvas after a change: the scroll range follows the program first.
+    void RepaintCanvas();
     void RepaintScrollBars();
     void RepaintZoomSwitch() { RepaintArea(CViewLayout::kZoomArea); }
 
@@ -146,13 +149,15 @@ public:
     void FilterKeysOf(QWidget* w);
 
     // The editing state, read-only: what the left button is doing, the palette's answer to
-    // the last click, the zoom (1 or 2), the copy point, the chip following the mouse.
+    // the last click, the zoom (1 or 2), the copy point (on the canvas: design point plus
+    // scroll offset), the chip following the mouse.
     CCarry CarryState() const { return m_state.m_carryState; }
     int PaletteCode() const { return m_state.m_paletteCode; }
     int Zoom() const { return m_state.m_zoom; }
     CPoint CopyPoint() const { return m_state.m_copyPoint; }
     const CChip* Carried() const { return m_state.m_carried; }
     const CMouseEditing& Editing() const { return *m_editing; }
+    const CCanvasScroller& Scroller() const { return *m_scroller; }
 
     Trayview& Palette() { return m_palette; }
     Panbar& Bars() { return m_bars; }
@@ -205,8 +210,9 @@ public slots:
     virtual void OnSave();
 
 protected:
-    // Mouse work: the window point (for the palette and the scroll bars, which map it by
-    // their own stretch factors) and the design point (divided by 1 + scale).
+    // Mouse work: the point on the scaled surface (the window point less the surface's
+    // origin, for the palette and the scroll bars, which map it by their own stretch
+    // factors) and the design point (divided by 1 + scale).
     virtual void MouseLeftDown(QPoint window, QPoint design);
     virtual void MouseLeftUp(QPoint window, QPoint design);
     virtual void MouseMove(QPoint window, QPoint design);

@@ -165,6 +165,25 @@ TEST_F(Program, HitTestSkipsStartAndMarkersButFindsFloatingChips)
     EXPECT_EQ(program.HitTestAll({210, 300}), nullptr) << "a folded body is not hit";
 }
 
+TEST_F(Program, ShownExtentCoversShownChipsOnly)
+{
+    EXPECT_EQ(CChain::ShownExtent(start), start->m_rect);
+    CChip* cond = build.Add(start, Kind::If);
+    CChip* no = build.Add(cond, Kind::Delay, 2);
+    CChip* last = build.Append(start, Kind::Delay);
+    const CRect extent = CChain::ShownExtent(start);
+    EXPECT_EQ(extent.left, start->m_rect.left);
+    EXPECT_EQ(extent.top, start->m_rect.top);
+    EXPECT_EQ(extent.bottom, last->m_rect.bottom);
+    EXPECT_EQ(extent.right, std::max(cond->m_rect.right, no->m_rect.right));
+    // Folded, the IF's branch is no longer shown; the carried part is left out on request.
+    static_cast<CContainerChip*>(cond)->m_expanded = 0;
+    program.RelayoutAll();
+    EXPECT_EQ(CChain::ShownExtent(start).right, cond->m_rect.right);
+    EXPECT_EQ(CChain::ShownExtent(start, cond).bottom, start->m_rect.bottom);
+    EXPECT_TRUE(CChain::ShownExtent(nullptr).IsNull());
+}
+
 TEST_F(Program, DropTargetLooksFifteenPixelsLowerAndSkipsTheExcludedChain)
 {
     CChip* delay = build.Add(start, Kind::Delay);

@@ -317,7 +317,9 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     EXPECT_EQ(PointerDesign(), QPoint(969, 400));
     EXPECT_EQ(Start()->m_rect, scrolled());
     // At the start of the bar the band does not scroll, but the pointer goes back all the same.
-    Bars().m_hThumbX = Panbar::kLeftLimit;
+    Wheel({500, 400}, 120, Qt::ShiftModifier);
+    Wheel({500, 400}, 120, Qt::ShiftModifier);
+    ASSERT_EQ(Bars().m_hThumbX, Panbar::kLeftLimit);
     const CRect before = Start()->m_rect;
     MoveTo({30, 400});
     EXPECT_EQ(Bars().m_hThumbX, Panbar::kLeftLimit);
