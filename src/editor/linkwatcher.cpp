@@ -32,6 +32,9 @@ void CLinkWatcher::Sync()
 
 void CLinkWatcher::OnTick()
 {
+    // A line that went away is closed and, while the port is wanted, tried again.
+    if (m_link.KeepLinkAlive())
+        Sync();
     // The link does the work (nothing while its port is closed or a download runs; else
     // the status is shown, then silence of 500 ms clears "robot heard", which the next
     // tick shows).

@@ -3,6 +3,8 @@
 // the robot was heard within the last 500 ms, whether a download runs. It owns the 200 ms
 // link timer and its copies of the link's flags: every tick, and every report the link
 // makes from its own threads, takes the flags over on the GUI thread and says `changed`.
+// Every tick also lets the link close a device whose line went away and open the port
+// again (at most every 2 s), so a robot or simulator that comes back is heard again.
 // The link itself is the view's; the watcher shows nothing, the view does on `changed`.
 
 #include <QObject>

@@ -81,8 +81,8 @@ bool CRobotController::OpenPort()
 
 CViewUpdate CRobotController::OnLinkPicture()
 {
-    if (!m_watcher.PortOpen())
-        OpenPort();
+    // A port that is open but dead or silent is opened afresh: the device may be new.
+    Report(m_link.Reconnect());
     return LinkStatus();
 }
 
@@ -183,10 +183,11 @@ void CRobotController::PortSettings()
         return;
     }
     m_link.SetComPort(port);
-    if (m_link.IsPortOpen()) {
-        m_link.ClosePort();
+    const bool wasOpen = m_link.IsPortOpen();
+    // Closed even when it is not open, so the link timer does not open it under the search.
+    m_link.ClosePort();
+    if (wasOpen)
         QThread::msleep(kReopenPauseMs);
-    }
     if (search) {
         // On the link's worker; the port found is stored when the search reports.
         m_link.StartSearch();

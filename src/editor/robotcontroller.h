@@ -49,7 +49,8 @@ public:
 
     // Opens the configured port (the link's messages shown); true when it is open.
     bool OpenPort();
-    // A click on the link picture: a closed port is tried again.
+    // A click on the link picture: a closed port is tried again, and so is one that is
+    // open but silent or whose line went away (closed first).
     CViewUpdate OnLinkPicture();
 
     // A download or a port search runs: the menus, WWW and EXIT wait.

@@ -259,22 +259,64 @@ CLinkResult CRobotLink::OpenConfiguredPort()
 {
     if (m_searching.load())
         return {};
+    m_keepOpen.store(true);
     if (m_portOpen.load())
         return PortAlreadyOpen();
+    m_lastReopen = SteadyMs();
     return {OpenPort(m_comPort.load()), {}};
+}
+
+void CRobotLink::CloseDevice()
+{
+    if (m_portOpen.load()) {
+        m_port.Shutdown();
+        m_portOpen.store(false);
+    }
+    m_robotHeard.store(false);
+    m_rxText.Clear();
+    RefreshIndicator();
 }
 
 CLinkResult CRobotLink::ClosePort()
 {
     if (m_searching.load())
         return {};
-    if (m_portOpen.load()) {
-        m_port.Shutdown();
-        m_portOpen.store(false);
-    }
-    m_rxText.Clear();
-    RefreshIndicator();
+    m_keepOpen.store(false);
+    CloseDevice();
     return {true, {}};
+}
+
+bool CRobotLink::KeepLinkAlive()
+{
+    if (!m_keepOpen.load() || m_searching.load() || m_downloading.load() || m_firmwareMode.load() ||
+        HasDownloadWorker())
+        return false;
+    const int64_t now = SteadyMs();
+    bool changed = false;
+    if (m_portOpen.load() && m_port.LineLost()) {
+        // A dead device never comes back; the same name may stand for a new one soon.
+        CloseDevice();
+        changed = true;
+    }
+    if (!m_portOpen.load() && now - m_lastReopen >= kReopenMs) {
+        m_lastReopen = now;
+        if (OpenPort(m_comPort.load())) {
+            RefreshIndicator();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+CLinkResult CRobotLink::Reconnect()
+{
+    if (m_searching.load() || m_downloading.load() || m_firmwareMode.load() || HasDownloadWorker())
+        return {};
+    if (m_portOpen.load() && (m_port.LineLost() || !m_robotHeard.load()))
+        CloseDevice();
+    if (m_portOpen.load())
+        return {true, {}};
+    return OpenConfiguredPort();
 }
 
 std::vector<std::pair<int, std::string>> CRobotLink::Ports() const

@@ -55,6 +55,7 @@ public:
     static constexpr int kLivenessMs = 500; // silence after which the robot counts as gone
     static constexpr int kVersionWaitMs = 1200; // four looks 300 ms apart
     static constexpr int kSearchListenMs = 1000;
+    static constexpr int kReopenMs = 2000; // a lost line is tried again at most this often
 
     CRobotLink();
     ~CRobotLink() override;
@@ -70,8 +71,19 @@ public:
     void SetAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
 
     // ---- Port settings and search
+    // Opening the configured port also says that the owner wants it open: a line that goes
+    // away later is closed and tried again (KeepLinkAlive). Closing ends that wish.
     CLinkResult OpenConfiguredPort();
     CLinkResult ClosePort();
+    // The link watcher's care of a port the owner wants open, from its timer: a device
+    // whose line went away (the adapter unplugged, the simulator ended) is closed at once,
+    // and a closed port is opened again, at most every kReopenMs, so the robot is heard
+    // again as soon as it is back. Nothing while a download, a search or the firmware
+    // updater runs. True when the port was closed or opened. Quiet: no messages.
+    bool KeepLinkAlive();
+    // A click on the link picture: a port that is open but silent or whose line is gone is
+    // closed and opened again; a closed one is opened.
+    CLinkResult Reconnect();
     // Why the last opening failed, naming the device (permissions included).
     const std::string& PortOpenError() const { return m_openError; }
     // Tries ports 1..10 for a robot on the calling thread; reports the end
@@ -155,6 +167,8 @@ private:
     CLinkResult PortAlreadyOpen() const;
     void StopWorker();
     void EndDownloadState();
+    // Closes the device without changing what the owner wants.
+    void CloseDevice();
     void RefreshIndicator();
     void ProgressShow(bool show, int mode);
     bool OpenPort(int port);
@@ -169,6 +183,8 @@ private:
     std::atomic<int64_t> m_lastRxTime{0}; // steady clock, ms
     std::atomic<bool> m_downloading{false};
     std::atomic<bool> m_searching{false};
+    std::atomic<bool> m_keepOpen{false}; // the owner wants the port open
+    int64_t m_lastReopen = 0; // steady clock, ms; the owner's thread only
     std::atomic<int> m_comPort{1};
     std::atomic<int32_t> m_compiledCount{0};
     std::atomic<int> m_progressMax{0}; // the progress display's range, for RunDownload

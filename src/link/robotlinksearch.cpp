@@ -42,6 +42,7 @@ CLinkResult CRobotLink::SearchPort()
         if (OpenPort(port) && WaitRobotHeard(std::chrono::milliseconds(kSearchListenMs))) {
             found = port;
             m_comPort.store(port);
+            m_keepOpen.store(true);
         } else {
             m_compiledCount.store(port);
         }
