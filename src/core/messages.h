@@ -107,4 +107,9 @@ constexpr const char* SaveWorkSpace = "Save Current WorkSpace ?";
 constexpr const char* OpenWorkspaceTitle = "Open Workspace...";
 constexpr const char* ProjectFilter = "Project File (*.rpj)";
 
+// The virtual robot.
+constexpr const char* VirtualRobotFirmware =
+    "The virtual robot always runs the newest firmware: there is nothing to update.\r\n\r\n"
+    "To update a real robot, choose its port in RS232, Port Settings first.";
+
 } // namespace tovik::Msg

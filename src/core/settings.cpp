@@ -9,9 +9,11 @@ CSettings::CSettings(std::string path) : m_path(std::move(path)) {}
 int CSettings::Load()
 {
     m_file.Load(m_path);
-    int port = m_file.GetInt("COMM", "PORT", 1);
-    // Port numbers name COM1 upwards; anything else is a damaged entry.
-    m_comPort = port >= 1 && port <= 255 ? port : 1;
+    const int port = m_file.GetInt("COMM", "PORT", -1);
+    // Port numbers name COM1 upwards, 0 the virtual robot; anything else is a damaged entry,
+    // which counts as no choice.
+    m_portChosen = port >= kVirtualRobotPort && port <= 255;
+    m_comPort = m_portChosen ? port : 1;
     return m_comPort;
 }
 
@@ -26,6 +28,7 @@ int CSettings::Startup()
 bool CSettings::SetComPort(int port)
 {
     m_comPort = port;
+    m_portChosen = true;
     m_file.Set("COMM", "PORT", std::to_string(port));
     return Save();
 }

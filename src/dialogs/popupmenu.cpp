@@ -29,6 +29,7 @@ const std::vector<CPopupMenu::CEntry> kRs232 = {
 const std::vector<CPopupMenu::CEntry> kMode = {
     {1116, "MODE_TOVIK", CPopupMenu::ModeTovik, "Programming", 124},
     {1117, "MODE_ROBOT", CPopupMenu::ModeRobot, "Update Robot", 124},
+    {1121, "MODE_PANEL", CPopupMenu::ModePanel, "Robot Panel  F2", 124},
 };
 const std::vector<CPopupMenu::CEntry> kHelp = {
     {1018, "HELP_HELP", CPopupMenu::HelpHelp, "Help", 70},
@@ -149,6 +150,14 @@ void PaintIcon(QPainter& p, const QString& caption, QPointF o, QColor ink)
             p.drawLine(QPointF(1, y), QPointF(3, y));
             p.drawLine(QPointF(11, y), QPointF(13, y));
         }
+    } else if (caption == QLatin1String("MODE_PANEL")) {
+        // A robot's head with its two eyes: the virtual robot's panel.
+        p.drawRoundedRect(QRectF(2, 4, 10, 8.5), 2, 2);
+        p.drawLine(QPointF(7, 1), QPointF(7, 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(5, 8), 1.1, 1.1);
+        p.drawEllipse(QPointF(9, 8), 1.1, 1.1);
     } else if (caption == QLatin1String("HELP_HELP")) {
         p.drawEllipse(QPointF(7, 7), 6, 6);
         QPainterPath q;

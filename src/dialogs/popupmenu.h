@@ -25,7 +25,7 @@ public:
     // Result codes of each menu; 0 means the menu closed without a choice.
     enum FileResult { FileNone = 0, FileNew = 1, FileOpen = 2, FileSave = 3, FileSaveAs = 4, FileExit = 5 };
     enum Rs232Result { Rs232None = 0, Rs232Setting = 1, Rs232Open = 2, Rs232Close = 3 };
-    enum ModeResult { ModeNone = 0, ModeTovik = 1, ModeRobot = 2 };
+    enum ModeResult { ModeNone = 0, ModeTovik = 1, ModeRobot = 2, ModePanel = 3 };
     enum HelpResult { HelpNone = 0, HelpHelp = 1, HelpSupport = 2, HelpAbout = 3 };
 
     struct CEntry {

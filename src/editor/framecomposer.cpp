@@ -25,6 +25,8 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
     m_renderer.SetStopAt(carried);
     for (const CChip* head : program.ChainHeads())
         m_renderer.DrawChain(p, head, zoom);
+    if (const LayerPainter& trace = m_layers[static_cast<int>(Layer::Trace)])
+        trace(p);
     p.restore();
     m_renderer.SetCull(QRect());
     m_renderer.SetStopAt(nullptr);

@@ -3,7 +3,8 @@
 // in this order: the background, every chain of the program clipped to the canvas area,
 // the palette, the chip carried by the mouse (at 100 %, above the palette), the scroll
 // bars and the zoom switch. The palette, scroll bars and zoom switch are layers that their
-// owners plug in; a layer not set is simply not drawn.
+// owners plug in, and so is the trace (the chip a virtual robot runs, drawn over the chains
+// inside the canvas); a layer not set is simply not drawn.
 
 #include <QRect>
 
@@ -21,7 +22,7 @@ class CProgram;
 
 class CFrameComposer {
 public:
-    enum class Layer { Palette, ScrollBars, ZoomSwitch, Count };
+    enum class Layer { Palette, ScrollBars, ZoomSwitch, Trace, Count };
     using LayerPainter = std::function<void(QPainter&)>;
 
     // The canvas area of the design surface: chips are drawn and clipped here.

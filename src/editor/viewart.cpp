@@ -227,6 +227,21 @@ void CViewArt::PaintLinkStatus(QPainter& p, bool up)
                           Qt::AlignCenter, Qt::white);
 }
 
+void CViewArt::PaintLinkVirtual(QPainter& p)
+{
+    const QRectF r(0, 0, ViewBmp::StatusWidth, ViewBmp::StatusHeight);
+    p.fillRect(r, CArtStyle::Page().darker(104));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8B, 0x5C, 0xF6));
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(3.5, 4, 9, 8), 2, 2);
+    p.setBrush(QColor(0x8B, 0x5C, 0xF6));
+    p.drawEllipse(QPointF(6.3, 8), 1.1, 1.1);
+    p.drawEllipse(QPointF(9.7, 8), 1.1, 1.1);
+    CArtStyle::FittedText(p, QRectF(13, 0, 23, 16), QStringLiteral("ON"), 9, 6, Qt::AlignCenter, Qt::white);
+}
+
 void CViewArt::PaintZoom(QPainter& p, bool fifty, bool selected)
 {
     const qreal s = ViewBmp::ZoomSize;
@@ -301,6 +316,7 @@ void CViewArt::RegisterAll()
     const QSize status(ViewBmp::StatusWidth, ViewBmp::StatusHeight);
     a.Register(ViewBmp::LinkUp, status, [](QPainter& p) { PaintLinkStatus(p, true); });
     a.Register(ViewBmp::LinkDown, status, [](QPainter& p) { PaintLinkStatus(p, false); });
+    a.Register(ViewBmp::LinkVirtual, status, [](QPainter& p) { PaintLinkVirtual(p); });
     const QSize zoom(ViewBmp::ZoomSize, ViewBmp::ZoomSize);
     a.Register(ViewBmp::Zoom100On, zoom, [](QPainter& p) { PaintZoom(p, false, true); });
     a.Register(ViewBmp::Zoom100Off, zoom, [](QPainter& p) { PaintZoom(p, false, false); });

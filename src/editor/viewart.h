@@ -19,8 +19,8 @@ constexpr int StopUp = 377, StopDown = 376;
 constexpr int WwwUp = 375, WwwDown = 374;
 constexpr int ExitUp = 371, ExitDown = 370;
 constexpr int ButtonSize = 60;
-// Link status, 37 x 16.
-constexpr int LinkUp = 188, LinkDown = 187;
+// Link status, 37 x 16; the link is up to the virtual robot.
+constexpr int LinkUp = 188, LinkDown = 187, LinkVirtual = 1880;
 constexpr int StatusWidth = 37, StatusHeight = 16;
 // Zoom switch, 31 x 31.
 constexpr int Zoom100On = 379, Zoom100Off = 380, Zoom50On = 381, Zoom50Off = 382;
@@ -43,6 +43,8 @@ public:
     // The face of a top-bar button: `role` is the up id; pressed draws the darker face.
     static void PaintButton(QPainter& p, int role, bool pressed);
     static void PaintLinkStatus(QPainter& p, bool up);
+    // Up, to the virtual robot: a robot's head in place of the dot.
+    static void PaintLinkVirtual(QPainter& p);
     static void PaintZoom(QPainter& p, bool fifty, bool selected);
     static void PaintDragCursor(QPainter& p);
     static void PaintBoxCursor(QPainter& p);

@@ -9,6 +9,8 @@
 
 #include "artwork.h"
 #include "canvasscroller.h"
+#include "core/messages.h"
+#include "core/settings.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "firmwarecontroller.h"
@@ -23,6 +25,7 @@
 #include "robotcontroller.h"
 #include "userdialogs.h"
 #include "viewart.h"
+#include "virtualrobotcontroller.h"
 
 namespace tovik {
 
@@ -76,6 +79,10 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_watcher->Install(events);
     m_robot->InstallEvents(events);
     m_link.SetEvents(std::move(events));
+    m_virtual = std::make_unique<CVirtualRobotController>(m_link, m_program);
+    connect(m_virtual.get(), &CVirtualRobotController::litChipChanged, this, [this] { RepaintCanvas(); });
+    connect(m_virtual.get(), &CVirtualRobotController::linkSwitched, this, [this] { m_watcher->Sync(); });
+    m_composer.SetLayer(CFrameComposer::Layer::Trace, [this](QPainter& p) { m_virtual->PaintTrace(p); });
 
     m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });
     m_composer.SetLayer(CFrameComposer::Layer::ScrollBars, [this](QPainter& p) { m_bars.Draw(p); });
@@ -150,9 +157,14 @@ void CVKEView::OnModePopup()
 {
     if (Busy())
         return;
-    if (RunPopup(int(CPopupMenu::Kind::Mode), CViewLayout::Mode) != CPopupMenu::ModeRobot)
+    const int result = RunPopup(int(CPopupMenu::Kind::Mode), CViewLayout::Mode);
+    if (result == CPopupMenu::ModePanel)
+        m_virtual->ShowPanel();
+    if (result != CPopupMenu::ModeRobot)
         return;
-    const QString message = m_firmware->RunUpdater(this);
+    // The virtual robot's firmware is the editor's own: nothing to update.
+    const QString message =
+        m_virtual->InUse() ? QString::fromUtf8(Msg::VirtualRobotFirmware) : m_firmware->RunUpdater(this);
     if (!message.isEmpty())
         m_user->Tell(message, QMessageBox::Warning);
     m_watcher->Sync();
@@ -224,6 +236,7 @@ void CVKEView::CreateShortcuts()
             OnDown();
     });
     add(QKeySequence(Qt::Key_F1), [this] { OnHelpKey(); });
+    add(QKeySequence(Qt::Key_F2), [this] { m_virtual->ShowPanel(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { OnCopy(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
         if (m_state.m_carryState == CCarry::Idle)
@@ -260,6 +273,9 @@ void CVKEView::InitialUpdate()
     m_linkUp->hide();
     m_linkDown->hide();
     Apply(m_robot->Start());
+    // The virtual robot is port 0 of the link; it takes over when no robot is found.
+    m_virtual->SetPanelParent(window());
+    m_virtual->Startup(m_robot->Settings()->PortChosen(), m_robot->Settings());
 
     m_editing->MakeCursors();
     m_state.m_zoom = 1;
@@ -303,6 +319,11 @@ void CVKEView::UpdateLinkStatus()
     const bool up = m_watcher->Up();
     for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
         m_buttons[b]->setEnabled(up);
+    // Up on the virtual robot shows its own picture, so the pupil knows no robot is used.
+    const bool virtualRobot = m_virtual->InUse();
+    m_linkUp->SetPicture(virtualRobot ? ViewBmp::LinkVirtual : ViewBmp::LinkUp);
+    m_linkUp->setToolTip(virtualRobot ? QStringLiteral("Virtual robot (F2 shows its panel)")
+                                      : QStringLiteral("Robot connected"));
     CPictureWidget* shown = up ? m_linkUp : m_linkDown;
     CPictureWidget* hidden = up ? m_linkDown : m_linkUp;
     hidden->hide();
@@ -537,6 +558,7 @@ void CVKEView::ExitCommand() { Apply(m_project->ExitCommand()); }
 
 void CVKEView::Shutdown()
 {
+    m_virtual->SavePanelPlace();
     m_robot->Closing();
     m_project->Closing();
 }

@@ -46,6 +46,7 @@ namespace tovik {
 
 class CCanvasScroller;
 class CFirmwareController;
+class CVirtualRobotController;
 class CImageButton;
 class CKeyFilter;
 class CLinkWatcher;
@@ -131,6 +132,8 @@ public:
     IUserDialogs& User() { return *m_user; }
     // The robot link: serial port, protocol, download and search.
     CRobotLink& Link() { return m_link; }
+    // The virtual robot (port 0 of the link), its panel and the chip it lights.
+    CVirtualRobotController& VirtualRobot() { return *m_virtual; }
 
     // The EXIT command (the project controller asks; Yes closes the frame).
     void ExitCommand();
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<CLauncher> m_launcher;
     std::unique_ptr<CFirmwareController> m_firmware;
     PropertyEditor m_propertyEditor;
+    std::unique_ptr<CVirtualRobotController> m_virtual;
     CFrameComposer m_composer;
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};

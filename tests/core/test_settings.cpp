@@ -20,6 +20,7 @@ struct IniCase {
     const char* name;
     std::string file;
     int port;
+    bool chosen; // the file names a port (else the editor may take its virtual robot)
 };
 
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
@@ -41,6 +42,7 @@ TEST_P(SettingsFile, PortIsReadOrDefaults)
     Write(GetParam().file);
     CSettings settings(m_path);
     EXPECT_EQ(settings.Startup(), GetParam().port);
+    EXPECT_EQ(settings.PortChosen(), GetParam().chosen);
     // Whatever was there, the version is written and the file reads back.
     CIniFile again;
     ASSERT_TRUE(again.Load(m_path));
@@ -49,11 +51,15 @@ TEST_P(SettingsFile, PortIsReadOrDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFile,
-    testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3},
-                    IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4},
-                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1}, IniCase{"Zero", "[COMM]\nPORT=0\n", 1},
-                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1}, IniCase{"NoSection", "PORT=5\n", 1},
-                    IniCase{"Binary", "\x00\xff\xfe[COMM\n=\n\x01PORT=7"s, 1}, IniCase{"Empty", "", 1}),
+    testing::Values(IniCase{"PortThree", "[COMM]\r\nPORT=3\r\n", 3, true},
+                    IniCase{"LowerCaseAndSpaces", "[comm]\n port = 4 \n[version]\nver=2.0\n", 4, true},
+                    IniCase{"NotANumber", "[COMM]\nPORT=abc\n", 1, false},
+                    IniCase{"VirtualRobot", "[COMM]\nPORT=0\n", CSettings::kVirtualRobotPort, true},
+                    IniCase{"Negative", "[COMM]\nPORT=-2\n", 1, false},
+                    IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1, false},
+                    IniCase{"NoSection", "PORT=5\n", 1, false},
+                    IniCase{"Binary", "\x00\xff\xfe[COMM\n=\n\x01PORT=7"s, 1, false},
+                    IniCase{"Empty", "", 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFileStart, WritesOnlyTheVersionIntoAMissingFile)
@@ -61,6 +67,7 @@ TEST(SettingsFileStart, WritesOnlyTheVersionIntoAMissingFile)
     test::CScratchFolder folder;
     CSettings settings(folder / "Tovik.ini");
     EXPECT_EQ(settings.Startup(), 1);
+    EXPECT_FALSE(settings.PortChosen());
     std::ifstream in(folder / "Tovik.ini", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[VERSION]\r\nVER=3.0.0\r\n");
 }

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2, 3, 4, 5},
                  {70, 23}},
         MenuCase{"Rs232", Kind::Rs232, {"232_SETTING", "232_OPEN", "232_CLOSE"}, {1, 2, 3}, {113, 23}},
-        MenuCase{"Mode", Kind::Mode, {"MODE_TOVIK", "MODE_ROBOT"}, {1, 2}, {124, 23}},
+        MenuCase{"Mode", Kind::Mode, {"MODE_TOVIK", "MODE_ROBOT", "MODE_PANEL"}, {1, 2, 3}, {124, 23}},
         MenuCase{"Help", Kind::Help, {"HELP_HELP", "HELP_SUPPORT", "HELP_ABOUT"}, {1, 2, 3}, {70, 23}}),
     [](const testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.name); });
 

@@ -1,0 +1,55 @@
+#include "panellayout.h"
+
+namespace tovik {
+
+namespace {
+
+// A row of `count` equal cells inside a card, below its title, `gap` apart.
+QRect Cell(const QRect& card, int count, int index, int height, int gap = 6, int margin = 10)
+{
+    const int width = (card.width() - 2 * margin - (count - 1) * gap) / count;
+    return {card.left() + margin + index * (width + gap), card.top() + CPanelLayout::kCardTitleHeight + 2,
+            width, height};
+}
+
+} // namespace
+
+QRect CPanelLayout::MotorRect(int n) { return Cell(kMotorsCard, 4, n - 1, 94); }
+QRect CPanelLayout::ServoRect(int n) { return Cell(kServosCard, 8, n - 1, 80); }
+QRect CPanelLayout::PortRect(int n) { return Cell(kPortsCard, 8, n - 1, 42, 4); }
+QRect CPanelLayout::InputRect(int n) { return Cell(kInputsCard, 7, n - 1, 42, 4); }
+QRect CPanelLayout::KeyRect(int n) { return Cell(kKeysCard, 8, n - 1, 34, 6); }
+
+QRect CPanelLayout::MatrixRect() { return {kMatrixCard.left() + 14, kMatrixCard.top() + 26, 66, 92}; }
+QRect CPanelLayout::VoiceRect() { return {kMatrixCard.left() + 96, kMatrixCard.top() + 26, 142, 92}; }
+
+QRect CPanelLayout::SeedDownRect() { return {kSeedCard.left() + 10, kSeedCard.top() + 24, 30, 32}; }
+QRect CPanelLayout::SeedValueRect() { return {kSeedCard.left() + 44, kSeedCard.top() + 24, 104, 32}; }
+QRect CPanelLayout::SeedUpRect() { return {kSeedCard.left() + 152, kSeedCard.top() + 24, 30, 32}; }
+QRect CPanelLayout::SeedDiceRect() { return {kSeedCard.left() + 192, kSeedCard.top() + 24, 44, 32}; }
+
+CPanelLayout::Hit CPanelLayout::HitTest(QPoint p)
+{
+    for (int i = 0; i < 3; ++i)
+        if (kSpeed[i].contains(p))
+            return static_cast<Hit>(HitRealTime + i);
+    if (kNext.contains(p))
+        return HitNext;
+    for (int n = 1; n <= 7; ++n)
+        if (InputRect(n).contains(p))
+            return static_cast<Hit>(HitInput1 + n - 1);
+    for (int n = 1; n <= 8; ++n)
+        if (KeyRect(n).contains(p))
+            return static_cast<Hit>(HitKey1 + n - 1);
+    if (SeedDownRect().contains(p))
+        return HitSeedDown;
+    if (SeedUpRect().contains(p))
+        return HitSeedUp;
+    if (SeedDiceRect().contains(p))
+        return HitSeedDice;
+    if (kResetFloor.contains(p))
+        return HitResetFloor;
+    return HitNone;
+}
+
+} // namespace tovik

@@ -1,0 +1,68 @@
+#pragma once
+// CPanelLayout: where everything of the robot panel lies on its 720 x 780 design surface
+// (stretched to the window like the editor's), and what a click there means. Cards from
+// the top: the motors beside the dot matrix and the voice, the servos, the output ports
+// beside the input switches, the remote control's keys beside the random seed, and the
+// floor with its Reset. Plain geometry, for the painter, the window and the tests.
+
+#include <QPoint>
+#include <QRect>
+
+namespace tovik {
+
+class CPanelLayout {
+public:
+    static constexpr int kWidth = 720, kHeight = 780;
+
+    // What a point of the panel does when clicked.
+    enum Hit {
+        HitNone = 0,
+        HitRealTime,
+        HitSlow,
+        HitStep,
+        HitNext, // runs the next chip in step mode
+        HitInput1, // .. HitInput1 + 6: the switches of input ports 1 to 7
+        HitKey1 = HitInput1 + 7, // .. HitKey1 + 7: the remote control's keys 1 to 8
+        HitSeedDown = HitKey1 + 8,
+        HitSeedUp,
+        HitSeedDice,
+        HitResetFloor,
+    };
+
+    static constexpr QRect kHeader{0, 0, kWidth, 56};
+    static constexpr QRect kSpeed[3] = {{380, 12, 88, 32}, {470, 12, 88, 32}, {560, 12, 88, 32}};
+    static constexpr QRect kNext{652, 12, 56, 32};
+
+    static constexpr QRect kMotorsCard{12, 62, 440, 126};
+    static constexpr QRect kMatrixCard{460, 62, 248, 126};
+    static constexpr QRect kServosCard{12, 196, 696, 110};
+    static constexpr QRect kPortsCard{12, 314, 344, 72};
+    static constexpr QRect kInputsCard{364, 314, 344, 72};
+    static constexpr QRect kKeysCard{12, 394, 440, 64};
+    static constexpr QRect kSeedCard{460, 394, 248, 64};
+    static constexpr QRect kFloorCard{12, 466, 696, 306};
+
+    // The floor drawn to scale (2000 x 1200 mm), and the column beside it.
+    static constexpr QRect kFloor{24, 476, 480, 288};
+    static constexpr QRect kResetFloor{528, 716, 168, 44};
+
+    static constexpr int kCardTitleHeight = 22;
+
+    // Motor n (1..4), servo n (1..8), output port n (1..8), input port n (1..7), key n (1..8).
+    static QRect MotorRect(int n);
+    static QRect ServoRect(int n);
+    static QRect PortRect(int n);
+    static QRect InputRect(int n);
+    static QRect KeyRect(int n);
+    // The dot matrix (5 x 7 LEDs) and the voice module.
+    static QRect MatrixRect();
+    static QRect VoiceRect();
+    static QRect SeedDownRect();
+    static QRect SeedUpRect();
+    static QRect SeedValueRect();
+    static QRect SeedDiceRect();
+
+    static Hit HitTest(QPoint design);
+};
+
+} // namespace tovik

@@ -1,0 +1,50 @@
+#pragma once
+// CRobotPanel: the robot panel, a window of its own beside the editor: what the virtual
+// robot's outputs do (motors, servos, ports, dot matrix, voice), the inputs a pupil can
+// click (input switches, remote keys, the random seed), the speed (real time, slow
+// motion, steps) and the floor with the robot's trail and Reset. It paints the
+// controller's latest view (CPanelPainter) stretched to its size, repaints when the
+// controller says a new frame is there, and turns clicks into the controller's controls.
+
+#include <QString>
+#include <QWidget>
+
+#include "panellayout.h"
+
+namespace tovik {
+
+class CVirtualRobotController;
+
+class CRobotPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kTitle = "Tovik - Virtual robot";
+
+    explicit CRobotPanel(CVirtualRobotController& controller, QWidget* parent = nullptr);
+
+    // The window's place as "x,y,width,height", and back (ignored when malformed or off
+    // every screen).
+    QString Place() const;
+    void RestorePlace(const QString& place);
+    // First place: right of the editor's window when the screen has room, else at the
+    // screen's right edge.
+    void PlaceBeside(const QWidget* window);
+    // A design point of the panel in window pixels, and back (tests click through these).
+    QPoint ToWindow(QPoint design) const;
+    QPoint ToDesign(QPoint window) const;
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    CVirtualRobotController& m_controller;
+    int m_heldKey = 0; // the remote key held down with the mouse
+};
+
+} // namespace tovik
