@@ -17,6 +17,8 @@ CRobotPanel::CRobotPanel(CVirtualRobotController& controller, QWidget* parent)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Shown beside the editor without taking the keyboard from it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setMinimumSize(CPanelLayout::kWidth / 2, CPanelLayout::kHeight / 2);
     resize(CPanelLayout::kWidth, CPanelLayout::kHeight);
     connect(&controller, &CVirtualRobotController::panelChanged, this, [this] {
