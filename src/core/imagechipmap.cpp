@@ -59,14 +59,15 @@ const CChip* CImageChipMap::ChipAt(const CProgram& program, int address) const
     return e.chip;
 }
 
-std::vector<uint16_t> CImageChipMap::ChipIds(size_t size) const
+std::vector<uint16_t> CImageChipMap::ChipIds(const CProgram& program, size_t size) const
 {
     std::vector<uint16_t> ids(size, 0);
     std::map<const CChip*, uint16_t> numbers;
     for (size_t i = 0; i < size && i < m_entries.size(); ++i) {
-        const CChip* chip = m_entries[i].chip;
+        const CChip* chip = ChipAt(program, static_cast<int>(i));
         if (chip == nullptr)
             continue;
+        chip = Visible(chip);
         auto [it, added] = numbers.emplace(chip, static_cast<uint16_t>(numbers.size() + 1));
         ids[i] = it->second;
     }

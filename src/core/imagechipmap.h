@@ -27,10 +27,11 @@ public:
 
     // The chip the address belongs to, while it is in the program; null otherwise.
     const CChip* ChipAt(const CProgram& program, int address) const;
-    // One id per chip for the robot's stepping: every address of a chip has the same id
-    // (1, 2, ... in the order of first appearance), addresses without a chip 0; `size`
-    // entries.
-    std::vector<uint16_t> ChipIds(size_t size) const;
+    // One id per chip for the robot's stepping: every address of a chip has the id of the
+    // chip shown for it (the chip itself, or its outermost folded container, so a folded
+    // CALL is one step), numbered 1, 2, ... in the order of first appearance; addresses
+    // without a chip 0; `size` entries.
+    std::vector<uint16_t> ChipIds(const CProgram& program, size_t size) const;
 
     // The chip to light while the robot runs `pc` with `depth` calls open, whose return
     // addresses are `calls[0..depth)`, outermost first. Null when there is none to light.

@@ -184,6 +184,16 @@ void CVirtualRobotController::Frame()
         m_lit = lit;
         emit litChipChanged();
     }
+    // A step goes on to the next chip the canvas shows: a CALL folded after the download
+    // is still one step.
+    if (s.state == CVirtualRobot::RunState::AtChip && s.speed == CVirtualRobot::Speed::Step &&
+        m_stepFrom != nullptr && s.chipStops != m_stopsAtStep) {
+        m_stopsAtStep = s.chipStops;
+        if (lit == m_stepFrom)
+            m_robot.Step();
+        else
+            m_stepFrom = nullptr;
+    }
 
     const bool changed = s.serial != m_serialSeen || m_view.virtualInUse != inUse ||
         m_view.portOpen != m_link.IsPortOpen() || !added.empty();
@@ -226,7 +236,7 @@ void CVirtualRobotController::AdoptDownload()
         image.size() != stored || !std::equal(image.begin(), image.end(), eeprom.begin()))
         return;
     m_map.Assign(m_compiler.m_chipAt);
-    m_robot.SetTrace(image, m_map.ChipIds(CVirtualRobot::kEepromSize));
+    m_robot.SetTrace(image, m_map.ChipIds(m_program, CVirtualRobot::kEepromSize));
     // What the program's chips say about the robot's ports, for the panel's labels.
     for (const auto& owned : m_program.m_chips) {
         const CChip* c = owned.get();
@@ -261,6 +271,13 @@ void CVirtualRobotController::PaintTrace(QPainter& p) const
 // ---------------------------------------------------------------- controls
 
 void CVirtualRobotController::SetSpeed(CVirtualRobot::Speed speed) { m_robot.SetSpeed(speed); }
+
+void CVirtualRobotController::Step()
+{
+    m_stepFrom = m_lit;
+    m_stopsAtStep = m_view.robot.chipStops;
+    m_robot.Step();
+}
 
 void CVirtualRobotController::ToggleInput(int port)
 {

@@ -79,7 +79,7 @@ public:
 
     // ---- the panel's controls
     void SetSpeed(CVirtualRobot::Speed speed);
-    void Step() { m_robot.Step(); }
+    void Step();
     void ResetFloor() { m_robot.ResetFloor(); }
     void ToggleInput(int port);
     void SetKey(int key, bool held);
@@ -115,6 +115,8 @@ private:
     std::vector<CFloorPoint> m_trail;
     uint32_t m_trailGeneration = 0;
     const CChip* m_lit = nullptr;
+    const CChip* m_stepFrom = nullptr; // the chip lit when Next was pressed
+    uint32_t m_stopsAtStep = 0; // the robot's stops at chips by then
     uint8_t m_inputs = 0; // the switches of the input ports
     uint8_t m_keys = 0; // the remote control's keys held
     QWidget* m_panelParent = nullptr;

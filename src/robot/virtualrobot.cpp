@@ -322,6 +322,7 @@ void CVirtualRobot::AdvanceProgram(uint64_t nowUs)
     switch (halt) {
     case CRobotRunner::Halt::Boundary:
         m_state = RunState::AtChip;
+        ++m_chipStops;
         if (m_speed == Speed::Slow)
             m_dwellUntilUs = nowUs + kSlowDwellMs * 1000ull;
         else
@@ -381,6 +382,7 @@ void CVirtualRobot::Publish(uint64_t nowUs)
     s.programUs = m_runner.ProgramUs();
     s.worldUs = m_worldUs;
     s.runs = m_runs;
+    s.chipStops = m_chipStops;
     s.downloads = m_downloads;
     s.downloading = m_downloading;
     s.downloadSize = m_downloadSize;

@@ -77,6 +77,7 @@ public:
         uint64_t programUs = 0; // the program's clock since RUN
         uint64_t worldUs = 0; // the world's clock since power-on
         uint32_t runs = 0; // RUN commands that started a program
+        uint32_t chipStops = 0; // times the program stopped in front of a chip
         uint32_t downloads = 0; // downloads completed and verified
         bool downloading = false; // a download is under way
         uint16_t downloadSize = 0, downloadStored = 0; // its bytes, and how many are stored
@@ -191,7 +192,7 @@ private:
     bool m_dirty = true; // something to publish
     Speed m_speed = Speed::RealTime;
     RunState m_state = RunState::NoProgram;
-    uint32_t m_runs = 0, m_downloads = 0;
+    uint32_t m_runs = 0, m_downloads = 0, m_chipStops = 0;
     bool m_downloading = false;
     uint16_t m_downloadSize = 0, m_downloadStored = 0;
     std::vector<uint8_t> m_traceImage;

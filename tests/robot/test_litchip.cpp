@@ -90,7 +90,7 @@ TEST_P(LitChip, FollowsTheProgramChipByChip)
     ASSERT_TRUE(CBytecodeCompiler::ImageBytes(entries, image));
     CImageChipMap map;
     map.Assign(compiler.m_chipAt);
-    const std::vector<uint16_t> ids = map.ChipIds(image.size());
+    const std::vector<uint16_t> ids = map.ChipIds(program, image.size());
 
     const FixedInputs inputs(c.inputs);
     CRobotRunner runner(image.data(), static_cast<uint16_t>(image.size()), inputs);

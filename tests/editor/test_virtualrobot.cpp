@@ -1,0 +1,220 @@
+// The virtual robot in the editor: which robot the window takes at start-up (the virtual one
+// when none was ever chosen and none answers, or when Tovik.ini says PORT=0); the example
+// downloaded to it through the protocol, RUN driving the panel's motors with the running
+// chip lit on the canvas, STOP stopping it; slow motion chip by chip through clicks on the
+// panel; the panel's place kept; and the panel's pixel rules.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include "../link/linktesthelpers.h"
+#include "core/bytecodecompiler.h"
+#include "core/chipkind.h"
+#include "editor/panellayout.h"
+#include "editor/picturewidget.h"
+#include "editor/robotpanel.h"
+#include "editor/sampleprograms.h"
+#include "editor/viewart.h"
+#include "editor/virtualrobotcontroller.h"
+#include "link/programsource.h"
+#include "link/robotlink.h"
+#include "robot/ptylink.h"
+#include "viewfixture.h"
+
+namespace tovik {
+namespace {
+
+using Run = CVirtualRobot::RunState;
+
+class VirtualRobotView : public ViewFixture {
+protected:
+    CVirtualRobotController& Robot() { return m_view->VirtualRobot(); }
+    const CVirtualRobot::Snapshot& Shown() { return Robot().View().robot; }
+    // Waits, letting the window work, until the panel's view satisfies `done`.
+    template <typename Done> bool WaitShown(Done done, int limitMs = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                Robot().Frame();
+                return done(Shown());
+            },
+            limitMs);
+    }
+    // The example downloaded into the virtual robot the way DOWN does it.
+    void DownloadExample()
+    {
+        CSamplePrograms::Example(m_view->Program());
+        CBytecodeCompiler compiler;
+        CProgramSource source(m_view->Program(), compiler);
+        const CLinkResult result = m_view->Link().RunDownload(source);
+        ASSERT_TRUE(result.ok) << result.Text();
+        ASSERT_EQ(result.Text(), "DownLoad Successfully Finished!!!");
+        ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.traced; }))
+            << "the download's chip map was not taken";
+    }
+    void ClickPanel(QPoint design)
+    {
+        CRobotPanel* panel = Robot().Panel();
+        ASSERT_NE(panel, nullptr);
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->ToWindow(design));
+    }
+};
+
+// ---------------------------------------------------------------- which robot at start-up
+
+struct StartCase {
+    const char* name;
+    const char* ini; // Tovik.ini before the start ("%1": a silent serial device)
+    bool silentDevice; // port 1 stands for a serial device with nothing on it
+    bool virtualRobot; // the virtual robot is taken
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupChoice : public VirtualRobotView, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartupChoice, TakesTheVirtualRobotOnlyWhenNoneWasChosenAndNoneAnswers)
+{
+    const StartCase& c = GetParam();
+    CPtyLink silent;
+    std::string error;
+    ASSERT_TRUE(silent.Open("", error)) << error;
+    QByteArray ini = c.ini;
+    ini.replace("%1", QByteArray::fromStdString(silent.Device()));
+    WriteIni(ini);
+    StartEditor(QSize(1024, 768));
+    // Two seconds of silence on a device, then the virtual robot; at once without one.
+    QTest::qWaitFor([&] { return Robot().InUse(); }, 3500);
+    EXPECT_EQ(Robot().InUse(), c.virtualRobot);
+    EXPECT_EQ(Robot().Panel() != nullptr && Robot().Panel()->isVisible(), c.virtualRobot);
+    if (c.virtualRobot) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->LinkPicture(true)->isVisible(); }, 2000));
+        EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkVirtual) << "the link status says so";
+    }
+    // Taking the virtual robot by itself is no choice of the user's: nothing is written.
+    EXPECT_EQ(ReadIni().contains("PORT=0"), QByteArray(c.ini).contains("PORT=0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, StartupChoice,
+    testing::Values(StartCase{"no_port_chosen_no_device", "", false, true},
+                    StartCase{"no_port_chosen_silent_device", "[COMM]\nDEVICE1=%1\n", true, true},
+                    StartCase{"virtual_robot_chosen", "[COMM]\nPORT=0\n", false, true},
+                    StartCase{"a_port_chosen", "[COMM]\nPORT=1\nDEVICE1=%1\n", true, false}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualRobotView, ARobotThatAnswersOnTheConfiguredPortIsKept)
+{
+    const std::string link = HomePath("robot").toStdString();
+    linktest::SimProcess sim(link, HomePath("robot.log").toStdString());
+    ASSERT_TRUE(sim.Ready());
+    WriteIni(QByteArray("[COMM]\nDEVICE1=") + QByteArray::fromStdString(link) + "\n");
+    StartEditor(QSize(1024, 768));
+    QTest::qWait(CVirtualRobotController::kFallbackMs + 500);
+    EXPECT_FALSE(Robot().InUse());
+    EXPECT_TRUE(m_view->Link().IsRobotHeard());
+    EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkUp);
+}
+
+// ---------------------------------------------------------------- a program on the virtual robot
+
+TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    DownloadExample();
+    EXPECT_EQ(Shown().state, Run::Ready);
+
+    ASSERT_TRUE(m_view->Link().RunCommand(true).ok);
+    // The example turns on the spot: motor 1 forward, motor 2 backward, both at 15, in TURN.
+    ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return s.state == Run::Running && s.body.MotorSpeed(1) == 15 && s.body.MotorSpeed(2) == -15;
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() != nullptr; }, 5000));
+    // The CALL chip is folded: it is lit for its function's chips.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Robot().LitChip() != nullptr && Robot().LitChip()->m_kind == Kind::Call; }, 5000));
+    EXPECT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return std::abs(s.body.pose.heading - CRobotBody::StartPose().heading) > 0.2;
+    })) << "the robot on the floor turns";
+
+    ASSERT_TRUE(m_view->Link().RunCommand(false).ok);
+    ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
+    EXPECT_TRUE(m_view->Link().IsPortOpen());
+}
+
+TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    DownloadExample();
+    ClickPanel(CPanelLayout::kSpeed[2].center());
+    ASSERT_TRUE(
+        WaitShown([](const CVirtualRobot::Snapshot& s) { return s.speed == CVirtualRobot::Speed::Step; }));
+    ClickPanel(CPanelLayout::InputRect(1).center()); // the IF on port 1 takes its yes branch
+    ASSERT_TRUE(m_view->Link().RunCommand(true).ok);
+
+    const CChip* start = m_view->Program().m_startChip;
+    const CChip* var = start->m_next;
+    const CChip* loop = var->m_next;
+    const CChip* call = loop->Body()->m_next;
+    const CChip* calc = call->m_next->m_next; // behind the CALL's closing marker
+    // START, VAR, LOOP, then round the loop: the folded CALL, CALCULATE, LOOP again.
+    for (const CChip* want : {start, var, loop, call, calc, loop, call}) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Robot().Frame();
+                return Shown().state == Run::AtChip && Robot().LitChip() == want;
+            },
+            5000))
+            << "waiting at chip of kind " << want->m_kind
+            << ", lit: " << (Robot().LitChip() ? Robot().LitChip()->m_kind : 0) << " state "
+            << int(Shown().state) << " pc " << Shown().pc;
+        ClickPanel(CPanelLayout::kNext.center());
+    }
+    EXPECT_EQ(Shown().inputs, 0x01) << "input port 1 switched on by its click";
+    ASSERT_TRUE(m_view->Link().RunCommand(false).ok);
+}
+
+TEST_F(VirtualRobotView, ThePanelKeepsItsPlace)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().Panel() != nullptr; }, 3000));
+    Robot().Panel()->setGeometry(40, 50, 500, 560);
+    m_frame->close();
+    m_frame.reset();
+    EXPECT_TRUE(ReadIni().contains("PLACE=40,50,500,560")) << ReadIni().toStdString();
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().Panel() != nullptr; }, 3000));
+    EXPECT_EQ(Robot().Panel()->geometry(), QRect(40, 50, 500, 560));
+}
+
+// ---------------------------------------------------------------- the panel's pixel rules
+
+TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
+{
+    using L = CPanelLayout;
+    std::vector<std::pair<QRect, L::Hit>> controls = {
+        {L::kSpeed[0], L::HitRealTime},      {L::kSpeed[1], L::HitSlow},
+        {L::kSpeed[2], L::HitStep},          {L::kNext, L::HitNext},
+        {L::SeedDownRect(), L::HitSeedDown}, {L::SeedUpRect(), L::HitSeedUp},
+        {L::SeedDiceRect(), L::HitSeedDice}, {L::kResetFloor, L::HitResetFloor}};
+    for (int n = 1; n <= 7; ++n)
+        controls.emplace_back(L::InputRect(n), static_cast<L::Hit>(L::HitInput1 + n - 1));
+    for (int n = 1; n <= 8; ++n)
+        controls.emplace_back(L::KeyRect(n), static_cast<L::Hit>(L::HitKey1 + n - 1));
+    for (const auto& [rect, hit] : controls) {
+        EXPECT_EQ(L::HitTest(rect.center()), hit) << "at " << rect.center().x() << "," << rect.center().y();
+        EXPECT_TRUE(QRect(0, 0, L::kWidth, L::kHeight).contains(rect));
+        for (const auto& [other, otherHit] : controls)
+            if (otherHit != hit)
+                EXPECT_FALSE(rect.intersects(other)) << hit << " overlaps " << otherHit;
+    }
+    EXPECT_EQ(L::HitTest(L::kFloor.center()), L::HitNone);
+    EXPECT_EQ(L::HitTest(L::MotorRect(1).center()), L::HitNone);
+}
+
+} // namespace
+} // namespace tovik
