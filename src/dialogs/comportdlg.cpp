@@ -62,7 +62,10 @@ CComPortDlg::CComPortDlg(int comPort, const QStringList& devices, QWidget* paren
         m_list->setItemData(port - 1, device.isEmpty() ? QStringLiteral("No device on this machine") : device,
                             Qt::ToolTipRole);
     }
-    m_list->setCurrentIndex(std::clamp(comPort, 1, kPorts) - 1);
+    m_list->addItem(QString::fromLatin1(kVirtualRobot), kVirtualRobotPort);
+    m_list->setItemData(kPorts, QStringLiteral("The robot built into Tovik, shown in its own window"),
+                        Qt::ToolTipRole);
+    m_list->setCurrentIndex(comPort == kVirtualRobotPort ? kPorts : std::clamp(comPort, 1, kPorts) - 1);
 
     m_autoBox = new CSkinCheck(0, QStringLiteral("Search every port"), this);
     m_autoBox->setObjectName(QStringLiteral("autoSearch"));
@@ -80,7 +83,7 @@ CComPortDlg::CComPortDlg(int comPort, const QStringList& devices, QWidget* paren
 
 void CComPortDlg::accept()
 {
-    m_comPort = m_list->currentIndex() + 1;
+    m_comPort = m_list->currentData().toInt();
     CSkinDialog::accept();
 }
 

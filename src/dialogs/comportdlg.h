@@ -1,6 +1,7 @@
 #pragma once
 // CComPortDlg: the serial port settings: a list of the ports "Com 1" to "Com10", each with
-// the device it stands for on this machine, and a check box that asks for an automatic
+// the device it stands for on this machine, then "Virtual robot" (port 0, the robot built
+// into the editor), and a check box that asks for an automatic
 // search of all ten ports instead. Opens on the port in force with the box clear; OK takes
 // the chosen port. The caller decides what happens with the answer (close, open or search,
 // and the settings file).
@@ -23,6 +24,9 @@ class CComPortDlg : public CSkinDialog {
     Q_OBJECT
 public:
     static constexpr int kPorts = 10;
+    // The list's last item: the editor's virtual robot, port 0.
+    static constexpr int kVirtualRobotPort = 0;
+    static constexpr const char* kVirtualRobot = "Virtual robot";
 
     // `devices` holds, for port n at index n - 1, the device it stands for (empty: none).
     CComPortDlg(int comPort, const QStringList& devices, QWidget* parent = nullptr);
@@ -30,7 +34,8 @@ public:
     // "Com 1" ... "Com10".
     static QString PortName(int port);
 
-    // After OK: the chosen port (1..10); before, the port it opened on.
+    // After OK: the chosen port (1..10, or 0 for the virtual robot); before, the port it
+    // opened on.
     int ComPort() const { return m_comPort; }
     bool AutoSearch() const { return m_autoSearch; }
 

@@ -29,10 +29,27 @@ const QColor kTrail(0x3B, 0x82, 0xF6);
 
 QColor Accent() { return CArtStyle::Of(CArtStyle::Family::Chips).base; }
 
+// Text fitted to its box: for what is painted once (the static layer).
 void Text(QPainter& p, const QRectF& r, const QString& text, qreal px, const QColor& colour,
           int flags = Qt::AlignCenter, bool bold = true)
 {
     CArtStyle::FittedText(p, r, text, px, px * 0.6, flags, colour, bold);
+}
+
+// Text at its size, for what changes every frame: the faces are made once.
+void Quick(QPainter& p, const QRectF& r, const QString& text, int px, const QColor& colour,
+           int flags = Qt::AlignCenter, bool bold = true)
+{
+    static QFont faces[2][32];
+    static bool made[2][32] = {};
+    const int size = std::clamp(px, 1, 31);
+    if (!made[bold][size]) {
+        faces[bold][size] = CArtStyle::Font(size, bold);
+        made[bold][size] = true;
+    }
+    p.setFont(faces[bold][size]);
+    p.setPen(colour);
+    p.drawText(r, flags, text);
 }
 
 void Card(QPainter& p, const QRect& r, const QString& title)
@@ -126,7 +143,22 @@ std::array<uint8_t, 49> CPanelPainter::MatrixCells(const std::array<uint8_t, 10>
 
 void CPanelPainter::Paint(QPainter& p, const CPanelView& v)
 {
-    p.fillRect(QRect(0, 0, L::kWidth, L::kHeight), CArtStyle::Page());
+    // The static layer at the painter's scale, so it stays sharp in a large window.
+    const QTransform t = p.transform();
+    const qreal sx = t.m11(), sy = t.m22();
+    const QSize size(qRound(L::kWidth * sx), qRound(L::kHeight * sy));
+    if (m_static.size() != size) {
+        m_static = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter q(&m_static);
+        q.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        q.scale(sx, sy);
+        PaintStatic(q);
+        m_trail = QImage();
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(t.dx(), t.dy()), m_static);
+    p.restore();
     Header(p, v);
     p.save();
     if (!v.virtualInUse)
@@ -138,17 +170,125 @@ void CPanelPainter::Paint(QPainter& p, const CPanelView& v)
     Inputs(p, v);
     Keys(p, v);
     Seed(p, v);
+    PaintTrail(p, v, sx, sy);
     Floor(p, v);
+    p.restore();
+}
+
+void CPanelPainter::PaintStatic(QPainter& p)
+{
+    p.fillRect(QRect(0, 0, L::kWidth, L::kHeight), CArtStyle::Page());
+    p.fillRect(L::kHeader, CArtStyle::TopBar());
+    Text(p, QRectF(16, 6, 340, 24), QStringLiteral("Virtual robot"), 18, Qt::white,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Card(p, L::kMotorsCard, QStringLiteral("DC motors"));
+    Card(p, L::kMatrixCard, QStringLiteral("Dot matrix and voice"));
+    const QRect mr = L::MatrixRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x29, 0x37));
+    p.drawRoundedRect(QRectF(mr), 6, 6);
+    Card(p, L::kServosCard, QStringLiteral("Servos"));
+    for (int n = 1; n <= 8; ++n) {
+        // The scale of the servo dialog: ticks from 170 to 370 degrees, clockwise on screen.
+        const QRect r = L::ServoRect(n);
+        const QPointF c(r.center().x(), r.top() + 46);
+        for (int a = 170; a <= 370; a += 10) {
+            const double rad = a * kPi / 180;
+            const bool major = a == 180 || a == 270 || a == 360;
+            p.setPen(QPen(major ? CArtStyle::Ink() : kMuted, major ? 2 : 1));
+            p.drawLine(c + QPointF(30 * std::cos(rad), 30 * std::sin(rad)),
+                       c + QPointF(24 * std::cos(rad), 24 * std::sin(rad)));
+        }
+        Text(p, QRectF(r.left(), r.top() + 66, r.width(), 12), QStringLiteral("Servo %1").arg(n), 9, kMuted,
+             Qt::AlignCenter, false);
+    }
+    Card(p, L::kPortsCard, QStringLiteral("Output ports"));
+    for (int n = 1; n <= 8; ++n) {
+        const QRect r = L::PortRect(n);
+        Text(p, QRectF(r.left(), r.top() + 27, r.width(), 13), QString::number(n), 10, kMuted);
+    }
+    Card(p, L::kInputsCard, QStringLiteral("Input ports (click)"));
+    Card(p, L::kKeysCard, QStringLiteral("Remote control (hold a key)"));
+    Card(p, L::kSeedCard, QStringLiteral("Random seed"));
+    Button(p, L::SeedDownRect(), QStringLiteral("-"), false);
+    Button(p, L::SeedUpRect(), QStringLiteral("+"), false);
+    const QRect die = L::SeedDiceRect();
+    Button(p, die, QString(), false);
+    const QRectF face(die.center().x() - 11, die.center().y() - 11, 22, 22);
+    p.setPen(QPen(CArtStyle::Ink(), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(face, 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CArtStyle::Ink());
+    for (QPointF d : {QPointF(-5, -5), QPointF(0, 0), QPointF(5, 5)})
+        p.drawEllipse(face.center() + d, 2, 2);
+
+    Card(p, L::kFloorCard, QString()); // the title stands beside the floor
+    const QRectF f(L::kFloor);
+    const double scale = f.width() / CRobotBody::kFloorWidth; // px per mm
+    auto at = [&](double x, double y) { return QPointF(f.left() + x * scale, f.bottom() - y * scale); };
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF3, 0xF6, 0xFA));
+    p.drawRect(f);
+    // A grid of 20 cm squares.
+    p.setPen(QPen(QColor(0xDD, 0xE4, 0xEE), 1));
+    for (double x = 200; x < CRobotBody::kFloorWidth; x += 200)
+        p.drawLine(at(x, 0), at(x, CRobotBody::kFloorHeight));
+    for (double y = 200; y < CRobotBody::kFloorHeight; y += 200)
+        p.drawLine(at(0, y), at(CRobotBody::kFloorWidth, y));
+    p.setPen(QPen(QColor(0x94, 0xA3, 0xB8), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(f.adjusted(-1.5, -1.5, 1.5, 1.5));
+    const QRectF side(L::kFloor.right() + 16, L::kFloor.top(), L::kFloorCard.right() - L::kFloor.right() - 26,
+                      200);
+    Text(p, QRectF(side.left(), side.top(), side.width(), 20), QStringLiteral("Floor, seen from above"), 13,
+         CArtStyle::Ink(), Qt::AlignLeft | Qt::AlignVCenter);
+    const QString lines[] = {QStringLiteral("Motor 1: left wheel"), QStringLiteral("Motor 2: right wheel"),
+                             QStringLiteral("Speed 15: 20 cm a second"), QStringLiteral("Squares: 20 cm")};
+    for (int i = 0; i < 4; ++i)
+        Text(p, QRectF(side.left(), side.top() + 30 + i * 22, side.width(), 18), lines[i], 11,
+             CArtStyle::Ink(), Qt::AlignLeft | Qt::AlignVCenter, i < 2);
+    Button(p, L::kResetFloor, QStringLiteral("Reset"), false);
+}
+
+void CPanelPainter::PaintTrail(QPainter& p, const CPanelView& v, qreal sx, qreal sy)
+{
+    const std::vector<CFloorPoint>* trail = v.trail;
+    const QSize size(qRound(L::kFloor.width() * sx), qRound(L::kFloor.height() * sy));
+    const bool restart = m_trail.size() != size || v.robot.trailGeneration != m_trailGeneration ||
+        trail == nullptr || trail->size() < m_trailDrawn;
+    if (restart) {
+        m_trail = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_trail.fill(Qt::transparent);
+        m_trailGeneration = v.robot.trailGeneration;
+        m_trailDrawn = 0;
+    }
+    if (trail != nullptr && trail->size() > m_trailDrawn + 1) {
+        // Only the piece added since the last frame is drawn into the kept picture.
+        QPainter q(&m_trail);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.scale(sx, sy);
+        const double scale = L::kFloor.width() / CRobotBody::kFloorWidth;
+        QPolygonF line;
+        const size_t from = m_trailDrawn == 0 ? 0 : m_trailDrawn - 1;
+        line.reserve(static_cast<int>(trail->size() - from));
+        for (size_t i = from; i < trail->size(); ++i)
+            line.append(QPointF((*trail)[i].x * scale, L::kFloor.height() - (*trail)[i].y * scale));
+        q.setPen(QPen(kTrail, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        q.drawPolyline(line);
+        m_trailDrawn = trail->size();
+    }
+    const QTransform t = p.transform();
+    p.save();
+    p.resetTransform();
+    p.drawImage(t.map(QPointF(L::kFloor.topLeft())), m_trail);
     p.restore();
 }
 
 void CPanelPainter::Header(QPainter& p, const CPanelView& v)
 {
-    p.fillRect(L::kHeader, CArtStyle::TopBar());
-    Text(p, QRectF(16, 6, 340, 24), QStringLiteral("Virtual robot"), 18, Qt::white,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRectF(16, 31, 356, 18), StatusText(v), 11, QColor(0xD7, 0xE0, 0xEE),
-         Qt::AlignLeft | Qt::AlignVCenter, false);
+    Quick(p, QRectF(16, 31, 356, 18), StatusText(v), 11, QColor(0xD7, 0xE0, 0xEE),
+          Qt::AlignLeft | Qt::AlignVCenter, false);
     static const char* const kLabels[3] = {"Real time", "Slow", "Step"};
     for (int i = 0; i < 3; ++i)
         Button(p, L::kSpeed[i], QString::fromLatin1(kLabels[i]), static_cast<int>(v.robot.speed) == i,
@@ -160,7 +300,6 @@ void CPanelPainter::Header(QPainter& p, const CPanelView& v)
 
 void CPanelPainter::Motors(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kMotorsCard, QStringLiteral("DC motors"));
     const CBodyState& body = v.robot.body;
     for (int n = 1; n <= 4; ++n) {
         const QRect r = L::MotorRect(n);
@@ -181,7 +320,7 @@ void CPanelPainter::Motors(QPainter& p, const CPanelView& v)
         p.drawEllipse(c, 4, 4);
         const QString dir = speed > 0 ? QStringLiteral("forward")
                                       : (speed < 0 ? QStringLiteral("backward") : QStringLiteral("stopped"));
-        Text(p, QRectF(r.left(), r.top() + 56, r.width(), 14), dir, 10, ink);
+        Quick(p, QRectF(r.left(), r.top() + 56, r.width(), 14), dir, 10, ink);
         // Speed 0..15 as a bar.
         const QRectF bar(r.left() + 10, r.top() + 74, r.width() - 20, 6);
         p.setPen(Qt::NoPen);
@@ -192,19 +331,16 @@ void CPanelPainter::Motors(QPainter& p, const CPanelView& v)
                           3, 3);
         const QString name =
             n == 1 ? QStringLiteral("1 left") : (n == 2 ? QStringLiteral("2 right") : QString::number(n));
-        Text(p, QRectF(r.left(), r.top() + 82, r.width(), 13),
-             QStringLiteral("M%1  %2").arg(name).arg(std::abs(speed)), 10, CArtStyle::Ink());
+        Quick(p, QRectF(r.left(), r.top() + 82, r.width(), 13),
+              QStringLiteral("M%1  %2").arg(name).arg(std::abs(speed)), 10, CArtStyle::Ink());
     }
 }
 
 void CPanelPainter::MatrixAndVoice(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kMatrixCard, QStringLiteral("Dot matrix and voice"));
     const CBodyState::Matrix& m = v.robot.body.matrix;
     const QRect mr = L::MatrixRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1F, 0x29, 0x37));
-    p.drawRoundedRect(QRectF(mr), 6, 6);
     std::array<uint8_t, 10> pattern = m.dots;
     if (m.font)
         pattern = v.matrixPatternKnown ? v.matrixPattern : std::array<uint8_t, 10>{};
@@ -224,8 +360,8 @@ void CPanelPainter::MatrixAndVoice(QPainter& p, const CPanelView& v)
                           cell * 0.38);
         }
     if (m.port != 0)
-        Text(p, QRectF(mr.left(), mr.bottom() + 2, mr.width(), 12), QStringLiteral("port %1").arg(m.port), 9,
-             kMuted);
+        Quick(p, QRectF(mr.left(), mr.bottom() + 2, mr.width(), 12), QStringLiteral("port %1").arg(m.port), 9,
+              kMuted);
 
     // The voice module: a speaker that sounds while its port is on.
     const QRect vr = L::VoiceRect();
@@ -263,26 +399,17 @@ void CPanelPainter::MatrixAndVoice(QPainter& p, const CPanelView& v)
         text = QStringLiteral("Voice on port %1").arg(port);
     else
         text = QStringLiteral("No voice chip");
-    Text(p, QRectF(vr.left(), vr.top() + 66, vr.width(), 16), text, 11,
-         speaking ? Accent() : CArtStyle::Ink());
+    Quick(p, QRectF(vr.left(), vr.top() + 66, vr.width(), 16), text, 11,
+          speaking ? Accent() : CArtStyle::Ink());
 }
 
 void CPanelPainter::Servos(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kServosCard, QStringLiteral("Servos"));
     for (int n = 1; n <= 8; ++n) {
         const QRect r = L::ServoRect(n);
         const CBodyState::Servo& s = v.robot.body.servos[static_cast<size_t>(n - 1)];
         const bool powered = s.set && (v.robot.body.ports & (1u << (n - 1)));
         const QPointF c(r.center().x(), r.top() + 46);
-        // The scale of the servo dialog: ticks from 170 to 370 degrees, clockwise on screen.
-        for (int a = 170; a <= 370; a += 10) {
-            const double rad = a * kPi / 180;
-            const bool major = a == 180 || a == 270 || a == 360;
-            p.setPen(QPen(major ? CArtStyle::Ink() : kMuted, major ? 2 : 1));
-            p.drawLine(c + QPointF(30 * std::cos(rad), 30 * std::sin(rad)),
-                       c + QPointF(24 * std::cos(rad), 24 * std::sin(rad)));
-        }
         if (s.set) {
             const double rad = (18 - s.position) * kPi / 180;
             const QColor ink = powered ? Accent() : kMuted;
@@ -292,17 +419,14 @@ void CPanelPainter::Servos(QPainter& p, const CPanelView& v)
             p.setBrush(ink);
             p.drawEllipse(c, 4, 4);
         }
-        Text(p, QRectF(r.left(), r.top() + 54, r.width(), 12),
-             s.set ? QString::number(std::lround(s.position)) : QStringLiteral("-"), 10,
-             s.set ? CArtStyle::Ink() : kMuted);
-        Text(p, QRectF(r.left(), r.top() + 66, r.width(), 12), QStringLiteral("Servo %1").arg(n), 9, kMuted,
-             Qt::AlignCenter, false);
+        Quick(p, QRectF(r.left(), r.top() + 52, r.width(), 13),
+              s.set ? QString::number(std::lround(s.position)) : QStringLiteral("-"), 10,
+              s.set ? CArtStyle::Ink() : kMuted);
     }
 }
 
 void CPanelPainter::Ports(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kPortsCard, QStringLiteral("Output ports"));
     for (int n = 1; n <= 8; ++n) {
         const QRect r = L::PortRect(n);
         const bool on = v.robot.body.ports & (1u << (n - 1));
@@ -315,14 +439,11 @@ void CPanelPainter::Ports(QPainter& p, const CPanelView& v)
         p.setPen(QPen(on ? kLamp.darker(130) : kEdge, 1.5));
         p.setBrush(on ? kLamp : kOff);
         p.drawEllipse(c, 10, 10);
-        Text(p, QRectF(r.left(), r.top() + 27, r.width(), 13), QString::number(n), 10,
-             on ? CArtStyle::Ink() : kMuted);
     }
 }
 
 void CPanelPainter::Inputs(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kInputsCard, QStringLiteral("Input ports (click)"));
     for (int n = 1; n <= 7; ++n) {
         const QRect r = L::InputRect(n);
         const uint8_t bit = static_cast<uint8_t>(1u << (n - 1));
@@ -340,14 +461,13 @@ void CPanelPainter::Inputs(QPainter& p, const CPanelView& v)
             label += QStringLiteral(" touch");
         else if (v.remotePorts & bit)
             label += QStringLiteral(" remote");
-        Text(p, QRectF(r.left() - 2, r.top() + 25, r.width() + 4, 13), label, 9,
-             on ? CArtStyle::Ink() : kMuted);
+        Quick(p, QRectF(r.left() - 2, r.top() + 25, r.width() + 4, 13), label, 9,
+              on ? CArtStyle::Ink() : kMuted);
     }
 }
 
 void CPanelPainter::Keys(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kKeysCard, QStringLiteral("Remote control (hold a key)"));
     for (int n = 1; n <= 8; ++n) {
         const bool held = v.robot.keys & (1u << (n - 1));
         Button(p, L::KeyRect(n), QString::number(n), held);
@@ -356,58 +476,20 @@ void CPanelPainter::Keys(QPainter& p, const CPanelView& v)
 
 void CPanelPainter::Seed(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kSeedCard, QStringLiteral("Random seed"));
-    Button(p, L::SeedDownRect(), QStringLiteral("-"), false);
-    Button(p, L::SeedUpRect(), QStringLiteral("+"), false);
     const QRect value = L::SeedValueRect();
     p.setPen(QPen(kEdge, 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(value).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    Text(p, value, QString::number(v.robot.seed), 13, CArtStyle::Ink());
-    // A die: a new seed.
-    const QRect die = L::SeedDiceRect();
-    Button(p, die, QString(), false);
-    const QRectF face(die.center().x() - 11, die.center().y() - 11, 22, 22);
-    p.setPen(QPen(CArtStyle::Ink(), 1.5));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(face, 4, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(CArtStyle::Ink());
-    for (QPointF d : {QPointF(-5, -5), QPointF(0, 0), QPointF(5, 5)})
-        p.drawEllipse(face.center() + d, 2, 2);
+    Quick(p, value, QString::number(v.robot.seed), 13, CArtStyle::Ink());
 }
 
 void CPanelPainter::Floor(QPainter& p, const CPanelView& v)
 {
-    Card(p, L::kFloorCard, QString()); // the title stands beside the floor
     const QRectF f(L::kFloor);
     const double scale = f.width() / CRobotBody::kFloorWidth; // px per mm
-    auto at = [&](double x, double y) { return QPointF(f.left() + x * scale, f.bottom() - y * scale); };
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF3, 0xF6, 0xFA));
-    p.drawRect(f);
-    // A grid of 20 cm squares.
-    p.setPen(QPen(QColor(0xDD, 0xE4, 0xEE), 1));
-    for (double x = 200; x < CRobotBody::kFloorWidth; x += 200)
-        p.drawLine(at(x, 0), at(x, CRobotBody::kFloorHeight));
-    for (double y = 200; y < CRobotBody::kFloorHeight; y += 200)
-        p.drawLine(at(0, y), at(CRobotBody::kFloorWidth, y));
-    p.setPen(QPen(QColor(0x94, 0xA3, 0xB8), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(f.adjusted(-1.5, -1.5, 1.5, 1.5));
-
-    if (v.trail != nullptr && v.trail->size() > 1) {
-        QPolygonF line;
-        line.reserve(static_cast<int>(v.trail->size()));
-        for (const CFloorPoint& pt : *v.trail)
-            line.append(at(pt.x, pt.y));
-        p.setPen(QPen(kTrail, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(line);
-    }
-
     // The robot: a round body, the two wheels at its sides, a nose at the front.
     const CBodyState& body = v.robot.body;
-    const QPointF c = at(body.pose.x, body.pose.y);
+    const QPointF c(f.left() + body.pose.x * scale, f.bottom() - body.pose.y * scale);
     p.save();
     p.translate(c);
     p.rotate(-body.pose.heading * 180 / kPi); // counter-clockwise on the floor, y up
@@ -419,7 +501,9 @@ void CPanelPainter::Floor(QPainter& p, const CPanelView& v)
                              : (speed < 0 ? kOrange.darker(110) : QColor(0x33, 0x3D, 0x4D)));
         p.drawRoundedRect(QRectF(-r * 0.45, side * half - 2.5, r * 0.9, 5), 2, 2);
     };
-    CArtStyle::SoftShadow(p, QRectF(-r, -r, 2 * r, 2 * r), r, 3, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(QPointF(0.8, 1.6), r + 1, r + 1);
     p.setPen(QPen(Accent().darker(130), 1.5));
     p.setBrush(Accent());
     p.drawEllipse(QPointF(0, 0), r, r);
@@ -435,21 +519,15 @@ void CPanelPainter::Floor(QPainter& p, const CPanelView& v)
     p.drawPath(nose);
     p.restore();
 
-    // Beside the floor: what it is, which motor drives which wheel, the wheel speeds, Reset.
+    // The wheels' speeds, under the lines that never change.
     const QRectF side(L::kFloor.right() + 16, L::kFloor.top(), L::kFloorCard.right() - L::kFloor.right() - 26,
                       200);
-    Text(p, QRectF(side.left(), side.top(), side.width(), 20), QStringLiteral("Floor, seen from above"), 13,
-         CArtStyle::Ink(), Qt::AlignLeft | Qt::AlignVCenter);
-    const QString lines[] = {QStringLiteral("Motor 1: left wheel"),
-                             QStringLiteral("Motor 2: right wheel"),
-                             QStringLiteral("Speed 15: 20 cm a second"),
-                             QStringLiteral("Squares: 20 cm"),
-                             QStringLiteral("Left wheel %1 cm/s").arg(body.LeftWheel() / 10, 0, 'f', 1),
-                             QStringLiteral("Right wheel %1 cm/s").arg(body.RightWheel() / 10, 0, 'f', 1)};
-    for (int i = 0; i < 6; ++i)
-        Text(p, QRectF(side.left(), side.top() + 30 + i * 22, side.width(), 18), lines[i], 11,
-             i < 4 ? CArtStyle::Ink() : kMuted, Qt::AlignLeft | Qt::AlignVCenter, i < 2);
-    Button(p, L::kResetFloor, QStringLiteral("Reset"), false);
+    Quick(p, QRectF(side.left(), side.top() + 30 + 4 * 22, side.width(), 18),
+          QStringLiteral("Left wheel %1 cm/s").arg(body.LeftWheel() / 10, 0, 'f', 1), 11, kMuted,
+          Qt::AlignLeft | Qt::AlignVCenter, false);
+    Quick(p, QRectF(side.left(), side.top() + 30 + 5 * 22, side.width(), 18),
+          QStringLiteral("Right wheel %1 cm/s").arg(body.RightWheel() / 10, 0, 'f', 1), 11, kMuted,
+          Qt::AlignLeft | Qt::AlignVCenter, false);
 }
 
 } // namespace tovik

@@ -5,8 +5,10 @@
 // its trail. Painting reads the view only; it never touches the robot. No widget needed,
 // so a picture or a benchmark can paint it into an image.
 
+#include <QImage>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +39,10 @@ struct CPanelView {
 
 class CPanelPainter {
 public:
-    // Paints the whole panel in design coordinates (720 x 780).
-    static void Paint(QPainter& p, const CPanelView& view);
+    // Paints the whole panel onto a painter set up for design coordinates (720 x 780,
+    // scaled to the window). What never changes is painted once per scale and kept, and so
+    // is the trail, which grows by what was added since the last frame.
+    void Paint(QPainter& p, const CPanelView& view);
     // The status line under the title.
     static QString StatusText(const CPanelView& view);
     // The 7 x 7 grid of the dot matrix as shown (0 dark, 1 red, 2 green, 3 orange), from
@@ -46,6 +50,9 @@ public:
     static std::array<uint8_t, 49> MatrixCells(const std::array<uint8_t, 10>& pattern, int rotation);
 
 private:
+    // The cards, titles, scales, buttons that never change and the floor's grid.
+    static void PaintStatic(QPainter& p);
+    void PaintTrail(QPainter& p, const CPanelView& view, qreal sx, qreal sy);
     static void Header(QPainter& p, const CPanelView& view);
     static void Motors(QPainter& p, const CPanelView& view);
     static void MatrixAndVoice(QPainter& p, const CPanelView& view);
@@ -55,6 +62,11 @@ private:
     static void Keys(QPainter& p, const CPanelView& view);
     static void Seed(QPainter& p, const CPanelView& view);
     static void Floor(QPainter& p, const CPanelView& view);
+
+    QImage m_static; // at the painter's scale
+    QImage m_trail; // the floor's trail at that scale, transparent elsewhere
+    uint32_t m_trailGeneration = ~0u;
+    size_t m_trailDrawn = 0;
 };
 
 } // namespace tovik

@@ -86,7 +86,7 @@ void CRobotPanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     p.scale(qreal(width()) / CPanelLayout::kWidth, qreal(height()) / CPanelLayout::kHeight);
-    CPanelPainter::Paint(p, m_controller.View());
+    m_painter.Paint(p, m_controller.View());
 }
 
 void CRobotPanel::mousePressEvent(QMouseEvent* e)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "panellayout.h"
+#include "panelpainter.h"
 
 namespace tovik {
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     CVirtualRobotController& m_controller;
+    CPanelPainter m_painter;
     int m_heldKey = 0; // the remote key held down with the mouse
 };
 

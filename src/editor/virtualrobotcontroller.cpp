@@ -120,8 +120,18 @@ void CVirtualRobotController::UseVirtualRobot()
     m_link.OpenConfiguredPort();
     // The robot's first idle byte comes within 50 ms; the link status waits for it.
     m_link.WaitRobotHeard(std::chrono::milliseconds(200));
+    m_wasInUse = true;
     ShowPanel();
     emit linkSwitched();
+    UpdateTimer();
+}
+
+void CVirtualRobotController::FollowLink()
+{
+    const bool inUse = InUse() && m_link.IsPortOpen();
+    if (inUse && !m_wasInUse)
+        ShowPanel();
+    m_wasInUse = inUse;
     UpdateTimer();
 }
 

@@ -64,6 +64,9 @@ public:
     // panel shown. The setting is not written (the user did not choose it).
     void UseVirtualRobot();
     CVirtualRobot& Robot() { return m_robot; }
+    // The link's state may have changed: the panel shows itself when the virtual robot has
+    // just been chosen (in the port settings, say).
+    void FollowLink();
 
     // The robot panel, a window of its own beside `parent`.
     void SetPanelParent(QWidget* parent) { m_panelParent = parent; }
@@ -117,6 +120,7 @@ private:
     const CChip* m_lit = nullptr;
     const CChip* m_stepFrom = nullptr; // the chip lit when Next was pressed
     uint32_t m_stopsAtStep = 0; // the robot's stops at chips by then
+    bool m_wasInUse = false;
     uint8_t m_inputs = 0; // the switches of the input ports
     uint8_t m_keys = 0; // the remote control's keys held
     QWidget* m_panelParent = nullptr;

@@ -320,6 +320,7 @@ void CVKEView::UpdateLinkStatus()
     for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
         m_buttons[b]->setEnabled(up);
     // Up on the virtual robot shows its own picture, so the pupil knows no robot is used.
+    m_virtual->FollowLink();
     const bool virtualRobot = m_virtual->InUse();
     m_linkUp->SetPicture(virtualRobot ? ViewBmp::LinkVirtual : ViewBmp::LinkUp);
     m_linkUp->setToolTip(virtualRobot ? QStringLiteral("Virtual robot (F2 shows its panel)")

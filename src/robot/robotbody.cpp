@@ -31,9 +31,11 @@ void CRobotBody::PowerOn(uint64_t atUs)
 void CRobotBody::ResetFloor()
 {
     m_state.pose = StartPose();
+    m_cos = std::cos(m_state.pose.heading);
+    m_sin = std::sin(m_state.pose.heading);
     m_trail.clear();
     ++m_trailGeneration;
-    AddTrailPoint(true);
+    AddTrailPoint();
 }
 
 bool CBodyState::MotorTurns(int n) const
@@ -76,7 +78,26 @@ bool CRobotBody::Moving() const
 
 void CRobotBody::Apply(const tovik_vm_action& a, const uint8_t* dots, uint64_t atUs, uint16_t pc)
 {
-    AdvanceTo(atUs);
+    // The world is moved on to the action's time only when the action may change how it
+    // moves (wheels, servos): a busy program's many other actions cost next to nothing.
+    bool moves = false;
+    switch (a.kind) {
+    case TOVIK_ACT_MOTOR: moves = a.a <= 2; break;
+    case TOVIK_ACT_SERVO: moves = true; break;
+    case TOVIK_ACT_PORT_ON:
+    case TOVIK_ACT_PORT_OFF: {
+        // A lamp switched: only the lines of motors 1 and 2 and of set servos matter.
+        uint8_t servos = 0;
+        for (int n = 0; n < 8; ++n)
+            if (m_state.servos[static_cast<size_t>(n)].set)
+                servos = static_cast<uint8_t>(servos | (1u << n));
+        moves = (a.a & (0x0F | servos)) != 0;
+        break;
+    }
+    default: break;
+    }
+    if (moves)
+        AdvanceTo(atUs);
     switch (a.kind) {
     case TOVIK_ACT_MOTOR:
         if (a.a >= 1 && a.a <= 4) {
@@ -123,7 +144,6 @@ void CRobotBody::Apply(const tovik_vm_action& a, const uint8_t* dots, uint64_t a
         break;
     default: break;
     }
-    AddTrailPoint(true);
 }
 
 void CRobotBody::AdvanceTo(uint64_t atUs)
@@ -150,39 +170,56 @@ void CRobotBody::Drive(double seconds)
         return;
     const double v = (left + right) / 2;
     const double w = (right - left) / kWheelBase;
+    CFloorPose& pose = m_state.pose;
     for (double done = 0; done < seconds; done += kSliceSeconds) {
         const double dt = std::min(kSliceSeconds, seconds - done);
-        const double h = m_state.pose.heading;
         if (std::abs(w) < 1e-9) {
-            m_state.pose.x += v * std::cos(h) * dt;
-            m_state.pose.y += v * std::sin(h) * dt;
+            pose.x += v * m_cos * dt;
+            pose.y += v * m_sin * dt;
         } else {
-            // An arc about the point between the wheels' instantaneous centre.
+            // An arc about the instantaneous centre of the two wheels; the heading's sine and
+            // cosine are turned by the arc's angle rather than computed again.
+            const double d = w * dt;
+            double sd, cd;
+            if (std::abs(d) < 0.05) {
+                sd = d - d * d * d / 6;
+                cd = 1 - d * d / 2 + d * d * d * d / 24;
+            } else {
+                sd = std::sin(d);
+                cd = std::cos(d);
+            }
+            const double ns = m_sin * cd + m_cos * sd, nc = m_cos * cd - m_sin * sd;
             const double r = v / w;
-            m_state.pose.x += r * (std::sin(h + w * dt) - std::sin(h));
-            m_state.pose.y -= r * (std::cos(h + w * dt) - std::cos(h));
-            m_state.pose.heading = std::remainder(h + w * dt, 2 * kPi);
+            pose.x += r * (ns - m_sin);
+            pose.y -= r * (nc - m_cos);
+            // Kept of unit length against rounding.
+            const double norm = 1.5 - 0.5 * (ns * ns + nc * nc);
+            m_sin = ns * norm;
+            m_cos = nc * norm;
+            pose.heading += d;
         }
         // The floor has walls: the robot stops where it meets them, its wheels still turning.
-        m_state.pose.x = std::clamp(m_state.pose.x, kRadius, kFloorWidth - kRadius);
-        m_state.pose.y = std::clamp(m_state.pose.y, kRadius, kFloorHeight - kRadius);
-        AddTrailPoint(false);
+        pose.x = std::clamp(pose.x, kRadius, kFloorWidth - kRadius);
+        pose.y = std::clamp(pose.y, kRadius, kFloorHeight - kRadius);
+        AddTrailPoint();
     }
 }
 
-void CRobotBody::AddTrailPoint(bool force)
+void CRobotBody::AddTrailPoint()
 {
-    const double moved = std::hypot(m_state.pose.x - m_lastTrailPose.x, m_state.pose.y - m_lastTrailPose.y);
-    const double turned = std::abs(std::remainder(m_state.pose.heading - m_lastTrailPose.heading, 2 * kPi));
-    const bool due = m_trail.empty() || moved >= kTrailStep || (moved > 0 && (force || turned >= kTrailTurn));
+    const CFloorPose& pose = m_state.pose;
+    const double dx = pose.x - m_lastTrailPose.x, dy = pose.y - m_lastTrailPose.y;
+    const double moved2 = dx * dx + dy * dy;
+    const bool due = m_trail.empty() || moved2 >= kTrailStep * kTrailStep ||
+        (moved2 > 0 && std::abs(pose.heading - m_lastTrailPose.heading) >= kTrailTurn);
     if (!due)
         return;
     if (m_trail.size() >= kTrailCap) {
         m_trail.erase(m_trail.begin(), m_trail.begin() + static_cast<long>(kTrailCap / 2));
         ++m_trailGeneration;
     }
-    m_trail.push_back({static_cast<float>(m_state.pose.x), static_cast<float>(m_state.pose.y)});
-    m_lastTrailPose = m_state.pose;
+    m_trail.push_back({static_cast<float>(pose.x), static_cast<float>(pose.y)});
+    m_lastTrailPose = pose;
 }
 
 } // namespace tovik

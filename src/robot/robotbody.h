@@ -26,7 +26,7 @@ struct CFloorPoint {
 
 struct CFloorPose {
     double x = 0, y = 0; // millimetres
-    double heading = 0; // radians, 0 facing right, counter-clockwise
+    double heading = 0; // radians, 0 facing right, counter-clockwise (not wrapped)
 };
 
 // The outputs and the robot's place at one moment: what the panel draws.
@@ -107,10 +107,11 @@ public:
 
 private:
     void Drive(double seconds);
-    void AddTrailPoint(bool force);
+    void AddTrailPoint();
 
     uint64_t m_nowUs = 0;
     CBodyState m_state;
+    double m_cos = 0, m_sin = 1; // of the heading
     CFloorPose m_lastTrailPose;
     std::vector<CFloorPoint> m_trail;
     uint32_t m_trailGeneration = 0;

@@ -11,6 +11,7 @@ CRobotRunner::CRobotRunner(const uint8_t* memory, uint16_t size, const IRobotInp
     m_io.keys = &Keys;
     m_io.random = &Random;
     m_io.action = &Action;
+    m_io.memory = memory; // read directly: the memory holds `size` bytes
 }
 
 void CRobotRunner::Start(uint32_t stepLimit)
@@ -36,6 +37,10 @@ void CRobotRunner::PassBoundary() { m_lastId = IdAt(m_vm.pc); }
 
 CRobotRunner::Halt CRobotRunner::RunUntil(uint64_t untilUs, uint32_t maxSteps)
 {
+    if (!m_running)
+        return Halt::Finished;
+    if (m_ids == nullptr && !m_trace)
+        return RunPlain(untilUs, maxSteps);
     for (uint32_t steps = 0; m_running; ++steps) {
         if (steps >= maxSteps || m_programUs > untilUs)
             return Halt::Limit;
@@ -64,6 +69,30 @@ CRobotRunner::Halt CRobotRunner::RunUntil(uint64_t untilUs, uint32_t maxSteps)
         }
     }
     return Halt::Finished;
+}
+
+// RunUntil without chips and without a trace: the loop a busy program spends its time in.
+CRobotRunner::Halt CRobotRunner::RunPlain(uint64_t untilUs, uint32_t maxSteps)
+{
+    for (uint32_t steps = 0; steps < maxSteps; ++steps) {
+        if (m_programUs > untilUs)
+            return Halt::Limit;
+        m_current = m_stepPc = m_vm.pc;
+        const tovik_vm_status status = tovik_vm_step(&m_vm, &m_io);
+        m_programUs += kInstructionUs;
+        if (status == TOVIK_VM_RUNNING)
+            continue;
+        if (status == TOVIK_VM_WAIT) {
+            m_programUs += static_cast<uint64_t>(m_vm.wait_tenths) * kTenthUs;
+            continue;
+        }
+        m_running = false;
+        m_result = status;
+        if (status == TOVIK_VM_ERROR)
+            m_current = m_vm.error_pc;
+        return Halt::Finished;
+    }
+    return Halt::Limit;
 }
 
 uint8_t CRobotRunner::Read(void* ctx, uint16_t addr)

@@ -89,6 +89,7 @@ private:
     static uint8_t Keys(void* ctx, uint8_t receiver);
     static uint8_t Random(void* ctx);
     static void Action(void* ctx, const tovik_vm_action* action);
+    Halt RunPlain(uint64_t untilUs, uint32_t maxSteps);
     uint16_t IdAt(uint16_t addr) const { return m_ids != nullptr && addr < m_size ? m_ids[addr] : 0; }
 
     const uint8_t* m_memory;

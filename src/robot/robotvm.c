@@ -81,6 +81,8 @@ static uint8_t take(cursor* c)
         c->ok = 0;
         return 0;
     }
+    if (c->io->memory != 0)
+        return c->io->memory[c->next++];
     return c->io->read(c->io->ctx, c->next++);
 }
 

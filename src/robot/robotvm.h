@@ -55,7 +55,8 @@ typedef struct {
     uint16_t addr;
 } tovik_vm_action;
 
-/* What the interpreter needs from the host. Every callback must be set. */
+/* What the interpreter needs from the host. Every callback must be set; `memory` may be
+ * NULL. */
 typedef struct {
     void* ctx;
     uint8_t (*read)(void* ctx, uint16_t addr); /* program memory */
@@ -63,6 +64,9 @@ typedef struct {
     uint8_t (*keys)(void* ctx, uint8_t receiver_mask); /* remote keys held, bit k-1 = key k */
     uint8_t (*random)(void* ctx); /* a random byte */
     void (*action)(void* ctx, const tovik_vm_action* action);
+    /* Optional: program memory the interpreter may read directly, vm->size bytes (the
+     * simulators' EEPROM in RAM); NULL reads every byte through `read` (the firmware). */
+    const uint8_t* memory;
 } tovik_vm_io;
 
 typedef struct {

@@ -21,10 +21,12 @@ QStringList Devices()
     return d;
 }
 
-TEST(ComPortDlg, TenPortsEachWithItsDevice)
+TEST(ComPortDlg, TenPortsEachWithItsDeviceAndTheVirtualRobot)
 {
     CComPortDlg dialog(3, Devices());
-    ASSERT_EQ(dialog.PortList()->count(), 10);
+    ASSERT_EQ(dialog.PortList()->count(), 11);
+    EXPECT_EQ(dialog.PortList()->itemText(10), QStringLiteral("Virtual robot"));
+    EXPECT_EQ(dialog.PortList()->itemData(10).toInt(), CComPortDlg::kVirtualRobotPort);
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(dialog.PortList()->itemText(i).startsWith(CComPortDlg::PortName(i + 1)));
         EXPECT_EQ(dialog.PortList()->itemData(i).toInt(), i + 1);
@@ -74,8 +76,19 @@ TEST(ComPortDlg, CancelKeepsThePortInForce)
 
 TEST(ComPortDlg, OutOfRangePortOpensOnTheNearest)
 {
-    EXPECT_EQ(CComPortDlg(0, {}).PortList()->currentIndex(), 0);
+    EXPECT_EQ(CComPortDlg(-3, {}).PortList()->currentIndex(), 0);
     EXPECT_EQ(CComPortDlg(42, {}).PortList()->currentIndex(), 9);
+}
+
+TEST(ComPortDlg, TheVirtualRobotIsPortZero)
+{
+    CComPortDlg dialog(CComPortDlg::kVirtualRobotPort, Devices());
+    EXPECT_EQ(dialog.PortList()->currentIndex(), 10) << "opens on the virtual robot in force";
+    dialog.show();
+    dialog.PortList()->setCurrentIndex(4);
+    dialog.PortList()->setCurrentIndex(10);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ComPort(), CComPortDlg::kVirtualRobotPort);
 }
 
 TEST(ComPortDlg, Picture)

@@ -85,8 +85,7 @@ TEST_P(StartupChoice, TakesTheVirtualRobotOnlyWhenNoneWasChosenAndNoneAnswers)
     WriteIni(ini);
     StartEditor(QSize(1024, 768));
     // Two seconds of silence on a device, then the virtual robot; at once without one.
-    QTest::qWaitFor([&] { return Robot().InUse(); }, 3500);
-    EXPECT_EQ(Robot().InUse(), c.virtualRobot);
+    EXPECT_EQ(QTest::qWaitFor([&] { return Robot().InUse(); }, 3500), c.virtualRobot);
     EXPECT_EQ(Robot().Panel() != nullptr && Robot().Panel()->isVisible(), c.virtualRobot);
     if (c.virtualRobot) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->LinkPicture(true)->isVisible(); }, 2000));
@@ -208,9 +207,10 @@ TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
     for (const auto& [rect, hit] : controls) {
         EXPECT_EQ(L::HitTest(rect.center()), hit) << "at " << rect.center().x() << "," << rect.center().y();
         EXPECT_TRUE(QRect(0, 0, L::kWidth, L::kHeight).contains(rect));
-        for (const auto& [other, otherHit] : controls)
+        for (const auto& [other, otherHit] : controls) {
             if (otherHit != hit)
                 EXPECT_FALSE(rect.intersects(other)) << hit << " overlaps " << otherHit;
+        }
     }
     EXPECT_EQ(L::HitTest(L::kFloor.center()), L::HitNone);
     EXPECT_EQ(L::HitTest(L::MotorRect(1).center()), L::HitNone);

@@ -375,7 +375,7 @@ static void vm_action(void* ctx, const tovik_vm_action* a)
     }
 }
 
-static const tovik_vm_io g_vmIo = {0, vm_read, vm_inputs, vm_keys, vm_random, vm_action};
+static const tovik_vm_io g_vmIo = {0, vm_read, vm_inputs, vm_keys, vm_random, vm_action, 0};
 
 /* ---- Callbacks of the protocol ---- */
 
