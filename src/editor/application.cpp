@@ -12,6 +12,7 @@
 #include "dialogrender.h"
 #include "dialogs/messagebox.h"
 #include "mainframe.h"
+#include "panelpicture.h"
 #include "sampleprograms.h"
 #include "singleinstance.h"
 #include "vkeview.h"
@@ -27,7 +28,8 @@ int Usage()
                "       tovik --render-artwork FILE.png\n"
                "       tovik --render-sample example|everykind|large FILE.png [WIDTHxHEIGHT]\n"
                "       tovik --render-dialog NAME FILE.png [PROJECT.rpj]\n"
-               "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n",
+               "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n"
+               "       tovik --render-panel FILE.png\n",
                stderr);
     return 2;
 }
@@ -92,6 +94,12 @@ int CApplication::Run(int argc, char** argv)
         if (args.size() < 3 || args.size() > 4)
             return Usage();
         return RenderSample(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--render-panel")) {
+        if (args.size() != 2)
+            return Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CPanelPicture::Render().save(args[1]) ? 0 : 1;
     }
     if (!args.isEmpty() && args[0] == QStringLiteral("--render-dialog")) {
         if (args.size() < 3 || args.size() > 4)

@@ -9,6 +9,7 @@
 //   tovik --render-sample NAME FILE.png [WxH] a built-in program (example, everykind,
 //                                             large) at the design size or in a window of
 //                                             that size; TOVIK_SAMPLE_ZOOM=2 shows it at 50 %
+//   tovik --render-panel FILE.png             the virtual robot's panel during a short drive
 
 namespace tovik {
 

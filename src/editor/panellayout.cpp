@@ -20,7 +20,7 @@ QRect CPanelLayout::PortRect(int n) { return Cell(kPortsCard, 8, n - 1, 42, 4); 
 QRect CPanelLayout::InputRect(int n) { return Cell(kInputsCard, 7, n - 1, 42, 4); }
 QRect CPanelLayout::KeyRect(int n) { return Cell(kKeysCard, 8, n - 1, 34, 6); }
 
-QRect CPanelLayout::MatrixRect() { return {kMatrixCard.left() + 14, kMatrixCard.top() + 26, 66, 92}; }
+QRect CPanelLayout::MatrixRect() { return {kMatrixCard.left() + 18, kMatrixCard.top() + 25, 58, 82}; }
 QRect CPanelLayout::VoiceRect() { return {kMatrixCard.left() + 96, kMatrixCard.top() + 26, 142, 92}; }
 
 QRect CPanelLayout::SeedDownRect() { return {kSeedCard.left() + 10, kSeedCard.top() + 24, 30, 32}; }

@@ -360,8 +360,8 @@ void CPanelPainter::MatrixAndVoice(QPainter& p, const CPanelView& v)
                           cell * 0.38);
         }
     if (m.port != 0)
-        Quick(p, QRectF(mr.left(), mr.bottom() + 2, mr.width(), 12), QStringLiteral("port %1").arg(m.port), 9,
-              kMuted);
+        Quick(p, QRectF(mr.left() - 8, mr.bottom() + 3, mr.width() + 16, 12),
+              QStringLiteral("port %1").arg(m.port), 9, kMuted);
 
     // The voice module: a speaker that sounds while its port is on.
     const QRect vr = L::VoiceRect();
