@@ -1,7 +1,7 @@
 // The virtual robot in the editor: which robot the window takes at start-up (the virtual one
 // when none was ever chosen and none answers, or when Tovik.ini says PORT=0); the example
-// downloaded to it through the protocol, RUN driving the panel's motors with the running
-// chip lit on the canvas, STOP stopping it; slow motion chip by chip through clicks on the
+// downloaded to it by clicks on DOWN through the protocol, RUN driving the panel's motors
+// with the running chip lit on the canvas, STOP stopping it; slow motion chip by chip through clicks on the
 // panel; the panel's place kept; and the panel's pixel rules.
 #include <gtest/gtest.h>
 
@@ -9,15 +9,14 @@
 #include <QTest>
 
 #include "../link/linktesthelpers.h"
-#include "core/bytecodecompiler.h"
 #include "core/chipkind.h"
+#include "editor/imagebutton.h"
 #include "editor/panellayout.h"
 #include "editor/picturewidget.h"
 #include "editor/robotpanel.h"
 #include "editor/sampleprograms.h"
 #include "editor/viewart.h"
 #include "editor/virtualrobotcontroller.h"
-#include "link/programsource.h"
 #include "link/robotlink.h"
 #include "robot/ptylink.h"
 #include "viewfixture.h"
@@ -41,15 +40,25 @@ protected:
             },
             limitMs);
     }
-    // The example downloaded into the virtual robot the way DOWN does it.
+    // A click on one of the top bar's buttons, as a pupil clicks it.
+    void Click(CViewLayout::Button button)
+    {
+        CImageButton* b = m_view->Button(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b->isEnabled(); }, 3000)) << "the button stays disabled";
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    bool WaitTold(const QString& text, int limitMs = 30000)
+    {
+        return QTest::qWaitFor(
+            [&] { return std::find(m_asked.begin(), m_asked.end(), text) != m_asked.end(); }, limitMs);
+    }
+    // The example downloaded into the virtual robot by DOWN, through the protocol.
     void DownloadExample()
     {
         CSamplePrograms::Example(m_view->Program());
-        CBytecodeCompiler compiler;
-        CProgramSource source(m_view->Program(), compiler);
-        const CLinkResult result = m_view->Link().RunDownload(source);
-        ASSERT_TRUE(result.ok) << result.Text();
-        ASSERT_EQ(result.Text(), "DownLoad Successfully Finished!!!");
+        m_view->ProgramReplaced();
+        Click(CViewLayout::Down);
+        ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Successfully Finished!!!")));
         ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.traced; }))
             << "the download's chip map was not taken";
     }
@@ -125,7 +134,7 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
     DownloadExample();
     EXPECT_EQ(Shown().state, Run::Ready);
 
-    ASSERT_TRUE(m_view->Link().RunCommand(true).ok);
+    Click(CViewLayout::Run);
     // The example turns on the spot: motor 1 forward, motor 2 backward, both at 15, in TURN.
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
         return s.state == Run::Running && s.body.MotorSpeed(1) == 15 && s.body.MotorSpeed(2) == -15;
@@ -138,7 +147,7 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
         return std::abs(s.body.pose.heading - CRobotBody::StartPose().heading) > 0.2;
     })) << "the robot on the floor turns";
 
-    ASSERT_TRUE(m_view->Link().RunCommand(false).ok);
+    Click(CViewLayout::Stop);
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
     EXPECT_TRUE(m_view->Link().IsPortOpen());
@@ -153,7 +162,7 @@ TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
     ASSERT_TRUE(
         WaitShown([](const CVirtualRobot::Snapshot& s) { return s.speed == CVirtualRobot::Speed::Step; }));
     ClickPanel(CPanelLayout::InputRect(1).center()); // the IF on port 1 takes its yes branch
-    ASSERT_TRUE(m_view->Link().RunCommand(true).ok);
+    Click(CViewLayout::Run);
 
     const CChip* start = m_view->Program().m_startChip;
     const CChip* var = start->m_next;
@@ -174,7 +183,7 @@ TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
         ClickPanel(CPanelLayout::kNext.center());
     }
     EXPECT_EQ(Shown().inputs, 0x01) << "input port 1 switched on by its click";
-    ASSERT_TRUE(m_view->Link().RunCommand(false).ok);
+    Click(CViewLayout::Stop);
 }
 
 TEST_F(VirtualRobotView, ThePanelKeepsItsPlace)
