@@ -1,5 +1,6 @@
 #include "virtualrobotcontroller.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -212,6 +213,14 @@ void CVirtualRobotController::Frame()
     m_view.virtualInUse = inUse;
     m_view.portOpen = m_link.IsPortOpen();
     m_view.speakingPorts = static_cast<uint8_t>(s.body.ports & m_view.voicePorts);
+    // A voice module switched on: a short tone, where the desktop makes one.
+    uint32_t voiceRises = 0;
+    for (int n = 0; n < 8; ++n)
+        if (m_view.voicePorts & (1u << n))
+            voiceRises += s.body.rises[static_cast<size_t>(n)];
+    if (inUse && voiceRises > m_voiceRises && m_sound)
+        QApplication::beep();
+    m_voiceRises = voiceRises;
     m_view.chipName = m_lit != nullptr ? KindName(m_lit->m_kind) : QString();
     // The dot matrix as its chip shows it: turned as drawn, a character as the dialog drew it.
     m_view.matrixRotation = -1;
@@ -260,6 +269,12 @@ void CVirtualRobotController::AdoptDownload()
         default: break;
         }
     }
+    // Only what the voice modules do from now on sounds.
+    const CVirtualRobot::Snapshot now = m_robot.Read();
+    m_voiceRises = 0;
+    for (int n = 0; n < 8; ++n)
+        if (m_view.voicePorts & (1u << n))
+            m_voiceRises += now.body.rises[static_cast<size_t>(n)];
 }
 
 void CVirtualRobotController::PaintTrace(QPainter& p) const

@@ -87,6 +87,8 @@ public:
     void ToggleInput(int port);
     void SetKey(int key, bool held);
     void SetSeed(uint32_t seed);
+    // Whether a voice module sounds a short tone on the desktop (tests keep it quiet).
+    void SetSound(bool on) { m_sound = on; }
 
     // Saves the panel's place and whether it is shown (the window closes).
     void SavePanelPlace();
@@ -121,6 +123,8 @@ private:
     const CChip* m_stepFrom = nullptr; // the chip lit when Next was pressed
     uint32_t m_stopsAtStep = 0; // the robot's stops at chips by then
     bool m_wasInUse = false;
+    uint32_t m_voiceRises = 0; // how often the voice modules have been switched on
+    bool m_sound = true;
     uint8_t m_inputs = 0; // the switches of the input ports
     uint8_t m_keys = 0; // the remote control's keys held
     QWidget* m_panelParent = nullptr;
