@@ -217,8 +217,9 @@ TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
         EXPECT_EQ(L::HitTest(rect.center()), hit) << "at " << rect.center().x() << "," << rect.center().y();
         EXPECT_TRUE(QRect(0, 0, L::kWidth, L::kHeight).contains(rect));
         for (const auto& [other, otherHit] : controls) {
-            if (otherHit != hit)
+            if (otherHit != hit) {
                 EXPECT_FALSE(rect.intersects(other)) << hit << " overlaps " << otherHit;
+            }
         }
     }
     EXPECT_EQ(L::HitTest(L::kFloor.center()), L::HitNone);
