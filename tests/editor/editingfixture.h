@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
+        // No robot here, not even the virtual one: a port was chosen and has no device.
+        WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
         StartEditor(WindowSize());
         // Keys need the window active; a display without a window manager may not do that.
         m_frame->activateWindow();
