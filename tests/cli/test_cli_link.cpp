@@ -8,7 +8,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -19,6 +18,7 @@
 
 namespace {
 
+using linktest::Entries;
 using linktest::ReadFile;
 using linktest::SimProcess;
 using linktest::TempDir;
@@ -32,15 +32,6 @@ const char* const kVersionError = "Robot Version Error!!!";
 std::string Example() { return std::string(TOVIK_GOLDEN_DIR) + "/example/EXAMPLE.rpj"; }
 
 // The hex entries of a text, whatever the spacing and line breaks.
-std::vector<std::string> Entries(const std::string& text)
-{
-    std::vector<std::string> entries;
-    std::istringstream in(text);
-    for (std::string entry; in >> entry;)
-        entries.push_back(entry);
-    return entries;
-}
-
 struct CRun {
     int status = -1;
     std::string out;

@@ -53,17 +53,30 @@ protected:
     // queued with EditWith stand in for it.
     virtual bool RealDialogs() const { return false; }
 
+    // Runs before the editor starts: the settings file it starts with. By default no
+    // robot, not even the virtual one: a port was chosen and has no device.
+    virtual void BeforeStart()
+    {
+        WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
+    }
+
     void SetUp() override
     {
         ViewFixture::SetUp();
-        // No robot here, not even the virtual one: a port was chosen and has no device.
-        WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
+        BeforeStart();
+        m_moves = std::make_unique<CMoveWatch>();
+        Restart();
+    }
+    // The editor started (again: a new window, as when the program is started anew) and
+    // shown at its size, active when the display allows.
+    void Restart()
+    {
         StartEditor(WindowSize());
         // Keys need the window active; a display without a window manager may not do that.
         m_frame->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_frame.get(), 1000);
         ASSERT_EQ(m_view->size(), WindowSize());
-        m_moves = std::make_unique<CMoveWatch>();
+        m_moves->m_seen.clear();
         m_view->installEventFilter(m_moves.get());
         if (!RealDialogs())
             m_view->SetPropertyEditor([this](CChip& chip) {

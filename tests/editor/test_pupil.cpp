@@ -3,6 +3,9 @@
 // window, the function named in its dialog, the CALL folded by its icon, and every chip's
 // values set in its own property dialog with clicks and keys. The program saved through
 // the project writer must read like EXAMPLE.rpj, apart from where the floating chain stands.
+// Then the pupil saves it through File > Save As into a new project folder, closes the
+// window, starts the editor again, opens the project through File > Open, sends it to the
+// robot (tovik-robot-sim on port 1) with DOWN and starts it with RUN.
 //
 // With TOVIK_SHOTS=<folder> the steps are also saved as pictures (on an X display, the
 // screen too), for looking at them: for example under
@@ -11,8 +14,14 @@
 #include "editingfixture.h"
 
 #include "../dialogs/dialogdriver.h"
+#include "../link/linktesthelpers.h"
+#include "modalhelper.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 
@@ -30,9 +39,15 @@
 #include "dialogs/loopdialog.h"
 #include "dialogs/motordialog.h"
 #include "dialogs/numberbox.h"
+#include "dialogs/popupmenu.h"
 #include "dialogs/portdialog.h"
+#include "dialogs/progressdlg.h"
+#include "dialogs/saveprojectdlg.h"
 #include "dialogs/skincontrols.h"
 #include "dialogs/variabledialog.h"
+#include "editor/imagebutton.h"
+#include "editor/picturewidget.h"
+#include "editor/projectcontroller.h"
 
 namespace tovik {
 namespace {
@@ -42,6 +57,25 @@ protected:
     // A window larger than the design surface, so every click goes through the stretch.
     QSize WindowSize() const override { return {1280, 1024}; }
     bool RealDialogs() const override { return true; }
+
+    // The robot is plugged in on port 1 from the start; the other ports name nothing.
+    void BeforeStart() override
+    {
+        QByteArray ini = "[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("robot").toUtf8() + "\r\n";
+        for (int n = 2; n <= 10; ++n)
+            ini += "DEVICE" + QByteArray::number(n) + "=" + HomePath("missing").toUtf8() + "\r\n";
+        WriteIni(ini);
+        m_sim = std::make_unique<linktest::SimProcess>(
+            HomePath("robot").toStdString(), HomePath("robot.log").toStdString(),
+            std::vector<std::string>{"--eeprom-out", HomePath("eeprom.txt").toStdString()});
+        ASSERT_TRUE(m_sim->Ready());
+    }
+    void TearDown() override
+    {
+        EditingFixture::TearDown();
+        m_sim.reset();
+    }
+    void ClickButton(CViewLayout::Button b) { QTest::mouseClick(m_view->Button(b), Qt::LeftButton); }
 
     // A click on the chip's property box; its dialog, of type D, is worked by `drive`.
     template <typename D> void EditIn(const CChip* chip, std::function<void(D&)> drive)
@@ -77,6 +111,8 @@ protected:
         return text.replace(QRegularExpression(QStringLiteral("POSITION -?\\d+ -?\\d+")),
                             QStringLiteral("POSITION x y"));
     }
+
+    std::unique_ptr<linktest::SimProcess> m_sim;
 };
 
 TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
@@ -223,6 +259,80 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     Shot(QStringLiteral("4-fifty"));
     Click(CZoomSwitch::kButton100.center());
     Shot(QStringLiteral("5-back"));
+
+    // File > Save As: the folder typed, the new project's name typed, OK.
+    const QString work = HomePath("class");
+    ASSERT_TRUE(QDir().mkpath(work));
+    bool saveShown = false;
+    WhenModal<CSaveProjectDlg>([&](CSaveProjectDlg& d) {
+        saveShown = true;
+        d.PathField()->selectAll();
+        QTest::keyClicks(d.PathField(), work);
+        QTest::keyClicks(d.NameField(), QStringLiteral("MYROBOT"));
+        Shot(QStringLiteral("6-save-as"));
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::File), CPopupMenu::FileSaveAs));
+    EXPECT_TRUE(saveShown);
+    const QString folder = work + "/MYROBOT";
+    for (const char* file : {"MYROBOT.rpj", "MYROBOT.c", "main.h", "makefile"})
+        EXPECT_TRUE(QFile::exists(folder + "/" + file)) << file;
+    EXPECT_FALSE(Program().m_modified);
+    const std::string savedText = writer.Write(Program()).project;
+
+    // The window closed asks nothing: the work is saved. The editor is started again.
+    m_frame->close();
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
+    m_frame.reset();
+    Restart();
+    EXPECT_EQ(Program().ChipCount(), 1);
+
+    // File > Open: the project file named in the Open dialog.
+    bool openShown = false;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        openShown = true;
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(folder + "/MYROBOT.rpj");
+        auto* buttons = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::File), CPopupMenu::FileOpen));
+    EXPECT_TRUE(openShown);
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
+    EXPECT_EQ(writer.Write(Program()).project, savedText);
+    EXPECT_EQ(m_view->Project().ProjectName(), QStringLiteral("MYROBOT"));
+    Shot(QStringLiteral("7-reopened"));
+
+    // DOWN, once the link picture shows the robot: the robot stores what the compiler makes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
+    ClickButton(CViewLayout::Down);
+    if (QTest::qWaitFor([&] { return m_view->Progress().isVisible(); }, 2000))
+        Shot(QStringLiteral("8-downloading"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_asked.empty(); }, 60000));
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("DownLoad Successfully Finished!!!")});
+    QProcess cli;
+    cli.start(QStringLiteral(TOVIK_CLI), {QStringLiteral("compile"), folder + "/MYROBOT.rpj"});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const std::vector<std::string> image = linktest::Entries(cli.readAllStandardOutput().toStdString());
+    ASSERT_FALSE(image.empty());
+    const std::string eepromFile = HomePath("eeprom.txt").toStdString();
+    ASSERT_TRUE(
+        linktest::WaitFor([&] { return linktest::Entries(linktest::ReadFile(eepromFile)).size() == 512; }));
+    const std::vector<std::string> eeprom = linktest::Entries(linktest::ReadFile(eepromFile));
+    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())),
+              image);
+
+    // RUN: the robot runs the program (its motors turn as TURN says).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Run)->isEnabled(); }, 10000));
+    ClickButton(CViewLayout::Run);
+    EXPECT_TRUE(m_sim->WaitLog("LINK RUN"));
+    EXPECT_TRUE(m_sim->WaitLog("MOTOR 1 FWD"));
+    Shot(QStringLiteral("9-running"));
+    ClickButton(CViewLayout::Stop);
+    EXPECT_TRUE(m_sim->WaitLog("LINK STOP"));
+    EXPECT_EQ(m_asked.size(), 1u);
 }
 
 } // namespace

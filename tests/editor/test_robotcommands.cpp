@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sstream>
-
 #include "../link/linktesthelpers.h"
 #include "core/apppaths.h"
 #include "core/projectfiles.h"
@@ -37,18 +35,10 @@
 namespace tovik {
 namespace {
 
+using linktest::Entries;
 using linktest::SimProcess;
 
 const QString kDownloadOk = QStringLiteral("DownLoad Successfully Finished!!!");
-
-std::vector<std::string> Entries(const std::string& text)
-{
-    std::vector<std::string> entries;
-    std::istringstream in(text);
-    for (std::string entry; in >> entry;)
-        entries.push_back(entry);
-    return entries;
-}
 
 class RobotCommandsTest : public testing::Test {
 protected:

@@ -46,6 +46,17 @@ inline std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// The entries of a hex text separated by white space (an EEPROM file, an image printed by
+// tovik-cli compile).
+inline std::vector<std::string> Entries(const std::string& text)
+{
+    std::vector<std::string> entries;
+    std::istringstream in(text);
+    for (std::string entry; in >> entry;)
+        entries.push_back(entry);
+    return entries;
+}
+
 inline int ThreadCount()
 {
     int count = 0;
