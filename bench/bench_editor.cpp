@@ -1,21 +1,30 @@
 // Editor benchmarks: one full repaint of a 2,500-chip program (at the design size and
-// stretched to a large window), the time from nothing to the first painted frame, and one
-// repaint of the robot panel with everything on and a long trail on the floor.
+// stretched to a large window), the time from nothing to the first painted frame, one
+// repaint of the robot panel with everything on and a long trail on the floor, and the
+// window's frames while a download to tovik-robot-sim runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/program.h"
+#include "dialogs/messagebox.h"
 #include "editor/artstyle.h"
 #include "editor/artwork.h"
 #include "editor/framecomposer.h"
+#include "editor/imagebutton.h"
 #include "editor/mainframe.h"
 #include "editor/panellayout.h"
 #include "editor/panelpainter.h"
@@ -134,6 +143,146 @@ void PanelRepaint(benchmark::State& state, size_t points)
 void BM_PanelRepaint(benchmark::State& s) { PanelRepaint(s, 2000); }
 void BM_PanelRepaintLongestTrail(benchmark::State& s) { PanelRepaint(s, CRobotBody::kTrailCap); }
 
+// Times every paint event of a widget: the time between two painted frames and the time of
+// each paint itself.
+class CFrameClock : public QObject {
+public:
+    CFrameClock() { m_clock.start(); }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || m_inside)
+            return false;
+        const qint64 start = m_clock.nsecsElapsed();
+        if (m_last >= 0)
+            m_gaps.push_back(double(start - m_last) / 1e6);
+        m_last = start;
+        // The widget paints inside this call, so its paint is timed here.
+        m_inside = true;
+        watched->event(e);
+        m_inside = false;
+        m_paints.push_back(double(m_clock.nsecsElapsed() - start) / 1e6);
+        return true;
+    }
+    void Restart()
+    {
+        m_gaps.clear();
+        m_paints.clear();
+        m_last = -1;
+    }
+    std::vector<double> m_gaps;
+    std::vector<double> m_paints;
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    bool m_inside = false;
+};
+
+// Runs the event loop until `done` holds or `limitMs` passes.
+bool Pump(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The window's frames from DOWN to the download's message: the example program sent to
+// tovik-robot-sim on a pseudo-terminal (port 1 of the settings file) while the view is asked
+// for a frame every 10 ms, as when the pointer moves over it. One iteration is one whole
+// download; the counters are the longest, the 99th-percentile and the mean time between two
+// painted frames (what a pupil sees as the window's frame time) and the longest paint. With
+// `download` false the same window is timed for a second per iteration without a download:
+// on a loaded machine the difference is what the download costs.
+void FramesWhile(benchmark::State& state, bool download)
+{
+    QTemporaryDir home;
+    qputenv("TOVIK_HOME", home.path().toUtf8());
+    const QString link = home.path() + "/robot";
+    QProcess sim;
+    sim.start(QCoreApplication::applicationDirPath() + "/tovik-robot-sim",
+              {"--link", link, "--log", home.path() + "/robot.log"});
+    if (!Pump([&] { return QFile::exists(link); }, 10000)) {
+        state.SkipWithError("tovik-robot-sim did not start");
+        return;
+    }
+    QByteArray ini = "[COMM]\r\nPORT=1\r\nDEVICE1=" + link.toUtf8() + "\r\n";
+    for (int n = 2; n <= 10; ++n)
+        ini += "DEVICE" + QByteArray::number(n) + "=" + home.path().toUtf8() + "/missing\r\n";
+    QFile settings(home.path() + "/Tovik.ini");
+    settings.open(QIODevice::WriteOnly);
+    settings.write(ini);
+    settings.close();
+    int finished = 0;
+    bool failed = false;
+    CMessageBox::SetResponder([&](CMessageBox::Kind, const QString& text) {
+        ++finished;
+        failed = failed || !text.startsWith(QStringLiteral("DownLoad Successfully"));
+        return false;
+    });
+
+    {
+        CMainFrame frame;
+        CVKEView* view = frame.View();
+        view->InitialUpdate();
+        CSamplePrograms::Example(view->Program());
+        frame.resize(1280, 960);
+        frame.show();
+        CImageButton* down = view->Button(CViewLayout::Down);
+        if (!Pump([&] { return down->isEnabled(); }, 10000)) {
+            state.SkipWithError("the robot was not heard");
+        } else {
+            CFrameClock clock;
+            view->installEventFilter(&clock);
+            QTimer asker;
+            QObject::connect(&asker, &QTimer::timeout, view, [view] { view->update(); });
+            asker.start(10);
+            std::vector<double> gaps;
+            std::vector<double> paints;
+            for (auto _ : state) {
+                const int before = finished;
+                clock.Restart();
+                if (download) {
+                    down->click();
+                    if (!Pump([&] { return finished > before; }, 60000) || failed) {
+                        state.SkipWithError("the download failed");
+                        break;
+                    }
+                } else {
+                    Pump([] { return false; }, 1000);
+                }
+                gaps.insert(gaps.end(), clock.m_gaps.begin(), clock.m_gaps.end());
+                paints.insert(paints.end(), clock.m_paints.begin(), clock.m_paints.end());
+                // The robot is heard again before the next DOWN.
+                Pump([&] { return down->isEnabled(); }, 10000);
+            }
+            view->removeEventFilter(&clock);
+            if (!gaps.empty()) {
+                state.counters["frames"] = double(gaps.size());
+                std::sort(gaps.begin(), gaps.end());
+                state.counters["frame_max_ms"] = gaps.back();
+                state.counters["frame_p99_ms"] = gaps[gaps.size() * 99 / 100];
+                double sum = 0;
+                for (double g : gaps)
+                    sum += g;
+                state.counters["frame_mean_ms"] = sum / double(gaps.size());
+                state.counters["paint_max_ms"] = *std::max_element(paints.begin(), paints.end());
+            }
+        }
+        CMessageBox::SetResponder({});
+        frame.hide();
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+void BM_FramesDuringDownload(benchmark::State& s) { FramesWhile(s, true); }
+void BM_FramesIdleWindow(benchmark::State& s) { FramesWhile(s, false); }
+
 BENCHMARK(BM_Repaint2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint2500Window1920x1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint2500EveryChipPainted)->Unit(benchmark::kMillisecond);
@@ -141,6 +290,8 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ProgramRenderTo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PanelRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelRepaintLongestTrail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesDuringDownload)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FramesIdleWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

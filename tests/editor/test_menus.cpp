@@ -1,9 +1,9 @@
 // The popups and keys of a whole editor window through real events: File > New, Save (as
-// Save As for an unnamed program), Exit; Ctrl+S and Ctrl+O; a click outside a popup; F1 and
-// Help > Help starting the help program (a stand-in script that notes each start); Help >
-// Support and WWW through the desktop's URL handler; Help > About; RS232 > Port Settings.
-// The settings file maps every port to a device that does not exist, so no test touches
-// the machine's own serial ports.
+// Save As for an unnamed program), Exit; Ctrl+S and Ctrl+O, and Ctrl+D, O and S waiting
+// while a chip is carried; a click outside a popup; F1 and Help > Help starting the help
+// program (a stand-in script that notes each start); Help > Support and WWW through the
+// desktop's URL handler; Help > About; RS232 > Port Settings. The settings file maps every
+// port to a device that does not exist, so no test touches the machine's own serial ports.
 
 #include <QComboBox>
 #include <QDir>
@@ -24,6 +24,7 @@
 #include "editor/projectcontroller.h"
 #include "editor/sampleprograms.h"
 #include "modalhelper.h"
+#include "trayview/traygeometry.h"
 #include "urlrecorder.h"
 #include "viewfixture.h"
 
@@ -135,6 +136,34 @@ TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(m_asked.empty());
     EXPECT_EQ(m_view->Program().ChipCount(), 14);
+}
+
+TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
+{
+    if (!m_active)
+        GTEST_SKIP() << "keys need an active window";
+    ChangedExample();
+    // A chip taken from the palette is carried until it is dropped.
+    const int page = m_view->Palette().OpenPage();
+    const QPoint slot(60, CTrayGeometry::SlotHitRect(page, 1).top + 20);
+    QTest::mouseClick(m_view, Qt::LeftButton, {}, m_view->Layout().ToWindow(slot));
+    ASSERT_EQ(m_view->CarryState(), CCarry::NewChip);
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_O, Qt::Key_S}) {
+        QTest::keyClick(m_view, key, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << char(key);
+    }
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_TRUE(m_view->Program().m_modified);
+    // Dropped in the trash (Yes to its question), the keys work again: DOWN without a robot
+    // says so.
+    m_answers = {true};
+    const QPoint trash = m_view->Layout().ToWindow({80, 670});
+    QTest::mouseMove(m_view, trash);
+    QTest::mouseClick(m_view, Qt::LeftButton, {}, trash);
+    ASSERT_EQ(m_view->CarryState(), CCarry::Idle);
+    m_asked.clear();
+    QTest::keyClick(m_view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("RS232 Connection Error!!!")});
 }
 
 TEST_F(MenuTest, ExitAnsweredNoKeepsRunningAndClosingAsksNothingMore)

@@ -2,14 +2,17 @@
 // the settings file names for port 1 (the other ports name devices that do not exist):
 // DOWN clicked stores what tovik-cli compiles while the menus, WWW, EXIT and the canvas
 // wait; RUN and STOP reach the robot; Cancel in the progress window fails the download and
-// leaves the link usable; closing the window during a download ends it without a word.
+// leaves the link usable; closing the window during a download or a port search ends it
+// without a word.
 
+#include <QCheckBox>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
 
 #include "../link/linktesthelpers.h"
+#include "dialogs/comportdlg.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "editor/imagebutton.h"
@@ -149,6 +152,29 @@ TEST_F(WindowRobotTest, ClosingTheWindowDuringADownloadEndsItQuietly)
     EXPECT_FALSE(m_frame->isVisible());
     EXPECT_FALSE(m_view->Link().IsDownloading());
     EXPECT_FALSE(m_view->Link().HasDownloadWorker());
+    EXPECT_FALSE(m_view->Progress().isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
+}
+
+TEST_F(WindowRobotTest, ClosingTheWindowDuringAPortSearchEndsItQuietly)
+{
+    // The robot is held, so port 1 stays silent and the search waits on it.
+    m_sim->Signal(SIGSTOP);
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.AutoSearchBox()->setChecked(true);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::Rs232), CPopupMenu::Rs232Setting));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Progress().isVisible(); }, 5000));
+    EXPECT_EQ(m_view->Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
+    EXPECT_TRUE(m_view->Link().IsSearching());
+    QElapsedTimer t;
+    t.start();
+    m_frame->close();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_FALSE(m_view->Link().IsSearching());
     EXPECT_FALSE(m_view->Progress().isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
