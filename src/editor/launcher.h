@@ -35,8 +35,6 @@ public:
     // The address of the maker's site from the settings (the default when none is set).
     static QString WebAddress(const CIniFile& settings);
 
-    // Where tovik-help is looked for.
-    void SetProgramFolder(const QString& folder) { m_programFolder = folder; }
     QString HelpProgram() const;
     // Starts a new help program; false (after telling the user) when it cannot.
     bool StartHelp(QWidget* parent);

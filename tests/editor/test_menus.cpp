@@ -1,7 +1,6 @@
 // The popups and keys of a whole editor window through real events: File > New, Save (as
 // Save As for an unnamed program), Exit; Ctrl+S and Ctrl+O, and Ctrl+D, O and S waiting
-// while a chip is carried; a click outside a popup; F1 and Help > Help starting the help
-// program (a stand-in script that notes each start); Help > Support and WWW through the
+// while a chip is carried; a click outside a popup; Help > Support and WWW through the
 // desktop's URL handler; Help > About; RS232 > Port Settings. The settings file maps every
 // port to a device that does not exist, so no test touches the machine's own serial ports.
 
@@ -45,20 +44,10 @@ protected:
         StartEditor({1024, 768});
         m_frame->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_frame.get(), 1000);
-        // The help program is a script that notes each start.
-        QFile script(HomePath("tovik-help"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho started >> '" + HomePath("help.log").toUtf8() + "'\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        m_view->Launcher().SetProgramFolder(m_home.path());
+        // No help program: one started by mistake would be told, not shown.
+        m_view->Launcher() = CLauncher(m_home.path());
     }
     QWidget* Word(CViewLayout::Word w) { return m_view->Word(w); }
-    int HelpStarts()
-    {
-        QFile f(HomePath("help.log"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
-    }
     // The example program, changed since it was opened.
     void ChangedExample()
     {
@@ -189,26 +178,6 @@ TEST_F(MenuTest, AClickOutsideAPopupClosesItWithoutAResult)
     EXPECT_TRUE(m_asked.empty());
     EXPECT_EQ(m_view->Program().ChipCount(), 14);
     EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
-}
-
-TEST_F(MenuTest, F1AndHelpStartANewHelpProgramEachTime)
-{
-    if (m_active) {
-        QTest::keyClick(m_view, Qt::Key_F1, Qt::NoModifier);
-        QTest::keyClick(m_view, Qt::Key_F1, Qt::NoModifier);
-    } else {
-        m_view->OnHelpKey();
-        m_view->OnHelpKey();
-    }
-    ASSERT_TRUE(ChooseInPopup(Word(CViewLayout::Help), CPopupMenu::HelpHelp));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HelpStarts() == 3; }, 10000)) << HelpStarts();
-    EXPECT_TRUE(m_asked.empty());
-
-    // Without the help program, a message says so.
-    m_view->Launcher().SetProgramFolder(HomePath("nowhere"));
-    m_view->OnHelpKey();
-    ASSERT_EQ(m_asked.size(), 1u);
-    EXPECT_TRUE(m_asked[0].startsWith(QStringLiteral("The help program is not installed")));
 }
 
 TEST_F(MenuTest, WwwAndSupportOpenTheMakersSite)

@@ -16,6 +16,7 @@
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "editor/imagebutton.h"
+#include "editor/launcher.h"
 #include "editor/linkwatcher.h"
 #include "editor/picturewidget.h"
 #include "link/robotlink.h"
@@ -46,6 +47,8 @@ protected:
                                          std::vector<std::string>{"--eeprom-out", Eeprom()});
         ASSERT_TRUE(m_sim->Ready());
         StartEditor({1024, 768});
+        // No help program: one started by mistake would be told, not shown.
+        m_view->Launcher() = CLauncher(m_home.path());
         ASSERT_TRUE(m_view->OpenProjectFile(kExample));
         // DOWN is enabled once the robot is heard.
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
