@@ -119,9 +119,17 @@ int CApplication::Run(int argc, char** argv)
     }
 
     // One editor per user; a picture rendering never stands in the way of one.
+    // A second start hands its file (or only the wish to be seen) to the running editor.
     CSingleInstance instance;
-    if (renderTo.isEmpty() && !instance.TryAcquire())
-        return 0;
+    if (renderTo.isEmpty() && !instance.TryAcquire()) {
+        if (CSingleInstance::HandOver(project))
+            return 0;
+        const char* why = "Tovik runs already but did not answer. Close it and start again.";
+        std::fprintf(stderr, "tovik: %s\n", why);
+        CArtStyle::ApplyApplicationFont();
+        CMessageBox::Tell(nullptr, QString::fromLatin1(why));
+        return 1;
+    }
 
     CArtStyle::ApplyApplicationFont();
     if (!renderTo.isEmpty()) {
@@ -147,6 +155,7 @@ int CApplication::Run(int argc, char** argv)
         return 0;
     }
 
+    QObject::connect(&instance, &CSingleInstance::handed, &frame, &CMainFrame::OpenHanded);
     frame.showMaximized();
     return app.exec();
 }

@@ -19,6 +19,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_view->SetPropertyEditor([this](CChip& chip) { CPropertyDialogs::Edit(chip, m_view->Program(), this); });
 }
 
+void CMainFrame::OpenHanded(const QString& path)
+{
+    // Seen first, so the save question comes over a window the user sees.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (!path.isEmpty())
+        m_view->OpenHandedFile(path);
+}
+
 void CMainFrame::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);

@@ -17,6 +17,9 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
 
     CVKEView* View() const { return m_view; }
+    // A second start handed over `path` (or only asked to be seen, when it is empty): the
+    // window comes to the front, then the view opens the file.
+    void OpenHanded(const QString& path);
 
 protected:
     void moveEvent(QMoveEvent* e) override;

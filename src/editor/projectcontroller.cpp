@@ -36,6 +36,12 @@ CViewUpdate CProjectController::OpenProjectFile(const QString& path, bool& opene
     return update;
 }
 
+CViewUpdate CProjectController::OpenHandedFile(const QString& path, bool& opened)
+{
+    QuerySave(QString::fromLatin1(Msg::SaveWorkSpace));
+    return OpenProjectFile(path, opened);
+}
+
 bool CProjectController::Report(const CProjectResult& result)
 {
     for (const std::string& m : result.messages)

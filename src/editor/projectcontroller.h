@@ -35,6 +35,9 @@ public:
     // read leaves a new, unnamed one. The program is replaced either way; `opened` says
     // whether the file's program is the one now.
     CViewUpdate OpenProjectFile(const QString& path, bool& opened);
+    // A project file a second start handed to this editor: the save question first, as
+    // before Open, then read as from the command line.
+    CViewUpdate OpenHandedFile(const QString& path, bool& opened);
 
     // The File menu's result codes (see CPopupMenu); Exit is the EXIT command.
     CViewUpdate OnFileMenu(int result);

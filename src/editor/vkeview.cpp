@@ -1,10 +1,12 @@
 #include "vkeview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "artwork.h"
@@ -292,6 +294,17 @@ bool CVKEView::OpenProjectFile(const QString& path)
     bool opened = false;
     Apply(m_project->OpenProjectFile(path, opened));
     return opened;
+}
+
+void CVKEView::OpenHandedFile(const QString& path)
+{
+    if (Busy() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(kHandedRetryMs, this, [this, path] { OpenHandedFile(path); });
+        return;
+    }
+    m_editing->CancelCarry();
+    bool opened = false;
+    Apply(m_project->OpenHandedFile(path, opened));
 }
 
 void CVKEView::Apply(const CViewUpdate& update)

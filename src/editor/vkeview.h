@@ -91,6 +91,10 @@ public:
 
     // A project file named on the command line (see CProjectController::OpenProjectFile).
     bool OpenProjectFile(const QString& path);
+    // A project file a second start handed over: the save question, then the file read as
+    // from the command line. While a download or a search runs, or a dialog or question is
+    // open, it waits until they are over.
+    void OpenHandedFile(const QString& path);
 
     // One frame of the design surface as the window shows it, at 1024 x 768 (the top-bar
     // controls included), for documentation and checks.
@@ -240,6 +244,8 @@ private:
 
     // The popups grow at the pace of the "NT" family of systems, which this one always is.
     static constexpr const char* kSystemFamily = "NT";
+    // How often a handed-over file looks again whether the editor is free for it.
+    static constexpr int kHandedRetryMs = 300;
     // Runs a popup under its word; its result code (0 when it closed without one).
     int RunPopup(int kind, CViewLayout::Word word);
     // A download or a port search runs.
