@@ -43,6 +43,9 @@ void CDialogLook::RegisterAll()
     RegisterButton(QStringLiteral("Cancel"), QSize(102, 39), QStringLiteral("Cancel"), kRedButton, Qt::white);
     RegisterButton(QStringLiteral("OK_GRAY"), wide, QStringLiteral("OK"), kGrayButton, Ink());
     RegisterButton(QStringLiteral("CANCEL_GRAY"), wide, QStringLiteral("Cancel"), kGrayButton, Ink());
+    // The message boxes' answers.
+    RegisterButton(QStringLiteral("YES"), wide, QStringLiteral("Yes"), kBlueButton, Qt::white);
+    RegisterButton(QStringLiteral("NO"), wide, QStringLiteral("No"), kGrayButton, Ink());
     CDialogArt::Instance().Register(DialogBmp::NewFunction, QSize(227, 142), PaintNewFunctionBackground);
     CDialogPictures::RegisterAll();
 }

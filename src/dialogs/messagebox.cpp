@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "messagedialog.h"
+
 namespace tovik {
 
 CMessageBox::Responder& CMessageBox::Current()
@@ -16,7 +18,7 @@ void CMessageBox::Tell(QWidget* parent, const QString& text, QMessageBox::Icon i
         Current()(Kind::Message, text);
         return;
     }
-    QMessageBox box(icon, Caption(), text, QMessageBox::Ok, parent);
+    CMessageDialog box(parent, text, false, icon);
     box.exec();
 }
 
@@ -24,9 +26,8 @@ bool CMessageBox::Ask(QWidget* parent, const QString& text)
 {
     if (Current())
         return Current()(Kind::Question, text);
-    QMessageBox box(QMessageBox::Warning, Caption(), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    CMessageDialog box(parent, text, true, QMessageBox::Warning);
+    return box.exec() == QDialog::Accepted;
 }
 
 } // namespace tovik

@@ -1,7 +1,7 @@
 #pragma once
 // CMessageBox: how the editor tells the user something or asks a Yes/No question: a modal
-// QMessageBox with the caption "Tovik" and the system's exact text; questions carry the
-// warning icon. Tests (and scripted runs) can install a responder that answers instead of
+// CMessageDialog in the dialogs' look with the caption "Tovik" and the system's exact text;
+// questions carry the warning sign. Tests (and scripted runs) can install a responder that answers instead of
 // showing a box, so flows with questions can be driven without a person.
 
 #include <QMessageBox>

@@ -9,14 +9,17 @@
 
 #include "core/chipfactory.h"
 #include "core/functionrecord.h"
+#include "core/messages.h"
 #include "core/program.h"
 #include "core/projectfiles.h"
 #include "core/version.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/messagebox.h"
+#include "dialogs/messagedialog.h"
 #include "dialogs/newfunctiondialog.h"
 #include "dialogs/propertydialog.h"
 #include "dialogs/propertydialogs.h"
+#include "link/linkmessages.h"
 
 namespace tovik {
 
@@ -47,6 +50,18 @@ bool RenderOne(const QString& name, const QString& file, CProgram& program)
     if (name.compare(QStringLiteral("newfunction"), Qt::CaseInsensitive) == 0) {
         CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions));
         return Save(dialog, file);
+    }
+    // The message boxes: a question and a message of two paragraphs.
+    if (name.compare(QStringLiteral("question"), Qt::CaseInsensitive) == 0) {
+        CMessageDialog box(nullptr, QString::fromLatin1(Msg::DeleteChips), true, QMessageBox::Warning);
+        return Save(box, file);
+    }
+    if (name.compare(QStringLiteral("message"), Qt::CaseInsensitive) == 0) {
+        CMessageDialog box(nullptr,
+                           QString::fromLatin1(LinkMsg::ConnectionError) + QStringLiteral("\r\n\r\n") +
+                               QString::fromLatin1(LinkMsg::NoVersionAnswer),
+                           false, QMessageBox::Warning);
+        return Save(box, file);
     }
     const int kind = CPropertyDialogs::KindOf(name);
     if (kind < 0) {
@@ -100,7 +115,8 @@ int CDialogRender::Run(const QString& what, const QString& target, const QString
         std::fprintf(stderr, "cannot make %s\n", target.toUtf8().constData());
         return 1;
     }
-    QStringList names{QStringLiteral("about"), QStringLiteral("newfunction")};
+    QStringList names{QStringLiteral("about"), QStringLiteral("newfunction"), QStringLiteral("question"),
+                      QStringLiteral("message")};
     for (const CPropertyDialogs::CNamed& n : CPropertyDialogs::Names())
         names.append(QString::fromLatin1(n.name));
     bool ok = true;

@@ -1,0 +1,46 @@
+#pragma once
+// CMessageDialog: the box CMessageBox shows: a card in the look of the other dialogs (the
+// grey header band with the white caption "Tovik", the light panel) with a round sign for
+// the kind of message, the text wrapped on the panel and skinned buttons: OK alone for a
+// message, Yes (the default, Enter) and No (Escape) for a question. A skinned dialog
+// without a background picture: it paints its card at the size its text needs.
+
+#include <QMessageBox>
+#include <QString>
+
+#include "skindialog.h"
+
+class QLabel;
+
+namespace tovik {
+
+class CSkinButton;
+
+class CMessageDialog : public CSkinDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 280;
+    static constexpr int kMaxWidth = 440;
+
+    // A question (Yes and No) or a message (OK) with `icon`'s sign.
+    CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon);
+
+    // The text shown (CR LF line ends as LF).
+    QString Text() const;
+    QLabel* TextLabel() const { return m_text; }
+    bool IsQuestion() const { return m_no != nullptr; }
+    CSkinButton* YesButton() const { return m_yes; }
+    CSkinButton* NoButton() const { return m_no; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_plain; // the text as given, lines ending in LF
+    QLabel* m_text;
+    CSkinButton* m_yes; // OK for a message
+    CSkinButton* m_no = nullptr;
+    QMessageBox::Icon m_icon;
+};
+
+} // namespace tovik
