@@ -156,6 +156,8 @@ int CApplication::Run(int argc, char** argv)
     }
 
     QObject::connect(&instance, &CSingleInstance::handed, &frame, &CMainFrame::OpenHanded);
+    // The program ends with its window, whatever other windows are still up.
+    QObject::connect(&frame, &CMainFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     frame.showMaximized();
     return app.exec();
 }

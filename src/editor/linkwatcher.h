@@ -29,6 +29,7 @@ public:
     // The link timer runs from start-up until the window closes.
     void Start() { m_timer.start(); }
     void Stop() { m_timer.stop(); }
+    bool Ticking() const { return m_timer.isActive(); }
     QTimer& Timer() { return m_timer; }
 
     // Takes the link's flags over now and says `changed`.

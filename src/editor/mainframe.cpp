@@ -44,6 +44,7 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         m_view->Shutdown();
     }
     e->accept();
+    emit closed();
 }
 
 } // namespace tovik

@@ -21,6 +21,10 @@ public:
     // window comes to the front, then the view opens the file.
     void OpenHanded(const QString& path);
 
+signals:
+    // The window has closed and its view shut down: the program ends.
+    void closed();
+
 protected:
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -245,6 +245,8 @@ void CRobotController::Closing()
         m_link.OnSearchDone(false); // joins the search's worker
     }
     m_progress.ShowProgress(false);
+    // The link's threads end with the window, so the program leaves at once.
+    m_link.Shutdown();
 }
 
 } // namespace tovik

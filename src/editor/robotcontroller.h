@@ -73,8 +73,8 @@ public:
     // The maker's web site from the settings file.
     QString WebAddress() const;
 
-    // The window closes: the link timer stops, and a download or a search still running is
-    // ended at once, without a message.
+    // The window closes: the link timer stops, a download or a search still running is
+    // ended at once, without a message, and the port is closed: no thread of the link is left.
     void Closing();
 
     // The port number in force (from the settings file, then as chosen or found).

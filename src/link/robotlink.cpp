@@ -58,8 +58,11 @@ std::string CLinkResult::Text() const
 
 CRobotLink::CRobotLink() = default;
 
-CRobotLink::~CRobotLink()
+CRobotLink::~CRobotLink() { Shutdown(); }
+
+void CRobotLink::Shutdown()
 {
+    m_keepOpen.store(false);
     CancelSearch();
     if (m_searchThread.joinable())
         m_searchThread.join();
@@ -68,6 +71,8 @@ CRobotLink::~CRobotLink()
         m_retiredWorker.reset();
     m_port.SetOwner(nullptr);
     m_port.Shutdown();
+    m_portOpen.store(false);
+    m_robotHeard.store(false);
 }
 
 // ---------------------------------------------------------------- receiving

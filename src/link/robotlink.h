@@ -59,6 +59,11 @@ public:
 
     CRobotLink();
     ~CRobotLink() override;
+
+    // The end of the program: a search is cancelled and a download worker stopped, both
+    // joined, and the port closed (its reader thread ends). Nothing is reported; the link
+    // can be opened again afterwards.
+    void Shutdown();
     CRobotLink(const CRobotLink&) = delete;
     CRobotLink& operator=(const CRobotLink&) = delete;
 
