@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -143,10 +144,10 @@ int CApplication::Run(int argc, char** argv)
     CMainFrame frame;
     CVKEView* view = frame.View();
     view->InitialUpdate();
-    if (!project.isEmpty())
-        view->OpenProjectFile(project);
 
     if (!renderTo.isEmpty()) {
+        if (!project.isEmpty())
+            view->OpenProjectFile(project);
         QImage img = view->RenderDesignFrame();
         if (!img.save(renderTo)) {
             std::fprintf(stderr, "cannot write %s\n", renderTo.toUtf8().constData());
@@ -159,6 +160,10 @@ int CApplication::Run(int argc, char** argv)
     // The program ends with its window, whatever other windows are still up.
     QObject::connect(&frame, &CMainFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     frame.showMaximized();
+    // The project named on the command line is read once the window is up, so a file that
+    // cannot be read is told over the window, not before it.
+    if (!project.isEmpty())
+        QTimer::singleShot(0, view, [view, project] { view->OpenProjectFile(project); });
     return app.exec();
 }
 
