@@ -15,6 +15,8 @@ public:
     static const std::string& Home();
     static std::string SettingsFile() { return Home() + "/Tovik.ini"; }
     static std::string SaveFolder() { return Home() + "/Save"; }
+    // Unsaved work kept for the next start after a crash (see the editor's recovery).
+    static std::string RecoveryFolder() { return Home() + "/Recovery"; }
     // Creates the folder and its Save folder when missing; failures are ignored.
     static void CreateFolders();
 

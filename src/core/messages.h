@@ -60,6 +60,28 @@ constexpr const char* ExportOverSource =
 constexpr const char* NestingTooDeep =
     "Nesting Too Deep !!!\r\n\r\nBlocks can sit at most %d inside each other.";
 
+// Unsaved work kept in the user's Tovik folder for the next start after a crash. The offer
+// names the project (%s) and when the copy was written (%s).
+constexpr const char* RecoveryOffer =
+    "Tovik found work that was not saved when it last stopped:\r\n\r\n%s\r\nkept at %s.\r\n\r\n"
+    "Recover it now?\r\n\r\nYes opens it. No deletes it. Later keeps it for the next start.";
+constexpr const char* RecoveryNewProgram = "a new program that was never saved";
+constexpr const char* RecoveryProject = "the project %s in %s";
+constexpr const char* RecoveryDamaged =
+    "The work kept for recovery cannot be read: %s\r\n\r\nNothing of it was loaded. The file is kept "
+    "as\r\n%s";
+constexpr const char* AutosaveFailed =
+    "Autosave Error !!!\r\n\r\n%s\r\n\r\n%s\r\n\r\nYour work is still open: save it with Ctrl+S.";
+
+// Why a recovery copy cannot be used: the sentence after "cannot be read:".
+namespace RecoveryReason {
+constexpr const char* NotRecovery = "it is not a Tovik recovery file.";
+constexpr const char* Version = "it was written by a newer Tovik (version %lld; this one reads up to %lld).";
+constexpr const char* Length = "it is cut short or too long: it holds %lld bytes of %lld.";
+constexpr const char* Changed = "it was changed after it was written (its check does not match).";
+constexpr const char* Unreadable = "the program in it cannot be read.";
+} // namespace RecoveryReason
+
 // Why a project did not load: the second line under "File Loading Error !!!".
 namespace LoadReason {
 constexpr const char* Empty = "The file is empty.";

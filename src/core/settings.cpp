@@ -25,6 +25,12 @@ int CSettings::Startup()
     return m_comPort;
 }
 
+int CSettings::AutosaveSeconds() const
+{
+    int seconds = m_file.GetInt("AUTOSAVE", "SECONDS", kDefaultAutosave);
+    return seconds >= kMinAutosave && seconds <= kMaxAutosave ? seconds : kDefaultAutosave;
+}
+
 bool CSettings::SetComPort(int port)
 {
     m_comPort = port;

@@ -1,9 +1,11 @@
 #pragma once
 // CSettings: the settings file Tovik.ini in the per-user folder: section COMM key PORT (the
-// serial port number, 1 when missing or unreadable; 0 the editor's virtual robot), COMM keys DEVICE<n> (the device a port
-// number stands for, when the user names one) and section VERSION key VER, written with the
-// program's version at every start of the editor. A malformed file gives the defaults; the editor rewrites it
-// with the entries that could be read. The command line only reads it.
+// serial port number, 1 when missing or unreadable; 0 the editor's virtual robot), COMM keys
+// DEVICE<n> (the device a port number stands for, when the user names one), section AUTOSAVE
+// key SECONDS (how often unsaved work is kept for recovery) and section VERSION key VER,
+// written with the program's version at every start of the editor. A malformed file gives
+// the defaults; the editor rewrites it with the entries that could be read. The command
+// line only reads it.
 
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     // Whether the file names a port (one was chosen once); without one the editor may fall
     // back on its virtual robot.
     bool PortChosen() const { return m_portChosen; }
+    // How often unsaved work is copied for recovery: AUTOSAVE/SECONDS, 30 when missing or
+    // outside kMinAutosave..kMaxAutosave.
+    static constexpr int kDefaultAutosave = 30, kMinAutosave = 5, kMaxAutosave = 3600;
+    int AutosaveSeconds() const;
     // Stores a new port number in the file (the RS232 settings do this).
     bool SetComPort(int port);
 

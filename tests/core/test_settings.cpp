@@ -1,5 +1,5 @@
-// The settings file: the port is read or defaults whatever the file holds, and every start
-// writes the program's version into it.
+// The settings file: the port and the autosave period are read or default whatever the file
+// holds, and every start writes the program's version into it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,6 +21,7 @@ struct IniCase {
     std::string file;
     int port;
     bool chosen; // the file names a port (else the editor may take its virtual robot)
+    int autosave = CSettings::kDefaultAutosave;
 };
 
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
@@ -37,12 +38,13 @@ protected:
     std::string m_path = m_folder / "Tovik.ini";
 };
 
-TEST_P(SettingsFile, PortIsReadOrDefaults)
+TEST_P(SettingsFile, PortAndAutosaveAreReadOrDefault)
 {
     Write(GetParam().file);
     CSettings settings(m_path);
     EXPECT_EQ(settings.Startup(), GetParam().port);
     EXPECT_EQ(settings.PortChosen(), GetParam().chosen);
+    EXPECT_EQ(settings.AutosaveSeconds(), GetParam().autosave);
     // Whatever was there, the version is written and the file reads back.
     CIniFile again;
     ASSERT_TRUE(again.Load(m_path));
@@ -59,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                     IniCase{"Huge", "[COMM]\nPORT=99999999999999\n", 1, false},
                     IniCase{"NoSection", "PORT=5\n", 1, false},
                     IniCase{"Binary", "\x00\xff\xfe[COMM\n=\n\x01PORT=7"s, 1, false},
-                    IniCase{"Empty", "", 1, false}),
+                    IniCase{"Empty", "", 1, false},
+                    IniCase{"AutosaveMinute", "[COMM]\nPORT=2\n[AUTOSAVE]\nSECONDS=60\n", 2, true, 60},
+                    IniCase{"AutosaveTooOften", "[AUTOSAVE]\nSECONDS=1\n", 1, false},
+                    IniCase{"AutosaveNotANumber", "[AUTOSAVE]\nSECONDS=soon\n", 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFileStart, WritesOnlyTheVersionIntoAMissingFile)
