@@ -25,6 +25,7 @@
 #include "core/projectfiles.h"
 #include "core/projectreader.h"
 #include "core/projectwriter.h"
+#include "core/recoverycopy.h"
 #include "core/remoconchip.h"
 #include "core/servochip.h"
 #include "core/undohistory.h"
@@ -431,6 +432,26 @@ void BM_UndoRestore2500(benchmark::State& state)
     state.counters["chips"] = big.Program().ChipCount();
 }
 BENCHMARK(BM_UndoRestore2500)->Unit(benchmark::kMillisecond);
+
+// The autosave's part on the window's thread: the recovery file's bytes from the present
+// snapshot (the disk is written on a thread of its own).
+void BM_AutosaveEncode2500(benchmark::State& state)
+{
+    CBigProgram big;
+    CRecoveryCopy copy;
+    copy.m_projectName = "BIG";
+    copy.m_projectFolder = "/home/pupil/Tovik";
+    copy.m_snapshot = CProgramSnapshot::Take(big.Program());
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string file = copy.Encode();
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["chips"] = big.Program().ChipCount();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AutosaveEncode2500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tovik
