@@ -71,7 +71,11 @@ constexpr const char* RecoveryDamaged =
     "The work kept for recovery cannot be read: %s\r\n\r\nNothing of it was loaded. The file is kept "
     "as\r\n%s";
 constexpr const char* AutosaveFailed =
-    "Autosave Error !!!\r\n\r\n%s\r\n\r\n%s\r\n\r\nYour work is still open: save it with Ctrl+S.";
+    "Autosave Error !!!\r\n\r\nThe copy of your work kept in case of a crash could not be written:\r\n%s\r\n\r\n"
+    "Your work is still open: save it with Ctrl+S.";
+
+// An undo step that could not be made (never for a step the history took itself).
+constexpr const char* UndoFailed = "Undo Error !!!\r\n\r\nThe program stays as it was.";
 
 // Why a recovery copy cannot be used: the sentence after "cannot be read:".
 namespace RecoveryReason {

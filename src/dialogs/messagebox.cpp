@@ -10,7 +10,14 @@ CMessageBox::Responder& CMessageBox::Current()
     return responder;
 }
 
+CMessageBox::ChoiceResponder& CMessageBox::CurrentChoice()
+{
+    static ChoiceResponder responder;
+    return responder;
+}
+
 void CMessageBox::SetResponder(Responder r) { Current() = std::move(r); }
+void CMessageBox::SetChoiceResponder(ChoiceResponder r) { CurrentChoice() = std::move(r); }
 
 void CMessageBox::Tell(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 {
@@ -28,6 +35,21 @@ bool CMessageBox::Ask(QWidget* parent, const QString& text)
         return Current()(Kind::Question, text);
     CMessageDialog box(parent, text, true, QMessageBox::Warning);
     return box.exec() == QDialog::Accepted;
+}
+
+CMessageBox::Choice CMessageBox::AskOrLater(QWidget* parent, const QString& text)
+{
+    if (CurrentChoice())
+        return CurrentChoice()(text);
+    if (Current())
+        return Current()(Kind::Question, text) ? Choice::Yes : Choice::No;
+    CMessageDialog box(parent, text, true, QMessageBox::Warning, true);
+    const int answer = box.exec();
+    if (answer == QDialog::Accepted)
+        return Choice::Yes;
+    if (answer == CMessageDialog::kNo)
+        return Choice::No;
+    return Choice::Later;
 }
 
 } // namespace tovik

@@ -43,7 +43,8 @@ QString SignMark(QMessageBox::Icon icon)
 
 } // namespace
 
-CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon)
+CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon,
+                               bool later)
     : CSkinDialog(kNoBackground, parent), m_icon(icon)
 {
     setWindowTitle(CMessageBox::Caption());
@@ -63,15 +64,25 @@ CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool questi
     m_yes = AddButton(question ? QStringLiteral("YES") : QStringLiteral("OK"), {});
     if (question)
         m_no = AddButton(QStringLiteral("NO"), {});
+    if (question && later)
+        m_later = AddButton(QStringLiteral("LATER"), {});
     // Enter says Yes (or OK); Escape says No.
     m_yes->setDefault(true);
     m_yes->setFocus();
     connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
-    if (m_no)
+    // With Later offered, No is an answer of its own and Escape (reject) is Later.
+    if (m_later) {
+        connect(m_no, &QPushButton::clicked, this, [this] { done(kNo); });
+        connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
+    } else if (m_no) {
         connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
+    }
 
     // As wide as the longest line wants, within bounds; as high as the wrapped text needs.
-    const int buttons = m_yes->width() + (m_no ? kButtonGap + m_no->width() : 0);
+    int buttons = m_yes->width();
+    for (CSkinButton* b : {m_no, m_later})
+        if (b)
+            buttons += kButtonGap + b->width();
     const QFontMetrics fm(m_text->font());
     int widest = 0;
     for (const QString& line : m_plain.split(QLatin1Char('\n')))
@@ -85,9 +96,11 @@ CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool questi
     const int buttonTop = textTop + textHeight + kMargin;
     const int height = buttonTop + m_yes->height() + kMargin - 4;
     int x = (width - buttons) / 2;
-    m_yes->move(x, buttonTop);
-    if (m_no)
-        m_no->move(x + m_yes->width() + kButtonGap, buttonTop);
+    for (CSkinButton* b : {m_yes, m_no, m_later})
+        if (b) {
+            b->move(x, buttonTop);
+            x += b->width() + kButtonGap;
+        }
     setFixedSize(width, height);
 }
 

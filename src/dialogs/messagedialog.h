@@ -2,8 +2,9 @@
 // CMessageDialog: the box CMessageBox shows: a card in the look of the other dialogs (the
 // grey header band with the white caption "Tovik", the light panel) with a round sign for
 // the kind of message, the text wrapped on the panel and skinned buttons: OK alone for a
-// message, Yes (the default, Enter) and No (Escape) for a question. A skinned dialog
-// without a background picture: it paints its card at the size its text needs.
+// message, Yes (the default, Enter) and No (Escape) for a question, and Later after them
+// for a question that can be put off (Escape is Later then: it changes nothing). A skinned
+// dialog without a background picture: it paints its card at the size its text needs.
 
 #include <QMessageBox>
 #include <QString>
@@ -22,8 +23,12 @@ public:
     static constexpr int kMinWidth = 280;
     static constexpr int kMaxWidth = 440;
 
-    // A question (Yes and No) or a message (OK) with `icon`'s sign.
-    CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon);
+    // What exec() gives for No when Later is offered (Later and Escape give Rejected).
+    static constexpr int kNo = 2;
+
+    // A question (Yes and No, and Later with `later`) or a message (OK) with `icon`'s sign.
+    CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon,
+                   bool later = false);
 
     // The text shown (CR LF line ends as LF).
     QString Text() const;
@@ -31,6 +36,7 @@ public:
     bool IsQuestion() const { return m_no != nullptr; }
     CSkinButton* YesButton() const { return m_yes; }
     CSkinButton* NoButton() const { return m_no; }
+    CSkinButton* LaterButton() const { return m_later; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +46,7 @@ private:
     QLabel* m_text;
     CSkinButton* m_yes; // OK for a message
     CSkinButton* m_no = nullptr;
+    CSkinButton* m_later = nullptr;
     QMessageBox::Icon m_icon;
 };
 

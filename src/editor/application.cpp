@@ -15,6 +15,7 @@
 #include "mainframe.h"
 #include "panelpicture.h"
 #include "sampleprograms.h"
+#include "shutdownrequest.h"
 #include "singleinstance.h"
 #include "vkeview.h"
 
@@ -159,11 +160,22 @@ int CApplication::Run(int argc, char** argv)
     QObject::connect(&instance, &CSingleInstance::handed, &frame, &CMainFrame::OpenHanded);
     // The program ends with its window, whatever other windows are still up.
     QObject::connect(&frame, &CMainFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The desktop ending the session: the work into its recovery copy, then (for a signal)
+    // the end, without questions nobody would answer.
+    CShutdownRequest shutdown;
+    QObject::connect(&shutdown, &CShutdownRequest::requested, view, [view](bool quit) {
+        view->DesktopShutdown();
+        if (quit)
+            QCoreApplication::exit(0);
+    });
     frame.showMaximized();
-    // The project named on the command line is read once the window is up, so a file that
-    // cannot be read is told over the window, not before it.
-    if (!project.isEmpty())
-        QTimer::singleShot(0, view, [view, project] { view->OpenProjectFile(project); });
+    // Once the window is up, so what is asked or told stands over it: the unsaved work of a
+    // run that died first, then the project named on the command line (which waits for the
+    // next start when the pupil takes the work back).
+    QTimer::singleShot(0, view, [view, project] {
+        if (!view->StartRecovery() && !project.isEmpty())
+            view->OpenProjectFile(project);
+    });
     return app.exec();
 }
 

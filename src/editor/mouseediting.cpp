@@ -109,6 +109,7 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
     case CCanvasHit::ExpandIcon:
         m_state.m_paletteCode = Trayview::Nothing;
+        m_view.Changed();
         m_view.RepaintCanvas();
         return nullptr;
     case CCanvasHit::Picked:
@@ -152,6 +153,7 @@ void CMouseEditing::Drop(QPoint design)
     if (r.outcome == CEditResult::Done) {
         m_state.m_carryState = CCarry::Idle;
         EndCarry();
+        m_view.Changed();
         return;
     }
     // Refused: the chip stays on the pointer to be dropped elsewhere or trashed.
@@ -166,13 +168,13 @@ void CMouseEditing::TrashCarried()
     CEditResult r = m_view.FlowEditor().Trash();
     m_state.m_carryState = CCarry::Idle;
     EndCarry();
-    if (!r.askDeleteFunction)
-        return;
-    if (CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction)) &&
+    // The chips and, when the pupil says so, their function go in one step.
+    if (r.askDeleteFunction && CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction)) &&
         m_view.FlowEditor().DeleteFunction(r.functionName)) {
         m_view.Palette().DeleteFunction(QString::fromStdString(r.functionName));
         m_view.update();
     }
+    m_view.Changed();
 }
 
 void CMouseEditing::Copy()
@@ -199,6 +201,8 @@ void CMouseEditing::Paste()
     EndCarry();
     CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
     Show(r.message);
+    if (r.outcome == CEditResult::Done)
+        m_view.Changed();
     m_view.update();
 }
 

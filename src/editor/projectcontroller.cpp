@@ -105,10 +105,17 @@ bool CProjectController::SaveProjectAs()
     return Report(m_files.SaveProjectAs(m_program, folder.toStdString(), name.toStdString()));
 }
 
-void CProjectController::QuerySave(const QString& question)
+bool CProjectController::QuerySave(const QString& question)
 {
-    if (m_saver && m_program.ChipCount() > 1 && m_program.m_modified && m_user.Ask(question))
-        m_saver();
+    if (m_program.ChipCount() <= 1 || !m_program.m_modified)
+        return true;
+    // Without a way to save there is nothing to offer; the question would only mislead.
+    if (!m_saver)
+        return false;
+    if (!m_user.Ask(question))
+        return true;
+    m_saver();
+    return !m_program.m_modified;
 }
 
 CViewUpdate CProjectController::ExitCommand()
@@ -116,18 +123,25 @@ CViewUpdate CProjectController::ExitCommand()
     CViewUpdate update;
     if (m_busy())
         return update;
-    QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
+    m_settled = QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
     m_exitAsked = true;
     update.close = m_user.Ask(QString::fromLatin1(Msg::ExitProgram)) && !m_busy();
     return update;
 }
 
-void CProjectController::Closing()
+bool CProjectController::Closing()
 {
-    if (m_exitAsked)
-        return;
-    m_exitAsked = true;
-    QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
+    if (!m_exitAsked) {
+        m_exitAsked = true;
+        m_settled = QuerySave(QString::fromLatin1(Msg::SaveBeforeClosing));
+    }
+    return m_settled;
+}
+
+void CProjectController::Recovered(const std::string& name, const std::string& folder)
+{
+    m_files.m_projectName = name;
+    m_files.m_projectFolder = folder;
 }
 
 } // namespace tovik

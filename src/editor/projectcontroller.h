@@ -52,16 +52,23 @@ public:
     bool SaveProjectAs();
 
     // Asks `question` when the program has more than one chip and is modified; Yes saves
-    // through the saver (SaveProjectCommand unless another is set).
+    // through the saver (SaveProjectCommand unless another is set). True when the work is
+    // settled: saved, let go with No, or nothing worth asking about.
     using Saver = std::function<bool()>;
     void SetSaver(Saver saver) { m_saver = std::move(saver); }
-    void QuerySave(const QString& question);
+    bool QuerySave(const QString& question);
 
     // EXIT: nothing while a download runs; else the save question, then "Exit program ?";
     // Yes closes the window (unless a download began meanwhile).
     CViewUpdate ExitCommand();
-    // The window closes: the save question, unless EXIT asked it already.
-    void Closing();
+    // The window closes: the save question, unless EXIT asked it already. True when the
+    // work was settled by that question (see QuerySave).
+    bool Closing();
+
+    // The program changed: what an earlier save question settled is open again.
+    void WorkChanged() { m_settled = false; }
+    // Recovered work belongs to the project it was copied from.
+    void Recovered(const std::string& name, const std::string& folder);
 
     const CProjectFiles& Files() const { return m_files; }
     QString ProjectName() const { return QString::fromStdString(m_files.m_projectName); }
@@ -78,6 +85,7 @@ private:
     CProjectFiles m_files;
     Saver m_saver;
     bool m_exitAsked = false;
+    bool m_settled = false; // what the save question on the way out settled
 };
 
 } // namespace tovik

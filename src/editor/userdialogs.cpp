@@ -58,4 +58,9 @@ void CWindowDialogs::ShowAbout(const QString& program, const QString& robot, con
     about.exec();
 }
 
+CMessageBox::Choice CWindowDialogs::AskOrLater(const QString& question)
+{
+    return CMessageBox::AskOrLater(m_parent, question);
+}
+
 } // namespace tovik

@@ -1,13 +1,15 @@
 #pragma once
 // IUserDialogs: how the editor's controllers talk with the user while a command runs:
-// messages with an OK button, Yes/No questions, and the choosers a command needs (the
-// project file to open, where a new project goes, the serial port) and the About box. The
-// view answers with the dialogs' message boxes and dialogs; a test answers by script, so
-// every command runs without a window.
+// messages with an OK button, Yes/No questions, questions that can be put off (Later),
+// and the choosers a command needs (the project file to open, where a new project goes,
+// the serial port) and the About box. The view answers with the dialogs' message boxes
+// and dialogs; a test answers by script, so every command runs without a window.
 
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include "dialogs/messagebox.h"
 
 class QWidget;
 
@@ -31,6 +33,11 @@ public:
     virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) = 0;
     // The About box with the program's and the robot's versions and the maker's address.
     virtual void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) = 0;
+    // A question with Yes, No and Later (nothing changes now: it is asked again later).
+    virtual CMessageBox::Choice AskOrLater(const QString& question)
+    {
+        return Ask(question) ? CMessageBox::Choice::Yes : CMessageBox::Choice::No;
+    }
 };
 
 // The window's answer: the dialogs' message boxes and dialogs over `parent` (a scripted
@@ -44,6 +51,7 @@ public:
     bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) override;
     bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) override;
     void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
+    CMessageBox::Choice AskOrLater(const QString& question) override;
 
 private:
     QWidget* m_parent;

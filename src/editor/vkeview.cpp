@@ -11,6 +11,7 @@
 
 #include "artwork.h"
 #include "canvasscroller.h"
+#include "core/apppaths.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "dialogs/popupmenu.h"
@@ -24,7 +25,10 @@
 #include "mouseediting.h"
 #include "picturewidget.h"
 #include "projectcontroller.h"
+#include "recoverycontroller.h"
+#include "recoveryfiles.h"
 #include "robotcontroller.h"
+#include "undocontroller.h"
 #include "userdialogs.h"
 #include "viewart.h"
 #include "virtualrobotcontroller.h"
@@ -76,6 +80,20 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user, m_program, *m_progress);
     m_firmware = std::make_unique<CFirmwareController>(m_link);
     m_launcher = std::make_unique<CLauncher>();
+    auto canEdit = [this] {
+        return m_state.m_carryState == CCarry::Idle && m_state.m_zoom == 1 && !Busy();
+    };
+    m_undo = std::make_unique<CUndoController>(m_program, *m_user, canEdit);
+    CRecoveryController::CProject project;
+    project.get = [this] {
+        return CRecoveryController::CPlace{m_project->Files().m_projectName,
+                                           m_project->Files().m_projectFolder};
+    };
+    project.set = [this](const CRecoveryController::CPlace& p) { m_project->Recovered(p.name, p.folder); };
+    // A change may be committed by the autosave only while no dialog is half-way through one.
+    m_recovery = std::make_unique<CRecoveryController>(
+        m_program, m_undo->History(), *m_user, std::move(project),
+        [canEdit] { return canEdit() && !QApplication::activeModalWidget(); });
 
     CLinkEvents events;
     m_watcher->Install(events);
@@ -151,8 +169,10 @@ void CVKEView::OnOpen()
 
 void CVKEView::OnSave()
 {
-    if (!Busy())
-        m_project->SaveProjectCommand();
+    if (Busy())
+        return;
+    m_project->SaveProjectCommand();
+    Apply({}); // a save is the saved state now
 }
 
 void CVKEView::OnModePopup()
@@ -249,6 +269,9 @@ void CVKEView::CreateShortcuts()
             OnSave();
     });
     add(QKeySequence(Qt::CTRL | Qt::Key_V), [this] { OnPaste(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { OnUndo(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { OnRedo(); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { OnRedo(); });
 }
 
 void CVKEView::FilterKeysOf(QWidget* w) { w->installEventFilter(m_keyFilter); }
@@ -281,6 +304,7 @@ void CVKEView::InitialUpdate()
 
     m_editing->MakeCursors();
     m_state.m_zoom = 1;
+    m_undo->NewProgram();
     m_initialised = true;
     RecomputeLayout();
 }
@@ -309,10 +333,16 @@ void CVKEView::OpenHandedFile(const QString& path)
 
 void CVKEView::Apply(const CViewUpdate& update)
 {
-    if (update.programReplaced)
+    if (update.programReplaced || update.programRestored)
         ProgramReplaced();
     else if (update.repaint)
         RepaintCanvas();
+    // A new program starts a history of its own; a save makes the saved state; the copy
+    // for recovery follows whether anything is left unsaved.
+    if (update.programReplaced)
+        m_undo->NewProgram();
+    m_undo->AfterProjectCommand();
+    m_recovery->Follow();
     if (update.linkStatus)
         UpdateLinkStatus();
     if (update.close)
@@ -565,8 +595,30 @@ void CVKEView::EditChipProperties(CChip* chip)
     if (m_propertyEditor)
         m_propertyEditor(*chip);
     m_flowEditor.AfterPropertiesEdited(chip);
+    Changed();
     RepaintCanvas();
 }
+
+void CVKEView::Changed()
+{
+    if (m_undo->Committed())
+        m_project->WorkChanged();
+    m_recovery->Follow();
+}
+
+void CVKEView::OnUndo() { Apply(m_undo->Undo()); }
+void CVKEView::OnRedo() { Apply(m_undo->Redo()); }
+
+bool CVKEView::StartRecovery()
+{
+    m_recovery->Start(QString::fromStdString(CAppPaths::RecoveryFolder()), CRecoveryFiles::Owner(),
+                      m_robot->Settings()->AutosaveSeconds());
+    bool recovered = false;
+    Apply(m_recovery->OfferRecovery(recovered));
+    return recovered;
+}
+
+void CVKEView::DesktopShutdown() { m_recovery->SaveNow(); }
 
 void CVKEView::ExitCommand() { Apply(m_project->ExitCommand()); }
 
@@ -574,7 +626,8 @@ void CVKEView::Shutdown()
 {
     m_virtual->SavePanelPlace();
     m_robot->Closing();
-    m_project->Closing();
+    // The copy goes only when the pupil saved the work or let it go at the question.
+    m_recovery->Closing(m_project->Closing());
 }
 
 } // namespace tovik

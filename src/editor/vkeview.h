@@ -13,7 +13,9 @@
 //   CProjectController              the project commands (the project's folder and name);
 //   CRobotController                the robot commands and the settings file;
 //   CLinkWatcher                    the link status and the 200 ms link timer;
-//   CFirmwareController             the firmware updater's host.
+//   CFirmwareController             the firmware updater's host;
+//   CUndoController                 Undo and Redo (the program's undo history);
+//   CRecoveryController             the autosave and the recovery of unsaved work.
 // A controller talks with the user through the view's IUserDialogs and answers a command
 // with a CViewUpdate, which the view carries out (Apply).
 //
@@ -55,6 +57,8 @@ class CMouseEditing;
 class CPictureWidget;
 class CProgressDlg;
 class CProjectController;
+class CRecoveryController;
+class CUndoController;
 class CRobotController;
 class IUserDialogs;
 
@@ -133,6 +137,8 @@ public:
     const CLinkWatcher& Links() const { return *m_watcher; }
     CLinkWatcher& Links() { return *m_watcher; }
     CFirmwareController& Firmware() { return *m_firmware; }
+    CUndoController& Undo() { return *m_undo; }
+    CRecoveryController& Recovery() { return *m_recovery; }
     IUserDialogs& User() { return *m_user; }
     // The robot link: serial port, protocol, download and search.
     CRobotLink& Link() { return m_link; }
@@ -142,8 +148,19 @@ public:
     // The EXIT command (the project controller asks; Yes closes the frame).
     void ExitCommand();
     // The frame is closing: waits for a running download, then asks the save question
-    // unless the EXIT command already did.
+    // unless the EXIT command already did; the recovery copy goes when the work is settled.
     void Shutdown();
+    // The desktop asks the editor to end (the session ends, the machine shuts down): the
+    // unsaved work into its recovery copy at once, without a question.
+    void DesktopShutdown();
+    // The run of the editor a pupil works in begins (not a picture rendering): the unsaved
+    // work earlier runs left behind is offered, then the autosave runs. True when work was
+    // recovered.
+    bool StartRecovery();
+
+    // After every change a pupil made to the program: an undo step, and the recovery copy
+    // follows.
+    void Changed();
 
     CProgram& Program() { return m_program; }
     CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
@@ -212,6 +229,8 @@ public slots:
     virtual void OnHelpKey();
     virtual void OnCopy();
     virtual void OnPaste();
+    virtual void OnUndo();
+    virtual void OnRedo();
     // Ctrl+O opens without the save question; Ctrl+S saves.
     virtual void OnOpen();
     virtual void OnSave();
@@ -269,6 +288,8 @@ private:
     std::unique_ptr<CRobotController> m_robot;
     std::unique_ptr<CLauncher> m_launcher;
     std::unique_ptr<CFirmwareController> m_firmware;
+    std::unique_ptr<CUndoController> m_undo;
+    std::unique_ptr<CRecoveryController> m_recovery;
     PropertyEditor m_propertyEditor;
     std::unique_ptr<CVirtualRobotController> m_virtual;
     CFrameComposer m_composer;
