@@ -30,7 +30,7 @@ public:
     bool PortChosen() const { return m_portChosen; }
     // How often unsaved work is copied for recovery: AUTOSAVE/SECONDS, 30 when missing or
     // outside kMinAutosave..kMaxAutosave.
-    static constexpr int kDefaultAutosave = 30, kMinAutosave = 5, kMaxAutosave = 3600;
+    static constexpr int kDefaultAutosave = 30, kMinAutosave = 1, kMaxAutosave = 3600;
     int AutosaveSeconds() const;
     // Stores a new port number in the file (the RS232 settings do this).
     bool SetComPort(int port);

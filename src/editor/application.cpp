@@ -160,14 +160,8 @@ int CApplication::Run(int argc, char** argv)
     QObject::connect(&instance, &CSingleInstance::handed, &frame, &CMainFrame::OpenHanded);
     // The program ends with its window, whatever other windows are still up.
     QObject::connect(&frame, &CMainFrame::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    // The desktop ending the session: the work into its recovery copy, then (for a signal)
-    // the end, without questions nobody would answer.
-    CShutdownRequest shutdown;
-    QObject::connect(&shutdown, &CShutdownRequest::requested, view, [view](bool quit) {
-        view->DesktopShutdown();
-        if (quit)
-            QCoreApplication::exit(0);
-    });
+    // The desktop ending the session: the work into its recovery copy first.
+    CShutdownRequest shutdown(*view);
     frame.showMaximized();
     // Once the window is up, so what is asked or told stands over it: the unsaved work of a
     // run that died first, then the project named on the command line (which waits for the

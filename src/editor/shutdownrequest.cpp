@@ -4,6 +4,8 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "vkeview.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -24,8 +26,14 @@ void CShutdownRequest::OnSignal(int)
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
 
-CShutdownRequest::CShutdownRequest(QObject* parent) : QObject(parent)
+CShutdownRequest::CShutdownRequest(CVKEView& view)
 {
+    connect(this, &CShutdownRequest::requested, &view, [&view](bool quit) {
+        view.DesktopShutdown();
+        // exit() ends the run at once; quit() would close the window and ask first.
+        if (quit)
+            QCoreApplication::exit(0);
+    });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) == 0) {
         ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
         m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);

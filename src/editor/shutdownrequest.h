@@ -2,8 +2,9 @@
 // CShutdownRequest: the desktop asking the editor to end: SIGTERM (a session that ends, a
 // machine that shuts down), SIGHUP (its terminal gone) and SIGINT (Ctrl+C in a terminal)
 // and the session manager's request to commit data. The signal handlers only write a byte
-// to a pipe; the request reaches the window's thread as the `requested` signal, where the
-// unsaved work can be put safely into its recovery copy. One object per run.
+// to a pipe; the request reaches the window's thread, where the view puts the unsaved work
+// into its recovery copy; a signal then ends the run without questions nobody would
+// answer. One object per run, for the view it serves.
 
 #include <QObject>
 
@@ -11,10 +12,12 @@ class QSocketNotifier;
 
 namespace tovik {
 
+class CVKEView;
+
 class CShutdownRequest : public QObject {
     Q_OBJECT
 public:
-    explicit CShutdownRequest(QObject* parent = nullptr);
+    explicit CShutdownRequest(CVKEView& view);
     ~CShutdownRequest() override;
 
 signals:

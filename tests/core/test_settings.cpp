@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IniCase{"Binary", "\x00\xff\xfe[COMM\n=\n\x01PORT=7"s, 1, false},
                     IniCase{"Empty", "", 1, false},
                     IniCase{"AutosaveMinute", "[COMM]\nPORT=2\n[AUTOSAVE]\nSECONDS=60\n", 2, true, 60},
-                    IniCase{"AutosaveTooOften", "[AUTOSAVE]\nSECONDS=1\n", 1, false},
+                    IniCase{"AutosaveNever", "[AUTOSAVE]\nSECONDS=0\n", 1, false},
                     IniCase{"AutosaveNotANumber", "[AUTOSAVE]\nSECONDS=soon\n", 1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         m_oldHome = qgetenv("TOVIK_HOME");
-        qputenv("TOVIK_HOME", m_home.path().toUtf8());
+        qputenv("TOVIK_HOME", Home().toUtf8());
         CMessageBox::SetResponder([this](CMessageBox::Kind kind, const QString& text) {
             m_asked.push_back(text);
             if (kind != CMessageBox::Kind::Question || m_answers.empty())
@@ -60,10 +60,9 @@ protected:
         return m_view;
     }
 
-    QString HomePath(const char* name) const
-    {
-        return m_home.path() + QLatin1Char('/') + QLatin1String(name);
-    }
+    // The per-user folder of the test: its own, unless a test names another.
+    virtual QString Home() const { return m_home.path(); }
+    QString HomePath(const char* name) const { return Home() + QLatin1Char('/') + QLatin1String(name); }
     QString IniPath() const { return HomePath("Tovik.ini"); }
     void WriteIni(const QByteArray& bytes)
     {
