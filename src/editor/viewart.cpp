@@ -145,9 +145,10 @@ void CViewArt::PaintBackground(QPainter& p)
     }
     CArtStyle::FittedText(p, QRectF(594, 20, 72, 34), QStringLiteral("Tovik"), 22, 12, Qt::AlignCenter,
                           QColor(0xFF, 0xD1, 0x66));
-    // A soft well behind the zoom switch.
+    // Soft wells behind undo and redo and behind the zoom switch.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 45));
+    p.drawRoundedRect(QRectF(444, 20, 58, 41), 12, 12);
     p.drawRoundedRect(QRectF(506, 20, 82, 41), 12, 12);
 
     // The canvas panel.
@@ -254,6 +255,38 @@ void CViewArt::PaintZoom(QPainter& p, bool fifty, bool selected)
                           selected ? CArtStyle::TopBar() : QColor(255, 255, 255, 220));
 }
 
+void CViewArt::PaintUndo(QPainter& p, bool redo, int state)
+{
+    const qreal s = ViewBmp::UndoSize;
+    p.fillRect(QRectF(0, 0, s, s), CArtStyle::TopBar().darker(115));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, state == 1 ? 70 : state == 2 ? 18 : 40));
+    p.drawRoundedRect(QRectF(1.5, 1.5, s - 3, s - 3), 8, 8);
+    // A hook-shaped arrow: back to the left for undo, mirrored for redo.
+    if (redo) {
+        p.translate(s, 0);
+        p.scale(-1, 1);
+    }
+    const QColor ink(255, 255, 255, state == 2 ? 80 : 235);
+    QPen pen(ink, 2.4);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.moveTo(9, 11);
+    hook.lineTo(16, 11);
+    hook.cubicTo(23, 11, 23, 21, 16, 21);
+    hook.lineTo(12, 21);
+    p.drawPath(hook);
+    QPainterPath head;
+    head.moveTo(12.5, 6.5);
+    head.lineTo(8, 11);
+    head.lineTo(12.5, 15.5);
+    p.drawPath(head);
+}
+
 void CViewArt::PaintDragCursor(QPainter& p)
 {
     // Four arrows from the centre: "this chip moves with you". Hot spot at the centre.
@@ -322,6 +355,13 @@ void CViewArt::RegisterAll()
     a.Register(ViewBmp::Zoom100Off, zoom, [](QPainter& p) { PaintZoom(p, false, false); });
     a.Register(ViewBmp::Zoom50On, zoom, [](QPainter& p) { PaintZoom(p, true, true); });
     a.Register(ViewBmp::Zoom50Off, zoom, [](QPainter& p) { PaintZoom(p, true, false); });
+    const QSize undo(ViewBmp::UndoSize, ViewBmp::UndoSize);
+    for (bool redo : {false, true}) {
+        const int up = redo ? ViewBmp::RedoUp : ViewBmp::UndoUp;
+        a.Register(up, undo, [redo](QPainter& p) { PaintUndo(p, redo, 0); });
+        a.Register(up - 1, undo, [redo](QPainter& p) { PaintUndo(p, redo, 1); });
+        a.Register(up + 1, undo, [redo](QPainter& p) { PaintUndo(p, redo, 2); });
+    }
     const QSize cursor(ViewBmp::CursorSize, ViewBmp::CursorSize);
     a.Register(ViewBmp::DragCursor, cursor, [](QPainter& p) { PaintDragCursor(p); });
     a.Register(ViewBmp::BoxCursor, cursor, [](QPainter& p) { PaintBoxCursor(p); });

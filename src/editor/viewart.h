@@ -1,7 +1,7 @@
 #pragma once
 // CViewArt: paints the pictures of the window itself: the background 130 with the canvas
-// panel and the menu words, the top-bar button faces, the link-status pictures, the zoom
-// switch faces and the two cursors. Numbers and sizes are in ViewBmp.
+// panel and the menu words, the top-bar button faces, the link-status pictures, the undo
+// and redo faces, the zoom switch faces and the two cursors. Numbers and sizes are in ViewBmp.
 
 class QPainter;
 class QRect;
@@ -25,6 +25,10 @@ constexpr int StatusWidth = 37, StatusHeight = 16;
 // Zoom switch, 31 x 31.
 constexpr int Zoom100On = 379, Zoom100Off = 380, Zoom50On = 381, Zoom50Off = 382;
 constexpr int ZoomSize = 31;
+// Undo and redo, 28 x 28: up, pressed and nothing-to-do faces.
+constexpr int UndoUp = 391, UndoDown = 390, UndoOff = 392;
+constexpr int RedoUp = 394, RedoDown = 393, RedoOff = 395;
+constexpr int UndoSize = 28;
 // Cursors, 32 x 32: carrying a chip, and over a property box.
 constexpr int DragCursor = 175, BoxCursor = 176;
 constexpr int CursorSize = 32;
@@ -46,6 +50,8 @@ public:
     // Up, to the virtual robot: a robot's head in place of the dot.
     static void PaintLinkVirtual(QPainter& p);
     static void PaintZoom(QPainter& p, bool fifty, bool selected);
+    // A curved arrow back (undo) or forward (redo); `state` 0 up, 1 pressed, 2 nothing to do.
+    static void PaintUndo(QPainter& p, bool redo, int state);
     static void PaintDragCursor(QPainter& p);
     static void PaintBoxCursor(QPainter& p);
 };

@@ -33,6 +33,9 @@ public:
     static constexpr QRect kVScrollArea{1005, 71, 14, 664}; // (1005, 71) to (1019, 735)
     static constexpr QRect kHScrollArea{35, 749, 916, 14}; // (35, 749) to (951, 763)
     static constexpr QRect kZoomArea{500, 25, 160, 35}; // (500, 25) to (660, 60)
+    // Undo and redo, in a well of their own left of the zoom switch.
+    static constexpr QRect kUndoButton{446, 27, 26, 26};
+    static constexpr QRect kRedoButton{474, 27, 26, 26};
     static constexpr int kPaletteRight = 140;
     // The top bar of the background, which runs on over the whole width of a wide window.
     static constexpr int kTopBarHeight = 70;

@@ -216,6 +216,22 @@ void CVKEView::CreateControls()
     connect(m_buttons[CViewLayout::Www], &QAbstractButton::clicked, this, [this] { OnWww(); });
     connect(m_buttons[CViewLayout::Exit], &QAbstractButton::clicked, this, [this] { OnExit(); });
 
+    for (bool redo : {false, true}) {
+        auto* b = new CImageButton(this);
+        b->setObjectName(redo ? QStringLiteral("REDO") : QStringLiteral("UNDO"));
+        b->setToolTip(redo ? QStringLiteral("Redo (Ctrl+Y)") : QStringLiteral("Undo (Ctrl+Z)"));
+        b->m_stretch = 1;
+        b->m_upBitmap = redo ? ViewBmp::RedoUp : ViewBmp::UndoUp;
+        b->m_downBitmap = redo ? ViewBmp::RedoDown : ViewBmp::UndoDown;
+        b->m_disabledBitmap = redo ? ViewBmp::RedoOff : ViewBmp::UndoOff;
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setGeometry(redo ? CViewLayout::kRedoButton : CViewLayout::kUndoButton);
+        b->setEnabled(false);
+        b->installEventFilter(m_keyFilter);
+        (redo ? m_redoButton : m_undoButton) = b;
+        connect(b, &QAbstractButton::clicked, this, [this, redo] { redo ? OnRedo() : OnUndo(); });
+    }
+
     static const char* const words[] = {"File", "RS232", "Mode", "Help"};
     for (int w = 0; w < CViewLayout::WordCount; ++w) {
         // The words are part of the background; these only catch the clicks on them.
@@ -343,6 +359,7 @@ void CVKEView::Apply(const CViewUpdate& update)
         m_undo->NewProgram();
     m_undo->AfterProjectCommand();
     m_recovery->Follow();
+    UpdateUndoButtons();
     if (update.linkStatus)
         UpdateLinkStatus();
     if (update.close)
@@ -386,6 +403,8 @@ void CVKEView::RecomputeLayout()
         QRect r = m_layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)));
         m_words[w]->setGeometry(r);
     }
+    m_undoButton->setGeometry(m_layout.ControlRect(CViewLayout::kUndoButton));
+    m_redoButton->setGeometry(m_layout.ControlRect(CViewLayout::kRedoButton));
     m_palette.RePositionChip(m_layout.ScaleX(), m_layout.ScaleY());
     m_bars.RePositionScroll(m_layout.ScaleX(), m_layout.ScaleY());
     UpdateLinkStatus();
@@ -428,6 +447,8 @@ void CVKEView::PaintControls(QPainter& p)
         int id = m_buttons[entry.button]->CurrentBitmap();
         art.Draw(p, id, CViewLayout::ButtonRect(entry.button));
     }
+    art.Draw(p, m_undoButton->CurrentBitmap(), CViewLayout::kUndoButton);
+    art.Draw(p, m_redoButton->CurrentBitmap(), CViewLayout::kRedoButton);
     for (CPictureWidget* pic : {m_linkUp, m_linkDown})
         if (!pic->isHidden())
             art.Draw(p, pic->Picture(), CViewLayout::kLinkStatus);
@@ -584,6 +605,7 @@ void CVKEView::ChangeZoom(int zoom)
 
     m_state.m_zoom = zoom;
     m_zoomSwitch.m_state = zoom;
+    UpdateUndoButtons();
     RepaintZoomSwitch();
     update();
 }
@@ -604,6 +626,14 @@ void CVKEView::Changed()
     if (m_undo->Committed())
         m_project->WorkChanged();
     m_recovery->Follow();
+    UpdateUndoButtons();
+}
+
+void CVKEView::UpdateUndoButtons()
+{
+    const bool full = m_state.m_zoom == 1;
+    m_undoButton->setEnabled(full && m_undo->CanUndo());
+    m_redoButton->setEnabled(full && m_undo->CanRedo());
 }
 
 void CVKEView::OnUndo() { Apply(m_undo->Undo()); }

@@ -166,6 +166,8 @@ public:
     CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
     CPictureWidget* Word(CViewLayout::Word w) const { return m_words[w]; }
     CPictureWidget* LinkPicture(bool up) const { return up ? m_linkUp : m_linkDown; }
+    // The undo (false) and redo (true) buttons beside the menu words.
+    CImageButton* UndoButton(bool redo) const { return redo ? m_redoButton : m_undoButton; }
     // Where a word's control lies on the screen: the popups open there.
     QRect WordScreenRect(CViewLayout::Word w) const;
     QTimer& TimerOf(Timer t);
@@ -260,6 +262,8 @@ private:
     // top-bar buttons and the shown link picture at their design places.
     void PaintDesign(QPainter& p);
     void PaintControls(QPainter& p);
+    // Undo and redo can be clicked exactly when they would do something.
+    void UpdateUndoButtons();
 
     // The popups grow at the pace of the "NT" family of systems, which this one always is.
     static constexpr const char* kSystemFamily = "NT";
@@ -296,6 +300,8 @@ private:
     CViewLayout m_layout;
     std::array<CImageButton*, CViewLayout::ButtonCount> m_buttons{};
     std::array<CPictureWidget*, CViewLayout::WordCount> m_words{};
+    CImageButton* m_undoButton = nullptr;
+    CImageButton* m_redoButton = nullptr;
     CPictureWidget* m_linkUp = nullptr;
     CPictureWidget* m_linkDown = nullptr;
     CKeyFilter* m_keyFilter = nullptr;

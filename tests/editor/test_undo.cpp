@@ -194,6 +194,28 @@ INSTANTIATE_TEST_SUITE_P(Edits, UndoTable,
                                          Edit::Fold, Edit::Unfold),
                          [](const auto& info) { return EditName(info.param); });
 
+TEST_F(UndoTest, TheTwoButtonsUndoAndRedoAndShowWhenTheyCan)
+{
+    UseExample();
+    CImageButton* undo = m_view->UndoButton(false);
+    CImageButton* redo = m_view->UndoButton(true);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    const CShown before = Shown();
+    Do(Edit::DropNew);
+    const CShown after = Shown();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::mouseClick(redo, Qt::LeftButton);
+    EXPECT_EQ(Shown(), after);
+    Click(CZoomSwitch::kButton50.center());
+    EXPECT_FALSE(undo->isEnabled()) << "nothing is edited at 50 %";
+}
+
 TEST_F(UndoTest, NothingIsUndoneWhileAChipIsCarriedOrAtHalfSize)
 {
     ASSERT_TRUE(m_active);
