@@ -18,8 +18,10 @@ void CUndoHistory::Reset(bool saved)
 bool CUndoHistory::Commit()
 {
     CProgramSnapshot now = CProgramSnapshot::Take(m_program);
+    // An edit marks the program modified even when it changed nothing a save writes (a
+    // chip dropped where it was, a dialog cancelled); only undo, redo and saves clear it.
     if (now == Present()) {
-        FollowModified();
+        m_program.m_modified = m_program.m_modified || IsModified();
         return false;
     }
     while (CanRedo()) {
@@ -30,7 +32,7 @@ bool CUndoHistory::Commit()
     m_states.push_back(std::move(now));
     m_present = m_states.size() - 1;
     Trim();
-    FollowModified();
+    m_program.m_modified = m_program.m_modified || IsModified();
     return true;
 }
 

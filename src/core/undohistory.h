@@ -5,9 +5,10 @@
 // the program as it was records nothing. The history starts again whenever the program is
 // replaced as a whole (New, Open, a recovery): undo never reaches across those.
 //
-// It also decides the program's modified flag: the program is modified exactly when its
-// project text differs from the one last saved (or opened), so undoing back to the saved
-// state clears the flag and folding a container, which a save does not keep, never sets it.
+// It also keeps the program's modified flag with the saved state: an edit sets the flag
+// (the editing rules do) and a commit never clears it, but undo and redo set it to whether
+// the project text differs from the one last saved (or opened), so undoing back to the
+// saved state clears it; folding a container, which a save does not keep, never sets it.
 //
 // The history works on the program it is given and owns only its snapshots. Old states go
 // first when it holds more than kMaxSteps steps or kMaxBytes of snapshots.
@@ -47,6 +48,7 @@ public:
 
     // The state the program is in, as last committed, undone or redone.
     const CProgramSnapshot& Present() const { return m_states[m_present]; }
+    // Whether the present state differs from the saved one in what a save writes.
     bool IsModified() const { return !m_hasSaved || Present().m_text != m_savedText; }
     size_t UndoSteps() const { return m_present; }
     size_t RedoSteps() const { return m_states.size() - 1 - m_present; }

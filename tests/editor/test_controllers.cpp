@@ -32,48 +32,10 @@
 #include "homefolder.h"
 #include "link/linkevents.h"
 #include "link/robotlink.h"
+#include "scripteduser.h"
 
 namespace tovik {
 namespace {
-
-class CScriptedUser : public IUserDialogs {
-public:
-    void Tell(const QString& text, QMessageBox::Icon) override { m_told.push_back(text); }
-    bool Ask(const QString& question) override
-    {
-        m_asked.push_back(question);
-        if (m_onAsk)
-            m_onAsk();
-        if (m_answers.empty())
-            return false;
-        const bool yes = m_answers.front();
-        m_answers.pop_front();
-        return yes;
-    }
-
-    // The choosers answer what the test set (nothing: Cancel).
-    QString ChooseProjectFile(const QString&) override { return m_file; }
-    bool ChooseSaveLocation(const QString&, QString& folder, QString& name) override
-    {
-        folder = m_saveFolder;
-        name = m_saveName;
-        return !name.isEmpty();
-    }
-    bool ChoosePort(int&, bool&, const QStringList&) override { return false; }
-    void ShowAbout(const QString&, const QString& robot, const QString&) override
-    {
-        m_about.push_back(robot);
-    }
-
-    std::vector<QString> m_told;
-    std::vector<QString> m_asked;
-    std::deque<bool> m_answers;
-    std::function<void()> m_onAsk; // what happens while a question is open
-    QString m_file;
-    QString m_saveFolder;
-    QString m_saveName;
-    std::vector<QString> m_about;
-};
 
 // A pseudo-terminal: the editor's side is the device path, the test writes at the other end.
 class CPty {

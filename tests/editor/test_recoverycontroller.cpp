@@ -23,34 +23,12 @@
 #include "editor/recoveryfiles.h"
 #include "editor/undocontroller.h"
 #include "editor/userdialogs.h"
+#include "scripteduser.h"
 
 namespace tovik {
 namespace {
 
 using Choice = CMessageBox::Choice;
-
-class CScriptedUser : public IUserDialogs {
-public:
-    void Tell(const QString& text, QMessageBox::Icon) override { m_told.push_back(text); }
-    bool Ask(const QString& question) override
-    {
-        m_asked.push_back(question);
-        return false;
-    }
-    Choice AskOrLater(const QString& question) override
-    {
-        m_asked.push_back(question);
-        if (m_choices.empty())
-            return Choice::Later;
-        const Choice c = m_choices.front();
-        m_choices.pop_front();
-        return c;
-    }
-
-    std::vector<QString> m_told;
-    std::vector<QString> m_asked;
-    std::deque<Choice> m_choices;
-};
 
 // One run of the editor: a program with its undo controller and recovery controller.
 struct CRun {
