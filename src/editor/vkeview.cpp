@@ -80,9 +80,7 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user, m_program, *m_progress);
     m_firmware = std::make_unique<CFirmwareController>(m_link);
     m_launcher = std::make_unique<CLauncher>();
-    auto canEdit = [this] {
-        return m_state.m_carryState == CCarry::Idle && m_state.m_zoom == 1 && !Busy();
-    };
+    auto canEdit = [this] { return m_state.m_carryState == CCarry::Idle && m_state.m_zoom == 1 && !Busy(); };
     m_undo = std::make_unique<CUndoController>(m_program, *m_user, canEdit);
     CRecoveryController::CProject project;
     project.get = [this] {
@@ -350,7 +348,7 @@ void CVKEView::OpenHandedFile(const QString& path)
 void CVKEView::Apply(const CViewUpdate& update)
 {
     if (update.programReplaced || update.programRestored)
-        ProgramReplaced();
+        ProgramReplaced(update.programReplaced);
     else if (update.repaint)
         RepaintCanvas();
     // A new program starts a history of its own; a save makes the saved state; the copy
@@ -366,11 +364,16 @@ void CVKEView::Apply(const CViewUpdate& update)
         emit closeRequested();
 }
 
-void CVKEView::ProgramReplaced()
+void CVKEView::ProgramReplaced(bool whole)
 {
     m_editing->CancelCarry();
     m_editing->SyncPaletteFunctions();
-    m_scroller->PlaceNewProgram();
+    // Another state of the same program (undo, redo) stands where the scroll put START:
+    // the scroll place stays and only the ranges follow what the program reaches now.
+    if (whole)
+        m_scroller->PlaceNewProgram();
+    else
+        m_scroller->FollowContent();
     update();
 }
 

@@ -202,9 +202,10 @@ public:
     void SetPropertyEditor(PropertyEditor editor) { m_propertyEditor = std::move(editor); }
     void EditChipProperties(CChip* chip);
 
-    // The program was replaced (opened, cleared): nothing is carried any more, the palette
-    // shows the program's functions and every chip stands at the zoom in force.
-    void ProgramReplaced();
+    // The program was replaced (opened, cleared: `whole`; undone, redone, recovered: not):
+    // nothing is carried any more, the palette shows the program's functions and every chip
+    // stands at the zoom in force; a whole new program starts unscrolled.
+    void ProgramReplaced(bool whole = true);
 
 signals:
     // The frame closes when this is emitted (the EXIT command said Yes).

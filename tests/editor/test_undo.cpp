@@ -12,6 +12,7 @@
 #include "core/loopchip.h"
 #include "core/projectwriter.h"
 #include "core/variablechip.h"
+#include "editor/canvasscroller.h"
 #include "editor/imagebutton.h"
 #include "editor/sampleprograms.h"
 #include "editor/undocontroller.h"
@@ -253,9 +254,14 @@ TEST_F(UndoTest, ANewProgramStartsTheHistoryAgainAndTheScrollPlaceStays)
     Wheel({600, 400}, -120);
     const CRect scrolledStart = Start()->m_rect;
     ASSERT_NE(scrolledStart, start);
+    const QPoint offset = m_view->Scroller().Offset();
+    const int thumb = m_view->Bars().m_vThumbY;
     Undo();
     Redo();
     EXPECT_EQ(Start()->m_rect, scrolledStart);
+    // The scroll bars still tell where the chips stand, so scrolling back reaches the start.
+    EXPECT_EQ(m_view->Scroller().Offset(), offset);
+    EXPECT_EQ(m_view->Bars().m_vThumbY, thumb);
     EXPECT_EQ(Floating()->m_rect,
               floating.Moved(scrolledStart.left - start.left, scrolledStart.top - start.top));
 }
