@@ -38,6 +38,11 @@ protected:
         EditingFixture::SetUp();
     }
     QString Home() const override { return qEnvironmentVariable(kChildHome); }
+    void BeforeStart() override
+    {
+        EditingFixture::BeforeStart();
+        WriteIni(ReadIni() + "[AUTOSAVE]\r\nSECONDS=" + qgetenv("TOVIK_TEST_CHILD_AUTOSAVE") + "\r\n");
+    }
 };
 
 TEST_F(RecoveryChild, EditsAndRunsUntilEnded)
@@ -68,12 +73,9 @@ protected:
     // Starts the child run in this test's folder with the autosave period given.
     void StartChild(int seconds, const char* wait)
     {
-        QFile ini(HomePath("Tovik.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray("[AUTOSAVE]\r\nSECONDS=") + QByteArray::number(seconds) + "\r\n");
-        ini.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kChildHome), Home());
+        env.insert(QStringLiteral("TOVIK_TEST_CHILD_AUTOSAVE"), QString::number(seconds));
         env.insert(QStringLiteral("TOVIK_TEST_CHILD_WAIT"), QString::fromLatin1(wait));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_child.setProcessEnvironment(env);
