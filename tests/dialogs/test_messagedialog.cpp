@@ -21,6 +21,7 @@ struct BoxCase {
     const char* name;
     QString text;
     bool question;
+    bool later = false; // a question that can be put off
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
@@ -37,6 +38,11 @@ const BoxCase kBoxes[] = {
      QStringLiteral("Cannot write /home/pupil/Documents/Tovik/Save/A_RATHER_LONG_FOLDER_NAME/"
                     "ANOTHER_FOLDER/PROGRAM.rpj: permission denied"),
      false},
+    {"RecoveryOffer",
+     QStringLiteral("Tovik found work that was not saved when it last stopped:\r\n\r\nthe project ROBOT in "
+                    "/home/pupil/Tovik/Save\r\nkept at 2026-12-15 10:41.\r\n\r\nRecover it now?\r\n\r\nYes "
+                    "opens it. No deletes it. Later keeps it for the next start."),
+     true, true},
 };
 
 class MessageDialogLayout : public testing::TestWithParam<BoxCase> {};
@@ -46,8 +52,9 @@ class MessageDialogLayout : public testing::TestWithParam<BoxCase> {};
 TEST_P(MessageDialogLayout, TheTextAndTheButtonsFitTheCard)
 {
     const BoxCase& c = GetParam();
-    CMessageDialog box(nullptr, c.text, c.question, QMessageBox::Warning);
+    CMessageDialog box(nullptr, c.text, c.question, QMessageBox::Warning, c.later);
     EXPECT_EQ(box.IsQuestion(), c.question);
+    EXPECT_EQ(box.LaterButton() != nullptr, c.later);
     EXPECT_EQ(box.Text(), QString(c.text).replace("\r\n", "\n"));
     EXPECT_GE(box.width(), CMessageDialog::kMinWidth);
     EXPECT_LE(box.width(), CMessageDialog::kMaxWidth);
@@ -55,15 +62,16 @@ TEST_P(MessageDialogLayout, TheTextAndTheButtonsFitTheCard)
     const QRect text = box.TextLabel()->geometry();
     EXPECT_GE(text.top(), CDialogLook::kHeader);
     EXPECT_GE(text.height(), box.TextLabel()->heightForWidth(text.width()));
-    std::vector<QRect> buttons = {box.YesButton()->geometry()};
-    if (box.NoButton())
-        buttons.push_back(box.NoButton()->geometry());
-    for (const QRect& b : buttons) {
+    std::vector<QRect> buttons;
+    for (CSkinButton* b : {box.YesButton(), box.NoButton(), box.LaterButton()})
+        if (b)
+            buttons.push_back(b->geometry());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const QRect& b = buttons[i];
         EXPECT_TRUE(card.adjusted(5, 0, -5, -2).contains(b)) << b.x() << "," << b.y();
         EXPECT_GT(b.top(), text.bottom());
-    }
-    if (buttons.size() == 2) {
-        EXPECT_FALSE(buttons[0].intersects(buttons[1]));
+        if (i > 0)
+            EXPECT_GT(b.left(), buttons[i - 1].right()) << "in order, apart";
     }
     // The words of the text are all shown (a path breaks after its slashes, not off the card).
     const QFontMetrics fm(box.TextLabel()->font());
@@ -95,7 +103,8 @@ TEST(MessageDialog, LooksLikeTheOtherDialogs)
     EXPECT_EQ(box.NoButton()->FaceName(), QStringLiteral("NOU"));
 }
 
-// The answers: a click on Yes or No, Enter for Yes, Escape for No; a message's OK.
+// The answers: a click on Yes or No, Enter for Yes, Escape for No; with Later too, Escape
+// is Later; a message's OK.
 TEST(MessageDialog, AnswersComeFromClicksAndKeys)
 {
     CMessageBox::SetResponder({});
@@ -120,6 +129,24 @@ TEST(MessageDialog, AnswersComeFromClicksAndKeys)
         });
         EXPECT_EQ(CMessageBox::Ask(nullptr, QStringLiteral("Delete Function ?")), step.yes);
         EXPECT_EQ(shown, QStringLiteral("Delete Function ?"));
+    }
+    // A question that can be put off: No is an answer of its own; Later and Escape change
+    // nothing.
+    using Choice = CMessageBox::Choice;
+    const std::pair<std::function<void(CMessageDialog&)>, Choice> choices[] = {
+        {[](CMessageDialog& d) { QTest::mouseClick(d.YesButton(), Qt::LeftButton); }, Choice::Yes},
+        {[](CMessageDialog& d) { QTest::mouseClick(d.NoButton(), Qt::LeftButton); }, Choice::No},
+        {[](CMessageDialog& d) { QTest::mouseClick(d.LaterButton(), Qt::LeftButton); }, Choice::Later},
+        {[](CMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, Choice::Yes},
+        {[](CMessageDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, Choice::Later},
+    };
+    for (const auto& [act, choice] : choices) {
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] { return qobject_cast<CMessageDialog*>(QApplication::activeModalWidget()); }));
+            act(*qobject_cast<CMessageDialog*>(QApplication::activeModalWidget()));
+        });
+        EXPECT_EQ(CMessageBox::AskOrLater(nullptr, QStringLiteral("Open it now?")), choice);
     }
     bool told = false;
     QTimer::singleShot(0, [&] {
