@@ -70,8 +70,9 @@ TEST_P(MessageDialogLayout, TheTextAndTheButtonsFitTheCard)
         const QRect& b = buttons[i];
         EXPECT_TRUE(card.adjusted(5, 0, -5, -2).contains(b)) << b.x() << "," << b.y();
         EXPECT_GT(b.top(), text.bottom());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(b.left(), buttons[i - 1].right()) << "in order, apart";
+        }
     }
     // The words of the text are all shown (a path breaks after its slashes, not off the card).
     const QFontMetrics fm(box.TextLabel()->font());
