@@ -182,8 +182,9 @@ void CRobotController::PortSettings()
         StoreComPort();
         return;
     }
-    m_link.SetComPort(port);
     const bool wasOpen = m_link.IsPortOpen();
+    m_portBeforeSearch = wasOpen ? m_link.ComPort() : -1;
+    m_link.SetComPort(port);
     // Closed even when it is not open, so the link timer does not open it under the search.
     m_link.ClosePort();
     if (wasOpen)
@@ -202,6 +203,8 @@ void CRobotController::OnSearchFinished(bool found)
 {
     Report(m_link.OnSearchDone(found));
     StoreComPort();
+    if (m_searchDone)
+        m_searchDone(found, m_portBeforeSearch);
 }
 
 QString CRobotController::RobotVersion()

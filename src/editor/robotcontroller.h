@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ public:
     // A click on the link picture: a closed port is tried again, and so is one that is
     // open but silent or whose line went away (closed first).
     CViewUpdate OnLinkPicture();
+
+    // Called when a port search has ended and been told: whether it found a robot, and
+    // the port that was open before it (-1 when none was).
+    void SetSearchDone(std::function<void(bool found, int portBefore)> done)
+    {
+        m_searchDone = std::move(done);
+    }
 
     // A download or a port search runs: the menus, WWW and EXIT wait.
     bool Busy() const;
@@ -103,6 +111,8 @@ private:
     std::unique_ptr<CLinkProgress> m_reports;
     std::unique_ptr<CSettings> m_settings;
     bool m_closing = false;
+    int m_portBeforeSearch = -1;
+    std::function<void(bool, int)> m_searchDone;
 };
 
 } // namespace tovik

@@ -127,6 +127,12 @@ void CVirtualRobotController::UseVirtualRobot()
     UpdateTimer();
 }
 
+void CVirtualRobotController::AfterSearch(bool found, int portBefore)
+{
+    if (!found && portBefore == kVirtualRobotPort && !m_link.IsPortOpen())
+        UseVirtualRobot();
+}
+
 void CVirtualRobotController::FollowLink()
 {
     const bool inUse = InUse() && m_link.IsPortOpen();

@@ -68,6 +68,10 @@ public:
     // just been chosen (in the port settings, say).
     void FollowLink();
 
+    // A port search has ended: one that found no robot, started while the virtual robot
+    // was in use, goes back to it rather than leaving the pupil without a robot.
+    void AfterSearch(bool found, int portBefore);
+
     // The robot panel, a window of its own beside `parent`.
     void SetPanelParent(QWidget* parent) { m_panelParent = parent; }
     void ShowPanel();

@@ -100,6 +100,7 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_virtual = std::make_unique<CVirtualRobotController>(m_link, m_program);
     connect(m_virtual.get(), &CVirtualRobotController::litChipChanged, this, [this] { RepaintCanvas(); });
     connect(m_virtual.get(), &CVirtualRobotController::linkSwitched, this, [this] { m_watcher->Sync(); });
+    m_robot->SetSearchDone([this](bool found, int portBefore) { m_virtual->AfterSearch(found, portBefore); });
     m_composer.SetLayer(CFrameComposer::Layer::Trace, [this](QPainter& p) { m_virtual->PaintTrace(p); });
 
     m_composer.SetLayer(CFrameComposer::Layer::Palette, [this](QPainter& p) { m_palette.Draw(p); });

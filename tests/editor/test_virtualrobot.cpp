@@ -1,5 +1,6 @@
 // The virtual robot in the editor: which robot the window takes at start-up (the virtual one
-// when none was ever chosen and none answers, or when Tovik.ini says PORT=0); the example
+// when none was ever chosen and none answers, or when Tovik.ini says PORT=0); a port search
+// from it (a robot found is taken, none found keeps the virtual one); the example
 // downloaded to it by clicks on DOWN through the protocol, RUN driving the panel's motors
 // with the running chip lit on the canvas, STOP stopping it; slow motion chip by chip through clicks on the
 // panel; the panel's place kept; and the panel's pixel rules.
@@ -10,14 +11,21 @@
 
 #include "../link/linktesthelpers.h"
 #include "core/chipkind.h"
+#include "dialogs/comportdlg.h"
+#include "dialogs/popupmenu.h"
+#include "dialogs/skinbutton.h"
+#include "dialogs/skincontrols.h"
 #include "editor/imagebutton.h"
+#include "editor/linkwatcher.h"
 #include "editor/panellayout.h"
 #include "editor/picturewidget.h"
+#include "editor/robotcontroller.h"
 #include "editor/robotpanel.h"
 #include "editor/sampleprograms.h"
 #include "editor/viewart.h"
 #include "editor/virtualrobotcontroller.h"
 #include "link/robotlink.h"
+#include "modalhelper.h"
 #include "robot/ptylink.h"
 #include "viewfixture.h"
 
@@ -125,6 +133,55 @@ TEST_F(VirtualRobotView, ARobotThatAnswersOnTheConfiguredPortIsKept)
     EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkUp);
 }
 
+// The pupil had the virtual robot and searched the ports for a real one: a search that
+// finds none leaves the virtual robot in use, one that finds a robot takes it.
+struct SearchCase {
+    const char* name;
+    bool robotOnPort3;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+class PortSearch : public VirtualRobotView, public testing::WithParamInterface<SearchCase> {};
+
+TEST_P(PortSearch, FromTheVirtualRobot)
+{
+    const SearchCase& c = GetParam();
+    const std::string robot = HomePath("robot").toStdString();
+    std::unique_ptr<linktest::SimProcess> sim;
+    if (c.robotOnPort3) {
+        sim = std::make_unique<linktest::SimProcess>(robot, HomePath("robot.log").toStdString());
+        ASSERT_TRUE(sim->Ready());
+    }
+    // No port chosen; every port stands for a missing device but port 3.
+    QByteArray ini = "[COMM]\n";
+    for (int n = 1; n <= 10; ++n)
+        ini += "DEVICE" + QByteArray::number(n) + "=" +
+            (n == 3 ? QByteArray::fromStdString(robot) : HomePath("missing").toUtf8()) + "\n";
+    WriteIni(ini);
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse() && m_view->Links().Up(); }, 3000));
+
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.AutoSearchBox()->setChecked(true);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    m_view->Apply(m_view->Robot().OnRs232Menu(CPopupMenu::Rs232Setting));
+    const QString told = c.robotOnPort3 ? QStringLiteral("Comport Successfully Find!!!")
+                                        : QStringLiteral("Comport Search Fail !!!");
+    ASSERT_TRUE(WaitTold(told, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->Links().Up(); }, 3000)) << "the link stays down";
+    EXPECT_EQ(m_view->Link().ComPort(), c.robotOnPort3 ? 3 : CVirtualRobotController::kVirtualRobotPort);
+    EXPECT_EQ(Robot().InUse(), !c.robotOnPort3);
+    EXPECT_EQ(m_view->LinkPicture(true)->Picture(), c.robotOnPort3 ? ViewBmp::LinkUp : ViewBmp::LinkVirtual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, PortSearch,
+                         testing::Values(SearchCase{"finds_none", false}, SearchCase{"finds_a_robot", true}),
+                         [](const testing::TestParamInfo<SearchCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---------------------------------------------------------------- a program on the virtual robot
 
 TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
@@ -135,9 +192,11 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
     EXPECT_EQ(Shown().state, Run::Ready);
 
     Click(CViewLayout::Run);
-    // The example turns on the spot: motor 1 forward, motor 2 backward, both at 15, in TURN.
+    // The example turns on the spot: motor 1 forward, motor 2 backward, both at 15, in TURN,
+    // with the lamps of their four output ports lit.
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
-        return s.state == Run::Running && s.body.MotorSpeed(1) == 15 && s.body.MotorSpeed(2) == -15;
+        return s.state == Run::Running && s.body.MotorSpeed(1) == 15 && s.body.MotorSpeed(2) == -15 &&
+            (s.body.ports & 0x0F) == 0x0F;
     }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() != nullptr; }, 5000));
     // The CALL chip is folded: it is lit for its function's chips.
@@ -151,6 +210,15 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
     EXPECT_TRUE(m_view->Link().IsPortOpen());
+
+    // Run to its end: its IF finds input port 1 off and switches ports 1 and 2 off, so
+    // motor 1 stops and motor 2 keeps turning the robot, as on the controller.
+    Click(CViewLayout::Run);
+    EXPECT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return s.state == Run::Ended && (s.body.ports & 0x0F) == 0x0C && s.body.MotorSpeed(1) == 0 &&
+            s.body.MotorSpeed(2) == -15;
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
 }
 
 TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
