@@ -1,5 +1,8 @@
 #include "panellayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tovik {
 
 namespace {
@@ -50,6 +53,44 @@ CPanelLayout::Hit CPanelLayout::HitTest(QPoint p)
     if (kResetFloor.contains(p))
         return HitResetFloor;
     return HitNone;
+}
+
+QRect CPanelLayout::Surface(QSize window)
+{
+    const double scale = std::min(double(window.width()) / kWidth, double(window.height()) / kHeight);
+    const int w = int(std::lround(kWidth * scale)), h = int(std::lround(kHeight * scale));
+    return {(window.width() - w) / 2, (window.height() - h) / 2, w, h};
+}
+
+QPoint CPanelLayout::ToDesign(QSize window, QPoint w)
+{
+    const QRect s = Surface(window);
+    return {(w.x() - s.left()) * kWidth / std::max(1, s.width()),
+            (w.y() - s.top()) * kHeight / std::max(1, s.height())};
+}
+
+QPoint CPanelLayout::ToWindow(QSize window, QPoint design)
+{
+    const QRect s = Surface(window);
+    return {s.left() + design.x() * s.width() / kWidth, s.top() + design.y() * s.height() / kHeight};
+}
+
+QRect CPanelLayout::FirstPlace(const QRect& editor, const QRect& area, int keepClearBottom)
+{
+    // The largest panel, at most the design size, that fits `width` x `height` with its frame.
+    auto fitted = [](int width, int height) {
+        const double scale = std::min(
+            {1.0, double(width - kFrameAllowance / 4) / kWidth, double(height - kFrameAllowance) / kHeight});
+        return QSize(int(std::lround(kWidth * scale)), int(std::lround(kHeight * scale)));
+    };
+    const int besideLeft = editor.right() + 1 + kGap;
+    const int besideTop = std::max(area.top(), editor.top());
+    const QSize beside = fitted(area.right() + 1 - besideLeft, area.bottom() + 1 - besideTop);
+    if (beside.width() * 2 >= kWidth && beside.height() * 2 >= kHeight)
+        return {QPoint(besideLeft, besideTop), beside};
+    const int top = std::clamp(keepClearBottom + 1, area.top(), area.bottom());
+    const QSize size = fitted(area.width(), area.bottom() + 1 - top);
+    return {QPoint(area.right() + 1 - size.width() - kFrameAllowance / 4, top), size};
 }
 
 } // namespace tovik

@@ -1,12 +1,14 @@
 #pragma once
 // CPanelLayout: where everything of the robot panel lies on its 720 x 780 design surface
-// (stretched to the window like the editor's), and what a click there means. Cards from
+// (scaled to the window the same both ways, the rest background), what a click there
+// means, and where the panel's window first goes on the screen. Cards from
 // the top: the motors beside the dot matrix and the voice, the servos, the output ports
 // beside the input switches, the remote control's keys beside the random seed, and the
 // floor with its Reset. Plain geometry, for the painter, the window and the tests.
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace tovik {
 
@@ -63,6 +65,23 @@ public:
     static QRect SeedDiceRect();
 
     static Hit HitTest(QPoint design);
+
+    // The design surface in a window of `size`: scaled by the smaller of the two ratios,
+    // so dials and wheels stay round, and centred; the rest of the window is background.
+    static QRect Surface(QSize window);
+    // Window pixels to design points and back, through Surface.
+    static QPoint ToDesign(QSize window, QPoint w);
+    static QPoint ToWindow(QSize window, QPoint design);
+
+    // Room a window manager's title bar and borders take around the panel.
+    static constexpr int kFrameAllowance = 40;
+    static constexpr int kGap = 8;
+    // Where the panel's window (its frame) first goes in the screen's `area`, with the
+    // editor's frame at `editor`: right of the editor, as large as the room there allows
+    // up to the design size; where that room is less than half the design size, at the
+    // screen's right edge below `keepClearBottom` (the editor's top bar with DOWN, RUN and
+    // STOP stays free), as large as fits there. The size is the panel's inside.
+    static QRect FirstPlace(const QRect& editor, const QRect& area, int keepClearBottom);
 };
 
 } // namespace tovik

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 
+#include "artstyle.h"
 #include "panelpainter.h"
 #include "virtualrobotcontroller.h"
 
@@ -54,38 +55,31 @@ void CRobotPanel::RestorePlace(const QString& place)
         }
 }
 
-void CRobotPanel::PlaceBeside(const QWidget* window)
+void CRobotPanel::PlaceBeside(const QWidget* window, int keepClearBottom)
 {
     const QScreen* screen = window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     const QRect area = screen->availableGeometry();
-    QSize size(CPanelLayout::kWidth, CPanelLayout::kHeight);
-    if (size.height() > area.height())
-        size = size.scaled(area.width(), area.height(), Qt::KeepAspectRatio);
-    const QRect frame = window != nullptr ? window->frameGeometry() : QRect(area.topLeft(), QSize());
-    int x = frame.right() + 8;
-    if (x + size.width() > area.right())
-        x = area.right() - size.width();
-    setGeometry(QRect(QPoint(std::max(area.left(), x), std::max(area.top(), frame.top())), size));
+    const QRect editor = window != nullptr ? window->frameGeometry() : QRect(area.topLeft(), QSize());
+    const QRect place = CPanelLayout::FirstPlace(editor, area, keepClearBottom);
+    resize(place.size());
+    move(place.topLeft()); // where the frame goes, title bar included
 }
 
-QPoint CRobotPanel::ToWindow(QPoint d) const
-{
-    return {d.x() * width() / CPanelLayout::kWidth, d.y() * height() / CPanelLayout::kHeight};
-}
+QPoint CRobotPanel::ToWindow(QPoint d) const { return CPanelLayout::ToWindow(size(), d); }
 
-QPoint CRobotPanel::ToDesign(QPoint w) const
-{
-    return {w.x() * CPanelLayout::kWidth / std::max(1, width()),
-            w.y() * CPanelLayout::kHeight / std::max(1, height())};
-}
+QPoint CRobotPanel::ToDesign(QPoint w) const { return CPanelLayout::ToDesign(size(), w); }
 
 void CRobotPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    const QRect surface = CPanelLayout::Surface(size());
+    if (surface.size() != size())
+        p.fillRect(rect(), CArtStyle::Page());
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    p.scale(qreal(width()) / CPanelLayout::kWidth, qreal(height()) / CPanelLayout::kHeight);
+    p.translate(surface.topLeft());
+    p.scale(qreal(surface.width()) / CPanelLayout::kWidth, qreal(surface.height()) / CPanelLayout::kHeight);
     m_painter.Paint(p, m_controller.View());
 }
 

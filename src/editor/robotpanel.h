@@ -3,7 +3,7 @@
 // robot's outputs do (motors, servos, ports, dot matrix, voice), the inputs a pupil can
 // click (input switches, remote keys, the random seed), the speed (real time, slow
 // motion, steps) and the floor with the robot's trail and Reset. It paints the
-// controller's latest view (CPanelPainter) stretched to its size, repaints when the
+// controller's latest view (CPanelPainter) scaled to its size (round stays round), repaints when the
 // controller says a new frame is there, and turns clicks into the controller's controls.
 
 #include <QString>
@@ -27,9 +27,9 @@ public:
     // every screen).
     QString Place() const;
     void RestorePlace(const QString& place);
-    // First place: right of the editor's window when the screen has room, else at the
-    // screen's right edge.
-    void PlaceBeside(const QWidget* window);
+    // First place (CPanelLayout::FirstPlace): right of the editor's window when the screen
+    // has room, else at the screen's right edge below `keepClearBottom` (global y).
+    void PlaceBeside(const QWidget* window, int keepClearBottom);
     // A design point of the panel in window pixels, and back (tests click through these).
     QPoint ToWindow(QPoint design) const;
     QPoint ToDesign(QPoint window) const;

@@ -155,7 +155,7 @@ void CVirtualRobotController::ShowPanel()
 {
     if (!m_panel) {
         m_panel = std::make_unique<CRobotPanel>(*this, m_panelParent);
-        m_panel->PlaceBeside(m_panelParent);
+        m_panel->PlaceBeside(m_panelParent, m_keepClear ? m_keepClear() : 0);
         if (m_settings != nullptr)
             m_panel->RestorePlace(QString::fromStdString(m_settings->File().Get("PANEL", "PLACE")));
         connect(m_panel.get(), &CRobotPanel::closed, this, [this] {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "core/bytecodecompiler.h"
@@ -73,7 +74,13 @@ public:
     void AfterSearch(bool found, int portBefore);
 
     // The robot panel, a window of its own beside `parent`.
-    void SetPanelParent(QWidget* parent) { m_panelParent = parent; }
+    // `keepClear` gives the global y of the bottom of what the panel must not cover when it
+    // cannot stand beside the editor (its top bar with DOWN, RUN and STOP).
+    void SetPanelParent(QWidget* parent, std::function<int()> keepClear = {})
+    {
+        m_panelParent = parent;
+        m_keepClear = std::move(keepClear);
+    }
     void ShowPanel();
     CRobotPanel* Panel() const { return m_panel.get(); }
     const CPanelView& View() const { return m_view; }
@@ -132,6 +139,7 @@ private:
     uint8_t m_inputs = 0; // the switches of the input ports
     uint8_t m_keys = 0; // the remote control's keys held
     QWidget* m_panelParent = nullptr;
+    std::function<int()> m_keepClear;
     std::unique_ptr<CRobotPanel> m_panel;
     CSettings* m_settings = nullptr;
 };

@@ -314,7 +314,11 @@ void CVKEView::InitialUpdate()
     m_linkDown->hide();
     Apply(m_robot->Start());
     // The virtual robot is port 0 of the link; it takes over when no robot is found.
-    m_virtual->SetPanelParent(window());
+    m_virtual->SetPanelParent(window(), [this] {
+        return mapToGlobal(m_layout.ControlRect(QRect(0, 0, CViewLayout::kWidth, CViewLayout::kTopBarHeight))
+                               .bottomLeft())
+            .y();
+    });
     m_virtual->Startup(m_robot->Settings()->PortChosen(), m_robot->Settings());
 
     m_editing->MakeCursors();

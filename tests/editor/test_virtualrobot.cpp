@@ -294,5 +294,56 @@ TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
     EXPECT_EQ(L::HitTest(L::MotorRect(1).center()), L::HitNone);
 }
 
+// The panel drawn into any window keeps its shape: the surface is scaled the same both
+// ways and centred, and clicks map back to the design points they hit.
+TEST(PanelLayout, TheSurfaceKeepsItsShapeInAnyWindow)
+{
+    using L = CPanelLayout;
+    struct Case {
+        QSize window;
+        QRect surface;
+    };
+    for (const Case& c : {Case{{720, 780}, {0, 0, 720, 780}}, Case{{1440, 780}, {360, 0, 720, 780}},
+                          Case{{360, 1000}, {0, 305, 360, 390}}, Case{{1080, 1170}, {0, 0, 1080, 1170}}}) {
+        EXPECT_EQ(L::Surface(c.window), c.surface) << c.window.width() << " x " << c.window.height();
+        for (const QPoint d : {L::kNext.center(), L::InputRect(7).center(), L::kResetFloor.center()})
+            EXPECT_EQ(L::HitTest(L::ToDesign(c.window, L::ToWindow(c.window, d))), L::HitTest(d));
+    }
+}
+
+// The panel's first place on screens of school PCs: beside the editor when there is room
+// for at least half its size, else at the screen's right edge below the editor's top bar,
+// never off the screen.
+TEST(PanelLayout, FirstPlaceBesideTheEditorOrBelowItsTopBar)
+{
+    using L = CPanelLayout;
+    struct Case {
+        const char* name;
+        QRect area, editor;
+        bool beside;
+    };
+    const int topBar = 70;
+    for (const Case& c : {Case{"wide screen", {0, 0, 1920, 1040}, {0, 0, 1024, 768}, true},
+                          Case{"some room", {0, 0, 1600, 860}, {0, 0, 1024, 768}, true},
+                          Case{"maximised", {0, 0, 1366, 728}, {0, 0, 1366, 728}, false},
+                          Case{"small room", {0, 0, 1280, 984}, {0, 0, 1024, 768}, false},
+                          Case{"second screen", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1000}, false}}) {
+        const QRect place = L::FirstPlace(c.editor, c.area, c.editor.top() + topBar);
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.area.contains(place.adjusted(0, 0, 0, L::kFrameAllowance)))
+            << place.x() << "," << place.y() << " " << place.width() << " x " << place.height();
+        EXPECT_LE(place.width(), L::kWidth);
+        EXPECT_GE(place.width() * 2, L::kWidth);
+        EXPECT_NEAR(double(place.width()) / place.height(), double(L::kWidth) / L::kHeight, 0.01);
+        if (c.beside) {
+            EXPECT_GT(place.left(), c.editor.right());
+        } else {
+            EXPECT_GT(place.top(), c.editor.top() + topBar) << "the top bar's buttons are covered";
+        }
+    }
+    EXPECT_EQ(L::FirstPlace({0, 0, 1024, 768}, {0, 0, 1920, 1040}, topBar).size(),
+              QSize(L::kWidth, L::kHeight));
+}
+
 } // namespace
 } // namespace tovik
