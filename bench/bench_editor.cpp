@@ -1,7 +1,8 @@
 // Editor benchmarks: one full repaint of a 2,500-chip program (at the design size and
 // stretched to a large window), the time from nothing to the first painted frame, one
 // repaint of the robot panel with everything on and a long trail on the floor, and the
-// window's frames while a download to tovik-robot-sim runs.
+// window's frames while a download to tovik-robot-sim runs; what an autosave tick and an
+// undo of a 2,500-chip program take on the window's thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/delaychip.h"
 #include "core/program.h"
 #include "dialogs/messagebox.h"
 #include "editor/artstyle.h"
@@ -28,7 +30,10 @@
 #include "editor/mainframe.h"
 #include "editor/panellayout.h"
 #include "editor/panelpainter.h"
+#include "editor/recoverycontroller.h"
+#include "editor/recoveryfiles.h"
 #include "editor/sampleprograms.h"
+#include "editor/undocontroller.h"
 #include "editor/vkeview.h"
 
 namespace {
@@ -283,6 +288,65 @@ void FramesWhile(benchmark::State& state, bool download)
 void BM_FramesDuringDownload(benchmark::State& s) { FramesWhile(s, true); }
 void BM_FramesIdleWindow(benchmark::State& s) { FramesWhile(s, false); }
 
+// The window holding the 2,500-chip program as a pupil's unsaved work, its recovery copy
+// kept in a folder of its own.
+struct CBigWindow {
+    CBigWindow()
+    {
+        qputenv("TOVIK_HOME", home.path().toUtf8());
+        view->InitialUpdate();
+        CSamplePrograms::Large(view->Program(), 2500);
+        view->ProgramReplaced();
+        view->Undo().NewProgram();
+        view->Recovery().Start(home.path() + "/Recovery", "bench", 3600);
+        delay = static_cast<CDelayChip*>(view->Program().m_chips.back().get());
+    }
+    // An edit a pupil made: the last DELAY's value changes.
+    void Edit()
+    {
+        delay->m_tenths = static_cast<uint8_t>(delay->m_tenths + 1);
+        view->Program().m_modified = true;
+    }
+    QTemporaryDir home;
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    CDelayChip* delay = nullptr;
+};
+
+// One autosave tick after an edit, on the window's thread: the change committed as an undo
+// step, the recovery file's bytes made and handed to the writing thread.
+void BM_AutosaveTick2500(benchmark::State& state)
+{
+    CBigWindow w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The last copy on the disk first: the writing thread runs beside the window's,
+        // on a core of its own on a school PC, not in its time.
+        w.view->Recovery().Files()->Flush();
+        w.Edit();
+        state.ResumeTiming();
+        w.view->Recovery().Autosave();
+    }
+    state.counters["chips"] = w.view->Program().ChipCount();
+}
+
+// Ctrl+Z or Ctrl+Y in the window: the step restored, the palette and scroll bars following
+// (the repaint itself is measured by BM_Repaint2500).
+void BM_UndoInWindow2500(benchmark::State& state)
+{
+    CBigWindow w;
+    w.Edit();
+    w.view->Changed();
+    bool back = true;
+    for (auto _ : state) {
+        back ? w.view->OnUndo() : w.view->OnRedo();
+        back = !back;
+    }
+    if (w.view->Program().ChipCount() != 2500)
+        state.SkipWithError("the program lost chips");
+    state.counters["chips"] = w.view->Program().ChipCount();
+}
+
 BENCHMARK(BM_Repaint2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint2500Window1920x1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint2500EveryChipPainted)->Unit(benchmark::kMillisecond);
@@ -292,6 +356,8 @@ BENCHMARK(BM_PanelRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanelRepaintLongestTrail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesDuringDownload)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FramesIdleWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutosaveTick2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoInWindow2500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
