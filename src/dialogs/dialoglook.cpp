@@ -46,6 +46,7 @@ void CDialogLook::RegisterAll()
     // The message boxes' answers.
     RegisterButton(QStringLiteral("YES"), wide, QStringLiteral("Yes"), kBlueButton, Qt::white);
     RegisterButton(QStringLiteral("NO"), wide, QStringLiteral("No"), kGrayButton, Ink());
+    RegisterButton(QStringLiteral("LATER"), wide, QStringLiteral("Later"), kGrayButton, Ink());
     CDialogArt::Instance().Register(DialogBmp::NewFunction, QSize(227, 142), PaintNewFunctionBackground);
     CDialogPictures::RegisterAll();
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "dialogs/dialogart.h"
 #include "dialogs/dialoglook.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/messagedialog.h"
@@ -64,8 +65,11 @@ TEST_P(MessageDialogLayout, TheTextAndTheButtonsFitTheCard)
     EXPECT_GE(text.height(), box.TextLabel()->heightForWidth(text.width()));
     std::vector<QRect> buttons;
     for (CSkinButton* b : {box.YesButton(), box.NoButton(), box.LaterButton()})
-        if (b)
+        if (b) {
+            EXPECT_TRUE(CDialogArt::Instance().Size(b->FaceName()).isValid())
+                << "a face for " << b->FaceName().toStdString();
             buttons.push_back(b->geometry());
+        }
     for (size_t i = 0; i < buttons.size(); ++i) {
         const QRect& b = buttons[i];
         EXPECT_TRUE(card.adjusted(5, 0, -5, -2).contains(b)) << b.x() << "," << b.y();
