@@ -33,7 +33,7 @@ const std::vector<CPopupMenu::CEntry> kMode = {
 };
 const std::vector<CPopupMenu::CEntry> kHelp = {
     {1018, "HELP_HELP", CPopupMenu::HelpHelp, "Help", 70},
-    {1019, "HELP_SUPPORT", CPopupMenu::HelpSupport, "Support", 70},
+    {1019, "HELP_SUPPORT", CPopupMenu::HelpSupport, "Support", 100},
     {1020, "HELP_ABOUT", CPopupMenu::HelpAbout, "About Tovik", 100},
 };
 

@@ -88,13 +88,15 @@ CViewUpdate CRobotController::OnLinkPicture()
 
 bool CRobotController::Busy() const { return m_link.IsDownloading() || m_link.IsSearching(); }
 
-bool CRobotController::Report(const CLinkResult& result)
+bool CRobotController::Report(const CLinkResult& result, bool goodNews)
 {
     // The progress window goes before the message comes.
     m_reports->Flush();
+    // Good news (a download stored, a robot found) is no warning.
+    const auto icon = goodNews && result.ok ? QMessageBox::Information : QMessageBox::Warning;
     if (!m_closing)
         for (const std::string& m : result.messages)
-            m_user.Tell(QString::fromStdString(m), QMessageBox::Warning);
+            m_user.Tell(QString::fromStdString(m), icon);
     m_watcher.Sync();
     return result.ok;
 }
@@ -108,16 +110,7 @@ CViewUpdate CRobotController::OnDown()
 
 void CRobotController::OnDownloadFinished(bool success)
 {
-    const CLinkResult result = m_link.OnDownloadDone(success);
-    // The good news is no warning.
-    if (result.ok && !m_closing) {
-        m_reports->Flush();
-        for (const std::string& m : result.messages)
-            m_user.Tell(QString::fromStdString(m), QMessageBox::Information);
-        m_watcher.Sync();
-        return;
-    }
-    Report(result);
+    Report(m_link.OnDownloadDone(success), true);
 }
 
 void CRobotController::OnCancel(int mode)
@@ -201,7 +194,7 @@ void CRobotController::PortSettings()
 
 void CRobotController::OnSearchFinished(bool found)
 {
-    Report(m_link.OnSearchDone(found));
+    Report(m_link.OnSearchDone(found), true);
     StoreComPort();
     if (m_searchDone)
         m_searchDone(found, m_portBeforeSearch);

@@ -97,8 +97,9 @@ private:
     void OnSearchFinished(bool found);
     void OnCancel(int mode);
     void PortSettings();
-    // Tells a result's messages and brings the link watcher up to date.
-    bool Report(const CLinkResult& result);
+    // Tells a result's messages (as information when `goodNews` and the result is a
+    // success, else as warnings) and brings the link watcher up to date.
+    bool Report(const CLinkResult& result, bool goodNews = false);
     void StoreComPort();
     CViewUpdate LinkStatus() const;
 
