@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "hex.h"
 #include "messages.h"
 
 namespace tovik {
@@ -26,24 +27,13 @@ std::string Escape(std::string_view text)
     return out;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string Unescape(std::string_view text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-            HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && Hex::DigitValue(text[i + 1]) >= 0 &&
+            Hex::DigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(Hex::DigitValue(text[i + 1]) * 16 + Hex::DigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
