@@ -1,5 +1,7 @@
 #include "chip.h"
 
+#include <algorithm>
+
 namespace tovik {
 
 CChip::CChip(int kind) : m_kind(kind) {}
@@ -55,6 +57,15 @@ void CChip::UpdateBoxes()
         int t = m_rect.top + m_propertyBoxY;
         m_propertyBox = {l, t, l + 13, t + 13};
     }
+}
+
+CRect CChip::PropertyHitArea() const
+{
+    if (!HasPropertyBox())
+        return {};
+    const CRect& b = m_propertyBox;
+    return {std::max(b.left - kBoxSlack, m_rect.left), std::max(b.top - kBoxSlack, m_rect.top),
+            std::min(b.right + kBoxSlack, m_rect.right), std::min(b.bottom + kBoxSlack, m_rect.bottom)};
 }
 
 void CChip::PlaceAt(int x, int y)

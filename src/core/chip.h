@@ -48,6 +48,11 @@ public:
     virtual CChip* Owner() const { return nullptr; }
 
     bool HasPropertyBox() const { return m_propertyBoxX != 0 || m_propertyBoxY != 0; }
+    // Where a click opens the chip's properties: the 13 x 13 box with a margin of
+    // kBoxSlack around it, within the chip (the box alone is a small target for a child's
+    // hand). Empty for a chip without a property box.
+    static constexpr int kBoxSlack = 5;
+    CRect PropertyHitArea() const;
 
     int m_zoom = 1;
     CRect m_homeRect;

@@ -1,6 +1,7 @@
 #include "floweditor.h"
 
 #include <cstdio>
+#include <tuple>
 
 #include "chipfactory.h"
 #include "chipkind.h"
@@ -31,6 +32,17 @@ CCallChip* EnclosingCall(CChip* chip)
 }
 
 } // namespace
+
+const CChip* CDropPlace::Above() const
+{
+    if (at == nullptr)
+        return nullptr;
+    if (where == 1)
+        return at->Body();
+    if (where == 2)
+        return at->ElseBody();
+    return at;
+}
 
 CFlowEditor::~CFlowEditor() { DiscardNew(); }
 
@@ -99,7 +111,7 @@ CCanvasHit CFlowEditor::ClickCanvas(CPoint p)
     CChip* hit = m_program.HitTestAll(p);
     if (hit == nullptr)
         return {};
-    if (hit->HasPropertyBox() && hit->m_propertyBox.Contains(p))
+    if (hit->PropertyHitArea().Contains(p))
         return {CCanvasHit::PropertyBox, hit};
     if (Kind::IsContainer(hit->m_kind)) {
         auto* container = static_cast<CContainerChip*>(hit);
@@ -111,6 +123,7 @@ CCanvasHit CFlowEditor::ClickCanvas(CPoint p)
         }
     }
     m_carried = hit;
+    m_pickedFrom = hit->m_rect;
     return {CCanvasHit::Picked, hit};
 }
 
@@ -131,6 +144,66 @@ std::pair<CChip*, int> CFlowEditor::ChooseInsertion(CChip* target, CPoint p)
         return {target, 1};
     int centre = (target->m_rect.left + target->m_rect.right) / 2;
     return {target, p.x < centre ? 1 : 2};
+}
+
+CEditResult CFlowEditor::CheckPlace(CChip* chip, CChip* at, int where) const
+{
+    if (CChain::OutermostHead(at) == chip)
+        return CEditResult::Refuse(); // never into its own chain
+    if (CCallChip* call = EnclosingCall(at)) {
+        if (chip->m_kind == Kind::Call)
+            return CEditResult::Refuse();
+        if (!CarriesNewChip()) {
+            if (CChain::CountKind(chip, Kind::Call) > 0)
+                return CEditResult::Refuse();
+            int copies = call->m_function != nullptr ? m_program.CountCalls(call->m_function->m_name) : 1;
+            if (m_program.ChipCount() + CChain::CountKind(chip, Kind::Any) * copies > CProgram::kMaxChips - 1)
+                return TooMany();
+        }
+    }
+    if (TooDeepAt(at, where, chip))
+        return TooDeep();
+    return CEditResult::Ok();
+}
+
+CDropPlace CFlowEditor::SearchDrop(CChip* chip, CPoint p, const CChip* except) const
+{
+    CDropPlace place;
+    place.target = m_program.DropTargetAll(chip->m_rect, except);
+    if (place.target == nullptr)
+        return place;
+    std::tie(place.at, place.where) = ChooseInsertion(place.target, p);
+    CEditResult check = CheckPlace(chip, place.at, place.where);
+    place.refused = check.outcome == CEditResult::Refused;
+    place.message = std::move(check.message);
+    return place;
+}
+
+CDropPlace CFlowEditor::FindDrop(CPoint p)
+{
+    CChip* chip = m_carried;
+    if (chip == nullptr)
+        return {};
+    if (CarriesNewChip())
+        return SearchDrop(chip, p, nullptr);
+    CChip* prev = chip->m_prev;
+    if (prev == nullptr)
+        return SearchDrop(chip, p, chip);
+    // The drop cuts the chain off first and closes the gap it leaves in a body; look at
+    // the program that way, then link it back and put everything where it stood.
+    CChip* first = CChain::FirstOfChain(chip);
+    CChip* owner = first->Owner();
+    CChain::Detach(chip);
+    if (owner != nullptr)
+        owner->Layout(CRect{}, false);
+    CDropPlace place = SearchDrop(chip, p, chip);
+    prev->m_next = chip;
+    chip->m_prev = prev;
+    if (owner != nullptr) {
+        owner->Layout(CRect{}, false);
+        chip->PlaceAt(p.x, p.y);
+    }
+    return place;
 }
 
 CEditResult CFlowEditor::Drop(CPoint p)
@@ -170,13 +243,9 @@ CEditResult CFlowEditor::DropNew(CPoint p)
     }
     auto [at, where] = ChooseInsertion(target, p);
     CCallChip* call = EnclosingCall(at);
-    if (call != nullptr && chip->m_kind == Kind::Call) {
+    if (CEditResult check = CheckPlace(chip, at, where); check.outcome != CEditResult::Done) {
         relinkMarker();
-        return CEditResult::Refuse();
-    }
-    if (TooDeepAt(at, where, chip)) {
-        relinkMarker();
-        return TooDeep();
+        return check;
     }
     at->InsertChain(chip, where);
     m_program.Adopt(std::move(m_newChip));
@@ -195,6 +264,10 @@ CEditResult CFlowEditor::DropNew(CPoint p)
 CEditResult CFlowEditor::DropMoved(CPoint p)
 {
     CChip* chip = m_carried;
+    chip->PlaceAt(p.x, p.y);
+    // A drop that would be refused changes nothing: the chain stays in its flow, carried.
+    if (CDropPlace place = FindDrop(p); place.refused)
+        return CEditResult::Refuse(place.message);
     m_program.m_modified = true;
     CCallChip* home = EnclosingCall(chip);
     if (home == chip)
@@ -211,18 +284,9 @@ CEditResult CFlowEditor::DropMoved(CPoint p)
     if (target == nullptr)
         return CEditResult::Ok();
     auto [at, where] = ChooseInsertion(target, p);
-    if (CChain::OutermostHead(at) == chip)
-        return CEditResult::Refuse(); // never into its own chain
     CCallChip* call = EnclosingCall(at);
-    if (call != nullptr) {
-        if (chip->m_kind == Kind::Call || CChain::CountKind(chip, Kind::Call) > 0)
-            return CEditResult::Refuse();
-        int copies = call->m_function != nullptr ? m_program.CountCalls(call->m_function->m_name) : 1;
-        if (m_program.ChipCount() + CChain::CountKind(chip, Kind::Any) * copies > CProgram::kMaxChips - 1)
-            return TooMany();
-    }
-    if (TooDeepAt(at, where, chip))
-        return TooDeep();
+    if (CEditResult check = CheckPlace(chip, at, where); check.outcome != CEditResult::Done)
+        return check;
     at->InsertChain(chip, where);
     first = CChain::FirstOfChain(chip);
     if (first->Owner() != nullptr)
@@ -312,10 +376,16 @@ void CFlowEditor::AfterPropertiesEdited(CChip* chip)
     }
 }
 
-void CFlowEditor::CancelCarry()
+void CFlowEditor::CancelCarry(CPoint scrolled)
 {
-    if (CarriesNewChip())
+    if (CarriesNewChip()) {
         DiscardNew();
+    } else if (m_carried != nullptr && m_carried->m_prev == nullptr) {
+        // The head of a floating chain: back to where it stood. A chip in a flow goes back
+        // with the layout, since it never left its place in the flow.
+        const CRect from = m_pickedFrom.Moved(scrolled.x, scrolled.y);
+        m_carried->PlaceAt((from.left + from.right) / 2, (from.top + from.bottom) / 2);
+    }
     m_carried = nullptr;
     m_program.RelayoutAll();
 }

@@ -34,6 +34,20 @@ private:
     }
 };
 
+// Where the carried chip would go if it were dropped now: the target it overlaps and the
+// place it would be linked in, found exactly as a drop finds them, and whether that drop
+// would be refused. A null target: it would stay floating where it is.
+struct CDropPlace {
+    CChip* target = nullptr;
+    CChip* at = nullptr; // linked in after this chip (where 0), or into its body (1) or else branch (2)
+    int where = 0;
+    bool refused = false;
+    std::string message; // why, when the refusal has a text
+
+    // The chip (or branch head) the dropped chip would hang under; null without a target.
+    const CChip* Above() const;
+};
+
 struct CCanvasHit {
     enum What { None, PropertyBox, ExpandIcon, Picked };
     What what = None;
@@ -58,8 +72,12 @@ public:
     CCanvasHit ClickCanvas(CPoint p);
     // The carried chip (and what hangs from it) follows the pointer.
     void MoveCarried(CPoint p);
-    // Drops the carried chip at p. Refused drops keep it carried.
+    // Drops the carried chip at p. Refused drops keep it carried and change nothing.
     CEditResult Drop(CPoint p);
+    // Where a drop at p would put the carried chip, which has been moved to p; changes
+    // nothing (a chain picked out of a body is looked at as the drop will see it and then
+    // put back exactly).
+    CDropPlace FindDrop(CPoint p);
     // Deletes the carried chip (after the user said Yes to "Delete Chips ?").
     CEditResult Trash();
     // Removes the first function of this name (after Yes to "Delete Function ?").
@@ -69,8 +87,10 @@ public:
     CEditResult PasteCopy(CChip* source, CPoint p);
     // After a chip's property dialog: lay out again and keep its function in step.
     void AfterPropertiesEdited(CChip* chip);
-    // Drops whatever is carried without changing the program (a new chip is discarded).
-    void CancelCarry();
+    // Lets go of whatever is carried without changing the program: a new chip is
+    // discarded, a moved chain goes back where it was picked; `scrolled` is how far the
+    // chips have been moved by scrolling since then.
+    void CancelCarry(CPoint scrolled = {});
 
 private:
     CEditResult DropNew(CPoint p);
@@ -79,6 +99,9 @@ private:
     // Refused when the carried chain linked in at (at, where) would nest blocks too deep.
     bool TooDeepAt(const CChip* at, int where, const CChip* chain) const;
     static CEditResult TooDeep();
+    // Whether the carried chain may be linked in at (at, where); the refusal when not.
+    CEditResult CheckPlace(CChip* chip, CChip* at, int where) const;
+    CDropPlace SearchDrop(CChip* chip, CPoint p, const CChip* except) const;
     void DiscardNew();
     // Where a chain dropped on `target` at p goes: the chip to insert at and the place.
     static std::pair<CChip*, int> ChooseInsertion(CChip* target, CPoint p);
@@ -87,6 +110,7 @@ private:
     std::unique_ptr<CChip> m_newChip;
     std::unique_ptr<CChip> m_newMarker;
     CChip* m_carried = nullptr;
+    CRect m_pickedFrom; // where the picked chip stood
 };
 
 } // namespace tovik

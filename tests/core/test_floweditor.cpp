@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/delaychip.h"
 #include "core/floweditor.h"
@@ -158,6 +160,14 @@ TEST_F(FlowEditor, ClickOnThePropertyBoxOrTheIconDoesNotPick)
     EXPECT_EQ(box.what, CCanvasHit::PropertyBox);
     EXPECT_EQ(box.chip, sw);
     EXPECT_EQ(editor.Carried(), nullptr);
+    // The box answers a little around itself too, inside the chip.
+    const CRect& b = sw->m_propertyBox;
+    EXPECT_EQ(editor.ClickCanvas({b.left - CChip::kBoxSlack, b.bottom + CChip::kBoxSlack - 1}).what,
+              CCanvasHit::PropertyBox);
+    EXPECT_EQ(editor.ClickCanvas({sw->m_rect.right - 1, sw->m_rect.top}).what, CCanvasHit::PropertyBox);
+    EXPECT_EQ(editor.ClickCanvas({sw->m_rect.right, b.top}).what, CCanvasHit::None);
+    ASSERT_EQ(editor.ClickCanvas({b.left - CChip::kBoxSlack - 1, b.top}).what, CCanvasHit::Picked);
+    editor.CancelCarry();
     CCanvasHit icon = editor.ClickCanvas({sw->m_iconRect.left + 1, sw->m_iconRect.top + 1});
     EXPECT_EQ(icon.what, CCanvasHit::ExpandIcon);
     EXPECT_EQ(sw->m_expanded, 0);
@@ -456,6 +466,187 @@ TEST_F(FlowEditor, EditedPropertiesInACallBodyReachTheOtherCopies)
     d->m_tenths = 42;
     editor.AfterPropertiesEdited(d);
     EXPECT_EQ(static_cast<CDelayChip*>(second->Body()->m_next)->m_tenths, 42);
+}
+
+// Every link and rectangle of the program, to tell whether anything changed.
+std::vector<int> Shape(const CProgram& program)
+{
+    std::vector<int> shape;
+    for (const auto& chip : program.m_chips) {
+        const CRect& r = chip->m_rect;
+        shape.insert(shape.end(),
+                     {chip->m_kind, program.IndexOf(chip->m_prev), program.IndexOf(chip->m_next), r.left,
+                      r.top, r.right, r.bottom});
+        for (const CChip* head : {chip->Body(), chip->ElseBody()})
+            if (head != nullptr)
+                shape.push_back(program.IndexOf(head->m_next));
+    }
+    return shape;
+}
+
+// A program with a bit of everything to aim at: START, DELAY, a LOOP holding two chips,
+// an IF with one chip in its yes branch, an ON, a CALL of WALK holding a DELAY, and a
+// floating chain of two chips. `carried` picks what the pupil carries.
+struct CarryCase {
+    const char* name;
+    int newKind; // a chip from the palette, or 0 to pick one off the canvas
+    const char* picked; // which chip: "top", "body", "bodylast", "floating", "floatingtail"
+    friend void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CarryPreview : public ::testing::TestWithParam<CarryCase> {
+protected:
+    struct Built {
+        CChip* top;
+        CChip* body;
+        CChip* bodyLast;
+        CChip* floating;
+        CChip* floatingTail;
+    };
+    static Built Build(CProgram& program)
+    {
+        test::CModelBuilder b{program};
+        CChip* start = program.m_startChip;
+        CChip* top = b.Add(start, Kind::Delay);
+        CChip* loop = b.Add(top, Kind::Loop);
+        CChip* body = b.Add(loop, Kind::Delay, 1);
+        CChip* bodyLast = b.Add(body, Kind::PortOn);
+        CChip* ifChip = b.Add(loop->m_next, Kind::If);
+        b.Add(ifChip, Kind::Delay, 1);
+        CChip* on = b.Add(ifChip->m_next, Kind::PortOn);
+        CCallChip* call = b.AddCall(on, "WALK");
+        b.Add(call, Kind::Delay, 1);
+        program.SyncFunction(call);
+        CChip* floating = b.Float(Kind::Var, 700, 200);
+        CChip* floatingTail = b.Add(floating, Kind::Loop);
+        program.RelayoutAll();
+        return {top, body, bodyLast, floating, floatingTail};
+    }
+    static CChip* Picked(const Built& built, const std::string& which)
+    {
+        if (which == "top")
+            return built.top;
+        if (which == "body")
+            return built.body;
+        if (which == "bodylast")
+            return built.bodyLast;
+        if (which == "floating")
+            return built.floating;
+        return built.floatingTail;
+    }
+    // Takes up what the case carries, centred at p.
+    static bool TakeUp(CFlowEditor& editor, const Built& built, const CarryCase& c, CPoint p)
+    {
+        if (c.newKind != 0)
+            return editor.CreateFromPalette(c.newKind, p).outcome == CEditResult::Done;
+        CChip* chip = Picked(built, c.picked);
+        return editor.ClickCanvas({chip->m_rect.left + 30, chip->m_rect.bottom - 4}).chip == chip;
+    }
+};
+
+// Wherever the pupil holds the chip, the place shown is where the drop puts it, a refusal
+// shown is a refused drop that changes nothing, and looking never changes anything.
+TEST_P(CarryPreview, ShowsWhereTheDropPutsTheChip)
+{
+    int places = 0, refusals = 0, floating = 0;
+    for (int x = 150; x < 900; x += 29) {
+        for (int y = 60; y < 760; y += 17) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+            CProgram program;
+            CFlowEditor editor{program};
+            const Built built = Build(program);
+            ASSERT_TRUE(TakeUp(editor, built, GetParam(), {x, y}));
+            CChip* chip = editor.Carried();
+            editor.MoveCarried({x, y});
+            const std::vector<int> before = Shape(program);
+            const CDropPlace place = editor.FindDrop({x, y});
+            ASSERT_EQ(Shape(program), before) << "looking moved something";
+            const CEditResult dropped = editor.Drop({x, y});
+            if (place.refused) {
+                ++refusals;
+                EXPECT_EQ(dropped.outcome, CEditResult::Refused);
+                EXPECT_EQ(dropped.message, place.message);
+                EXPECT_EQ(Shape(program), before);
+                EXPECT_EQ(editor.Carried(), chip);
+            } else if (place.target == nullptr) {
+                ++floating;
+                ASSERT_EQ(dropped.outcome, CEditResult::Done);
+                EXPECT_EQ(chip->m_prev, nullptr);
+            } else {
+                ++places;
+                ASSERT_EQ(dropped.outcome, CEditResult::Done);
+                EXPECT_EQ(chip->m_prev, place.Above());
+            }
+        }
+    }
+    // The grid reaches every kind of answer the case can give.
+    EXPECT_GT(places, 10);
+    EXPECT_GT(floating, 10);
+    if (GetParam().newKind == 1002) {
+        EXPECT_GT(refusals, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carried, CarryPreview,
+    testing::Values(CarryCase{"NewDelay", Kind::Delay, ""}, CarryCase{"NewIf", Kind::If, ""},
+                    CarryCase{"NewCallOfWalk", 1002, ""}, CarryCase{"FlowWithTheRest", 0, "top"},
+                    CarryCase{"OutOfALoopBody", 0, "body"}, CarryCase{"LastOfALoopBody", 0, "bodylast"},
+                    CarryCase{"FloatingHead", 0, "floating"}, CarryCase{"FloatingTail", 0, "floatingtail"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowEditor, LettingGoPutsAMovedChainBackAndDropsANewChipIntoNothing)
+{
+    CChip* loop = build.Add(start, Kind::Loop);
+    CChip* inside = build.Add(loop, Kind::Delay, 1);
+    build.Add(inside, Kind::PortOn);
+    CChip* head = build.Float(Kind::Delay, 700, 300);
+    build.Add(head, Kind::PortOff);
+    const std::vector<int> before = Shape(program);
+    const int chips = program.ChipCount();
+
+    // Out of a body, carried far away: back into the body.
+    ASSERT_EQ(editor.ClickCanvas(Centre(inside)).chip, inside);
+    editor.MoveCarried({600, 650});
+    editor.CancelCarry();
+    EXPECT_EQ(Shape(program), before);
+    EXPECT_EQ(editor.Carried(), nullptr);
+
+    // A floating chain while the canvas scrolled by (-30, 50): where it stood, scrolled.
+    ASSERT_EQ(editor.ClickCanvas(Centre(head)).chip, head);
+    editor.MoveCarried({400, 500});
+    for (CChip* h : program.ChainHeads())
+        h->MoveBy(-30, 50);
+    const CRect scrolled = CRect{659, 272, 741, 328}.Moved(-30, 50);
+    editor.CancelCarry({-30, 50});
+    EXPECT_EQ(head->m_rect, scrolled);
+    EXPECT_EQ(head->m_next->m_rect.top, scrolled.bottom + 10);
+    for (CChip* h : program.ChainHeads())
+        h->MoveBy(30, -50);
+    EXPECT_EQ(Shape(program), before);
+
+    // A new chip goes into nothing.
+    ASSERT_EQ(editor.CreateFromPalette(Kind::While, {500, 500}).outcome, CEditResult::Done);
+    editor.CancelCarry();
+    EXPECT_EQ(program.ChipCount(), chips);
+    EXPECT_EQ(Shape(program), before);
+}
+
+TEST_F(FlowEditor, ARefusedMoveLeavesTheChainInItsFlow)
+{
+    ASSERT_EQ(Place(Kind::Call, Centre(start), "WALK").outcome, CEditResult::Done);
+    CChip* call = start->m_next;
+    CChip* loop = build.Add(call->m_next, Kind::Loop);
+    CChip* inner = build.AddCall(loop, "WALK", 1);
+    const std::vector<int> before = Shape(program);
+    ASSERT_EQ(editor.ClickCanvas(Centre(inner)).chip, inner);
+    editor.MoveCarried(On(call));
+    EXPECT_TRUE(editor.FindDrop(On(call)).refused);
+    EXPECT_EQ(editor.Drop(On(call)).outcome, CEditResult::Refused);
+    EXPECT_EQ(editor.Carried(), inner);
+    EXPECT_EQ(loop->Body()->m_next, inner);
+    editor.CancelCarry();
+    EXPECT_EQ(Shape(program), before);
 }
 
 } // namespace
