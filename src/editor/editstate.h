@@ -24,6 +24,15 @@ enum class CCarry : int {
 
 constexpr bool IsCarryingChip(CCarry c) { return c == CCarry::NewChip || c == CCarry::MovedChip; }
 
+// What the canvas shows about the chip being carried: the chip (or branch head) it would
+// hang under if it were dropped now (null: it would float), whether that drop would be
+// refused, and whether the pointer is on the trash. All clear when nothing is carried.
+struct CCarryPreview {
+    const CChip* above = nullptr;
+    bool refused = false;
+    bool overTrash = false;
+};
+
 struct CEditState {
     CCarry m_carryState = CCarry::Idle;
     int m_paletteCode = 0; // the palette's answer to the last click on it
@@ -32,6 +41,7 @@ struct CEditState {
     // was scrolled, so scrolling between copy and paste does not change what is copied.
     CPoint m_copyPoint;
     const CChip* m_carried = nullptr; // drawn above the palette at 100 %; null when none
+    CCarryPreview m_preview;
 };
 
 } // namespace tovik

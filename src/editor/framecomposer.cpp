@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "artwork.h"
+#include "canvasmarks.h"
 #include "core/program.h"
 #include "viewart.h"
 
@@ -15,7 +16,8 @@ void CFrameComposer::SetLayer(Layer layer, LayerPainter paint)
     m_layers[static_cast<int>(layer)] = std::move(paint);
 }
 
-void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* carried, int zoom)
+void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* carried, int zoom,
+                             const CCarryPreview* preview)
 {
     m_art.Draw(p, ViewBmp::Background, QRect(0, 0, kWidth, kHeight));
 
@@ -27,8 +29,11 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
         m_renderer.DrawChain(p, head, zoom);
     if (const LayerPainter& trace = m_layers[static_cast<int>(Layer::Trace)])
         trace(p);
+    if (carried != nullptr && preview != nullptr)
+        CCanvasMarks::PaintTarget(p, *preview);
     p.restore();
-    m_renderer.SetCull(QRect());
+    // A long carried chain reaches far below the window: only what shows is painted.
+    m_renderer.SetCull(m_culling ? QRect(0, 0, kWidth, kHeight) : QRect());
     m_renderer.SetStopAt(nullptr);
 
     auto layer = [&](Layer l) {
@@ -40,8 +45,16 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
         }
     };
     layer(Layer::Palette);
-    if (carried != nullptr)
+    if (carried != nullptr) {
         m_renderer.DrawChain(p, carried, 1);
+        if (preview != nullptr) {
+            p.save();
+            p.setClipRect(kCanvas, Qt::IntersectClip);
+            CCanvasMarks::PaintInsertion(p, *preview);
+            p.restore();
+        }
+    }
+    m_renderer.SetCull(QRect());
     layer(Layer::ScrollBars);
     layer(Layer::ZoomSwitch);
 }

@@ -38,6 +38,8 @@ void CMouseEditing::MakeCursors()
 
 void CMouseEditing::LeftDown(QPoint window, QPoint design)
 {
+    m_press = {};
+    m_press.at = design;
     CCarry& state = m_state.m_carryState;
     if (IsCarryingChip(state)) {
         if (m_view.Palette().TrashHitTest(window))
@@ -67,6 +69,41 @@ void CMouseEditing::LeftDown(QPoint window, QPoint design)
         return;
     if (CreateNewChip(code, design))
         state = CCarry::NewChip;
+    m_press.picked = IsCarryingChip(state);
+}
+
+void CMouseEditing::LeftUp(QPoint window, QPoint design)
+{
+    if (!IsCarryingChip(m_state.m_carryState) || !m_press.picked || !m_press.dragged)
+        return; // a click: the chip stays on the pointer until the next one
+    m_press = {};
+    if (m_view.Palette().TrashHitTest(window))
+        TrashCarried();
+    else if (design.x() > CViewLayout::kPaletteRight)
+        Drop(design);
+    else
+        CancelCarry(); // dragged back to the palette
+}
+
+bool CMouseEditing::DoubleClick(QPoint design)
+{
+    if (m_state.m_carryState != CCarry::MovedChip || !m_press.picked || m_press.dragged)
+        return false;
+    CChip* chip = m_view.FlowEditor().Carried();
+    CancelCarry();
+    m_press = {};
+    if (chip != nullptr && chip->HasPropertyBox() && m_view.Program().HitTestAll(ToCore(design)) == chip)
+        m_view.EditChipProperties(chip);
+    return true;
+}
+
+bool CMouseEditing::LetGo()
+{
+    if (!IsCarryingChip(m_state.m_carryState))
+        return false;
+    CancelCarry();
+    m_view.RepaintCanvas();
+    return true;
 }
 
 bool CMouseEditing::CreateNewChip(int code, QPoint design)
@@ -114,6 +151,7 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
         return nullptr;
     case CCanvasHit::Picked:
         m_state.m_carryState = CCarry::MovedChip;
+        m_press.picked = true;
         StartCarry();
         return hit.chip;
     case CCanvasHit::None: break;
@@ -121,12 +159,29 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     return nullptr;
 }
 
-void CMouseEditing::MoveCarried(QPoint design)
+void CMouseEditing::MoveCarried(QPoint window, QPoint design)
 {
+    if ((design - m_press.at).manhattanLength() >= kDragDistance)
+        m_press.dragged = true;
     m_view.FlowEditor().MoveCarried(ToCore(design));
+    UpdatePreview(window, design);
     m_view.setCursor(m_dragCursor);
     // The carried chip may reach over the frame, not only the canvas.
     m_view.update();
+}
+
+void CMouseEditing::UpdatePreview(QPoint window, QPoint design)
+{
+    CCarryPreview& preview = m_state.m_preview;
+    preview = {};
+    preview.overTrash = m_view.Palette().TrashHitTest(window);
+    m_view.Palette().SetTrashLit(preview.overTrash);
+    // Over the palette a click does not drop, so nothing would land.
+    if (preview.overTrash || design.x() <= CViewLayout::kPaletteRight)
+        return;
+    const CDropPlace place = m_view.FlowEditor().FindDrop(ToCore(design));
+    preview.above = place.Above();
+    preview.refused = place.refused;
 }
 
 void CMouseEditing::Hover(QPoint design)
@@ -135,8 +190,7 @@ void CMouseEditing::Hover(QPoint design)
     if (m_state.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
         const CPoint p = ToCore(design);
         const CChip* chip = m_view.Program().HitTestAll(p);
-        box = chip != nullptr && chip->m_kind != Kind::Call && chip->HasPropertyBox() &&
-            chip->m_propertyBox.Contains(p);
+        box = chip != nullptr && chip->m_kind != Kind::Call && chip->PropertyHitArea().Contains(p);
     }
     if (box == m_overBox)
         return;
@@ -217,7 +271,8 @@ void CMouseEditing::SyncPaletteFunctions()
 
 void CMouseEditing::CancelCarry()
 {
-    m_view.FlowEditor().CancelCarry();
+    const QPoint scrolled = m_offsetAtPick - m_view.Scroller().Offset();
+    m_view.FlowEditor().CancelCarry(ToCore(scrolled));
     if (IsCarryingChip(m_state.m_carryState))
         m_state.m_carryState = CCarry::Idle;
     EndCarry();
@@ -226,6 +281,8 @@ void CMouseEditing::CancelCarry()
 void CMouseEditing::StartCarry()
 {
     m_state.m_carried = m_view.FlowEditor().Carried();
+    m_state.m_preview = {};
+    m_offsetAtPick = m_view.Scroller().Offset();
     m_overBox = false;
     m_view.setCursor(m_dragCursor);
     m_view.update();
@@ -234,6 +291,8 @@ void CMouseEditing::StartCarry()
 void CMouseEditing::EndCarry()
 {
     m_state.m_carried = nullptr;
+    m_state.m_preview = {};
+    m_view.Palette().SetTrashLit(false);
     m_overBox = false;
     m_view.unsetCursor();
     m_view.update();

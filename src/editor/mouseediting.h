@@ -2,9 +2,14 @@
 // CMouseEditing: the pick-and-place editing of the canvas with the left button. One click
 // picks a chip (a new one from the palette, or one off the canvas) and the chip follows
 // the pointer; the next click drops it into the flow under it, leaves it floating, or, on
-// the palette's trash, deletes it after asking. Clicks on a property box open the chip's
-// properties, clicks on an expand icon fold or unfold a container. Also copy and paste of
-// single chips, and keeping the palette's function buttons in step with the program.
+// the palette's trash, deletes it after asking. Pressing, dragging and releasing does the
+// same in one go (released over the palette, the chip is let go). Escape or the right
+// button lets go of a carried chip: a moved chain goes back where it was, a new chip into
+// nothing. While a chip is carried the canvas shows where it would land and the trash
+// lights up under the pointer. Clicks on a property box (or a double click on the chip)
+// open the chip's properties, clicks on an expand icon fold or unfold a container. Also
+// copy and paste of single chips, and keeping the palette's function buttons in step
+// with the program.
 //
 // The rules themselves are the flow editor's (CFlowEditor); this class turns mouse work
 // into its calls, shows the texts it returns and keeps the editing state it shares with the
@@ -34,10 +39,22 @@ public:
     const QCursor& DragCursor() const { return m_dragCursor; }
     const QCursor& BoxCursor() const { return m_boxCursor; }
 
+    // How far the pointer must move with the button held before a release drops the chip.
+    static constexpr int kDragDistance = 6;
+
     // A left button press that the scroll bars did not take.
     void LeftDown(QPoint window, QPoint design);
-    // While a chip is carried, outside the edge bands: the chip follows the pointer.
-    void MoveCarried(QPoint design);
+    // The left button went up: after a drag that picked a chip, the chip is dropped there
+    // (on the trash: deleted after asking; over the palette: let go).
+    void LeftUp(QPoint window, QPoint design);
+    // The second press of a double click. On the chip the first press picked, the chip goes
+    // back and its properties open; true when it was that (otherwise it is a press).
+    bool DoubleClick(QPoint design);
+    // Escape or the right button: the carried chip is let go; true when one was carried.
+    bool LetGo();
+    // While a chip is carried, outside the edge bands: the chip follows the pointer, and
+    // where it would land and whether the trash is under the pointer are worked out.
+    void MoveCarried(QPoint window, QPoint design);
     // Nothing carried: the box cursor over the property box of a chip that is no CALL.
     void Hover(QPoint design);
     // Ctrl+C remembers where the pointer is on the canvas (scrolling does not move that
@@ -58,6 +75,7 @@ private:
     void TrashCarried();
     void StartCarry();
     void EndCarry();
+    void UpdatePreview(QPoint window, QPoint design);
     void Show(const std::string& message);
 
     CVKEView& m_view;
@@ -65,6 +83,14 @@ private:
     QCursor m_dragCursor;
     QCursor m_boxCursor;
     bool m_overBox = false; // the box cursor is shown
+    // The press that picked the carried chip: where, whether the pointer has left it
+    // since, and how far the canvas was scrolled then.
+    struct CPress {
+        bool picked = false;
+        bool dragged = false;
+        QPoint at;
+    } m_press;
+    QPoint m_offsetAtPick;
 };
 
 } // namespace tovik

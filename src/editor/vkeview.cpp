@@ -287,6 +287,7 @@ void CVKEView::CreateShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { OnUndo(); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { OnRedo(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { OnRedo(); });
+    add(QKeySequence(Qt::Key_Escape), [this] { m_editing->LetGo(); });
 }
 
 void CVKEView::FilterKeysOf(QWidget* w) { w->installEventFilter(m_keyFilter); }
@@ -445,7 +446,7 @@ void CVKEView::RepaintScrollBars()
 
 void CVKEView::PaintDesign(QPainter& p)
 {
-    m_composer.Compose(p, m_program, m_state.m_carried, m_state.m_zoom);
+    m_composer.Compose(p, m_program, m_state.m_carried, m_state.m_zoom, &m_state.m_preview);
 }
 
 void CVKEView::PaintControls(QPainter& p)
@@ -514,8 +515,10 @@ void CVKEView::moveEvent(QMoveEvent*)
 
 void CVKEView::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::RightButton && m_editing->LetGo())
+        return; // the right button lets go of a carried chip, and does nothing else
     if (e->button() != Qt::LeftButton) {
-        e->ignore(); // the right button does nothing here
+        e->ignore();
         return;
     }
     const QPoint w = e->position().toPoint();
@@ -530,6 +533,14 @@ void CVKEView::mouseReleaseEvent(QMouseEvent* e)
     }
     const QPoint w = e->position().toPoint();
     MouseLeftUp(m_layout.ToSurface(w), ToDesign(w));
+}
+
+void CVKEView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && !m_watcher->Downloading() &&
+        m_editing->DoubleClick(ToDesign(e->position().toPoint())))
+        return;
+    mousePressEvent(e); // otherwise it is one more press
 }
 
 void CVKEView::mouseMoveEvent(QMouseEvent* e)
@@ -564,7 +575,11 @@ void CVKEView::MouseLeftDown(QPoint window, QPoint design)
     RepaintCanvas();
 }
 
-void CVKEView::MouseLeftUp(QPoint, QPoint) { m_scroller->LeftUp(); }
+void CVKEView::MouseLeftUp(QPoint window, QPoint design)
+{
+    m_scroller->LeftUp();
+    m_editing->LeftUp(window, design);
+}
 
 void CVKEView::MouseMove(QPoint window, QPoint design)
 {
@@ -573,7 +588,7 @@ void CVKEView::MouseMove(QPoint window, QPoint design)
     case CCarry::NewChip:
     case CCarry::MovedChip:
         if (!m_scroller->EdgeScroll(design))
-            m_editing->MoveCarried(design);
+            m_editing->MoveCarried(window, design);
         break;
     case CCarry::VThumb:
     case CCarry::HThumb: m_scroller->DragThumb(window); break;

@@ -182,6 +182,8 @@ public:
     int Zoom() const { return m_state.m_zoom; }
     CPoint CopyPoint() const { return m_state.m_copyPoint; }
     const CChip* Carried() const { return m_state.m_carried; }
+    // Where the carried chip would land and whether the trash is under the pointer.
+    const CCarryPreview& Preview() const { return m_state.m_preview; }
     const CMouseEditing& Editing() const { return *m_editing; }
     const CCanvasScroller& Scroller() const { return *m_scroller; }
 
@@ -254,6 +256,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:

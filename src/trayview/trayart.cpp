@@ -180,6 +180,22 @@ void PaintBackground(QPainter& p)
     p.restore();
 }
 
+} // namespace
+
+void CTrayArt::PaintLitTrash(QPainter& p, const CRect& trash)
+{
+    // The zone of the background picture's bin, two pixels inside the trash rectangle.
+    const QRectF zone(trash.left + 2, trash.top + 2, 83, 84);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(214, 48, 48), 2.4));
+    p.setBrush(QColor(235, 64, 64, 80));
+    p.drawRoundedRect(zone, 14, 14);
+    p.restore();
+}
+
+namespace {
+
 void PaintTab(QPainter& p, int page, bool open)
 {
     const CTrayArt::Colours c = CTrayArt::PageColours(page);

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include "core/rect.h"
 #include "trayviewexport.h"
 
 class QPainter;
@@ -36,6 +37,9 @@ public:
 
     // Draws the picture with its top-left at `at` (design pixels), unscaled in design terms.
     void Draw(QPainter& target, int id, QPoint at);
+
+    // The trash zone lit red over the bin, while a carried chip is over it.
+    static void PaintLitTrash(QPainter& p, const CRect& trash);
 
     // The face of the names on the function buttons, sized so `text` fits `width`.
     static QFont NameFont(const QString& text, int width);

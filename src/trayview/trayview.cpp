@@ -42,6 +42,8 @@ QPoint Trayview::ToDesign(QPoint w) const
 void Trayview::Draw(QPainter& target)
 {
     Art().Draw(target, TrayBmp::Background, {G::BackgroundOrigin().x, G::BackgroundOrigin().y});
+    if (m_trashLit)
+        CTrayArt::PaintLitTrash(target, G::TrashRect());
     switch (OpenPage()) {
     case 1: DrawFunction(target); break;
     case 2: DrawChips(target); break;

@@ -63,6 +63,9 @@ public:
     // arrow moved it). Returns the code of what was clicked.
     int Click(QPoint windowPoint);
     bool TrashHitTest(QPoint windowPoint) const;
+    // The trash lights up while a carried chip is over it (a drop there deletes).
+    void SetTrashLit(bool lit) { m_trashLit = lit; }
+    bool TrashLit() const { return m_trashLit; }
     // During a thumb drag; the point is already in design pixels.
     void OnMouseMove(unsigned flags, QPoint designPoint);
     // One item up for a positive delta, down for a negative one; always true.
@@ -106,6 +109,7 @@ private:
     int m_firstItem = 0;
     CRect m_thumbRect{122, 176, 131, 201};
     QPoint m_dragPoint;
+    bool m_trashLit = false;
     float m_zoomX = 0.0f;
     float m_zoomY = 0.0f;
     std::vector<std::vector<int>> m_pages; // item pictures of the five pages
