@@ -1,8 +1,10 @@
 // Editor benchmarks: one full repaint of a 2,500-chip program (at the design size and
 // stretched to a large window), the time from nothing to the first painted frame, one
-// repaint of the robot panel with everything on and a long trail on the floor, and the
+// repaint of the robot panel with everything on and a long trail on the floor, the
 // window's frames while a download to tovik-robot-sim runs; what an autosave tick and an
-// undo of a 2,500-chip program take on the window's thread.
+// undo of a 2,500-chip program take on the window's thread; and carrying a 900-chip chain:
+// picking it up and one frame of carrying it, with and without the preview of where it
+// would land.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,11 +17,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/chipfactory.h"
+#include "core/chipkind.h"
 #include "core/delaychip.h"
 #include "core/program.h"
 #include "dialogs/messagebox.h"
@@ -287,6 +292,98 @@ void FramesWhile(benchmark::State& state, bool download)
 
 void BM_FramesDuringDownload(benchmark::State& s) { FramesWhile(s, true); }
 void BM_FramesIdleWindow(benchmark::State& s) { FramesWhile(s, false); }
+// A shown window holding START and a chain of 900 DELAY chips under it.
+class CCarryWindow {
+public:
+    explicit CCarryWindow(QSize size)
+    {
+        qputenv("TOVIK_HOME", m_home.path().toUtf8());
+        m_frame.View()->InitialUpdate();
+        m_frame.resize(size);
+        m_frame.show();
+        CProgram& program = View().Program();
+        CChip* at = program.m_startChip;
+        for (int i = 0; i < 900; ++i) {
+            CChip* chip = program.Adopt(CChipFactory::Create(Kind::Delay));
+            at->InsertChain(chip, 0);
+            at = chip;
+        }
+        program.RelayoutAll();
+        View().RepaintCanvas();
+        while (!View().Painted())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        View().repaint();
+    }
+    CVKEView& View() { return *m_frame.View(); }
+    CChip* First() { return View().Program().m_startChip->m_next; }
+    void Send(QEvent::Type type, QPoint design, Qt::MouseButton button)
+    {
+        const QPointF w = View().Layout().ToWindow(design);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, w, View().mapToGlobal(w), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &e);
+    }
+    // The press that picks the chain up, on the lower part of its first chip.
+    void PickUp()
+    {
+        const CRect r = First()->m_rect;
+        Send(QEvent::MouseButtonPress, QPoint(r.left + 41, r.bottom - 8), Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, QPoint(r.left + 41, r.bottom - 8), Qt::LeftButton);
+    }
+    void LetGo() { Send(QEvent::MouseButtonPress, QPoint(600, 400), Qt::RightButton); }
+
+private:
+    QTemporaryDir m_home;
+    CMainFrame m_frame;
+};
+
+// From the press on the chain's first chip to the repainted frame.
+void CarryPickUp(benchmark::State& state, QSize window)
+{
+    CCarryWindow w(window);
+    for (auto _ : state) {
+        w.PickUp();
+        w.View().repaint();
+        state.PauseTiming();
+        if (w.View().CarryState() != CCarry::MovedChip)
+            state.SkipWithError("the chain was not picked up");
+        w.LetGo();
+        w.View().repaint();
+        state.ResumeTiming();
+    }
+}
+
+// From a pointer move to the repainted frame while the chain is carried, the pointer going to
+// and fro over the place under START (where the preview has something to show).
+void CarryFrame(benchmark::State& state, QSize window, bool preview)
+{
+    CCarryWindow w(window);
+    w.View().SetCarryPreview(preview);
+    w.PickUp();
+    if (w.View().CarryState() != CCarry::MovedChip)
+        state.SkipWithError("the chain was not picked up");
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint at(300 + (step++ % 40) * 5, 180 + step % 7);
+        w.Send(QEvent::MouseMove, at, Qt::NoButton);
+        w.View().repaint();
+    }
+    if (preview && w.View().Preview().above == nullptr)
+        state.SkipWithError("no place was shown");
+    w.LetGo();
+}
+
+void BM_CarryPickUp900(benchmark::State& s) { CarryPickUp(s, QSize(1024, 768)); }
+void BM_CarryPickUp900Window1920x1080(benchmark::State& s) { CarryPickUp(s, QSize(1920, 1080)); }
+void BM_CarryFrame900(benchmark::State& s) { CarryFrame(s, QSize(1024, 768), true); }
+void BM_CarryFrame900Window1920x1080(benchmark::State& s) { CarryFrame(s, QSize(1920, 1080), true); }
+// The same frames without the preview: the difference is what the preview costs.
+void BM_CarryFrame900NoPreview(benchmark::State& s) { CarryFrame(s, QSize(1024, 768), false); }
+void BM_CarryFrame900NoPreviewWindow1920x1080(benchmark::State& s)
+{
+    CarryFrame(s, QSize(1920, 1080), false);
+}
 
 // The window holding the 2,500-chip program as a pupil's unsaved work, its recovery copy
 // kept in a folder of its own.
@@ -358,6 +455,12 @@ BENCHMARK(BM_FramesDuringDownload)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_FramesIdleWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutosaveTick2500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoInWindow2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryPickUp900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryPickUp900Window1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryFrame900)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryFrame900Window1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryFrame900NoPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryFrame900NoPreviewWindow1920x1080)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

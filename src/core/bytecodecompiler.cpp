@@ -87,10 +87,7 @@ CCheckResult CBytecodeCompiler::CheckProgram(const CProgram& program) const
         return result;
     }
     for (size_t i = 1; i < program.m_chips.size(); ++i) {
-        CChip* chip = program.m_chips[i].get();
-        if (chip->m_kind != Kind::Break)
-            continue;
-        if (chip->m_prev == nullptr || CChain::FindEnclosingWhile(chip) == nullptr) {
+        if (CChain::IsStrayBreak(program.m_chips[i].get())) {
             result.m_message = Msg::BreakPosition;
             return result;
         }

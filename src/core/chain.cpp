@@ -61,6 +61,12 @@ CChip* CChain::FindEnclosingWhile(CChip* chip)
     return nullptr;
 }
 
+bool CChain::IsStrayBreak(const CChip* chip)
+{
+    return chip != nullptr && chip->m_kind == Kind::Break &&
+        (chip->m_prev == nullptr || FindEnclosingWhile(const_cast<CChip*>(chip)) == nullptr);
+}
+
 int CChain::CountKind(const CChip* chip, int kind, int count)
 {
     for (const CChip* c = chip; c != nullptr; c = c->m_next) {

@@ -16,6 +16,8 @@ public:
     static CChip* FindEnclosing(CChip* chip, int kind, int stopKind);
     // The WHILE that a BREAK at this chip would leave, or none (LOOP and CALL bodies stop it).
     static CChip* FindEnclosingWhile(CChip* chip);
+    // A BREAK the robot cannot run: it heads a chain of its own or no WHILE encloses it.
+    static bool IsStrayBreak(const CChip* chip);
     // Chips of `kind` (9999: any) from the chip to the end of its chain, bodies at any depth
     // included whether shown or not, closing markers included, branch heads excluded.
     static int CountKind(const CChip* chip, int kind, int count = 0);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -28,12 +29,32 @@ int Usage()
     std::fputs("usage: tovik [PROJECT.rpj]\n"
                "       tovik --render-to FILE.png [PROJECT.rpj]\n"
                "       tovik --render-artwork FILE.png\n"
-               "       tovik --render-sample example|everykind|large FILE.png [WIDTHxHEIGHT]\n"
+               "       tovik --render-sample example|everykind|large|carry FILE.png [WIDTHxHEIGHT]\n"
                "       tovik --render-dialog NAME FILE.png [PROJECT.rpj]\n"
                "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n"
                "       tovik --render-panel FILE.png\n",
                stderr);
     return 2;
+}
+
+// The example's floating DELAY picked up with the mouse and held under the VAR chip, where
+// the canvas shows it would land.
+void CarryForPicture(CVKEView& view)
+{
+    CProgram& program = view.Program();
+    const auto heads = program.ChainHeads();
+    const CChip* var = program.m_startChip->m_next;
+    if (heads.size() < 2 || var == nullptr)
+        return;
+    const CRect from = heads[1]->m_rect;
+    auto send = [&](QEvent::Type type, QPoint design) {
+        const QPointF w = view.Layout().ToWindow(design);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, w, view.mapToGlobal(w), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint((from.left + from.right) / 2, from.bottom - 8));
+    send(QEvent::MouseMove, QPoint(var->m_rect.left + 70, var->m_rect.bottom + 22));
 }
 
 // A built-in program drawn into a picture, at the design size or stretched to a window
@@ -45,7 +66,7 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
     CMainFrame frame;
     CVKEView* view = frame.View();
     view->InitialUpdate();
-    if (name == QStringLiteral("example"))
+    if (name == QStringLiteral("example") || name == QStringLiteral("carry"))
         CSamplePrograms::Example(view->Program());
     else if (name == QStringLiteral("everykind"))
         CSamplePrograms::EveryKind(view->Program());
@@ -56,6 +77,12 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
     // As a click on the zoom switch's 50 % shows it.
     if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2)
         view->ChangeZoom(2);
+    if (name == QStringLiteral("carry")) {
+        view->ProgramReplaced();
+        frame.resize(CViewLayout::kWidth, CViewLayout::kHeight);
+        view->RecomputeLayout();
+        CarryForPicture(*view);
+    }
     QImage img;
     if (size.isEmpty()) {
         img = view->RenderDesignFrame();

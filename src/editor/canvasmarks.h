@@ -2,7 +2,8 @@
 // CCanvasMarks: what the canvas shows besides the chips themselves, as pixel rules a test
 // can ask without a window and the painting that follows them: the insertion line where a
 // carried chip would land (amber, or red with a bar when the drop would be refused) and the
-// outline of the chip it would hang under.
+// outline of the chip it would hang under; the hint over a chain that does not run, the
+// help line on an empty canvas and the overview note at 50 %.
 // Everything is in design pixels at 100 %; the model is only read.
 
 #include <QRect>
@@ -28,6 +29,22 @@ public:
     // on the pointer, covers the gap it is aimed at).
     static void PaintTarget(QPainter& p, const CCarryPreview& preview);
     static void PaintInsertion(QPainter& p, const CCarryPreview& preview);
+
+    // A chain that does not hang under START is drawn faded, with this line over its first
+    // chip.
+    static constexpr qreal kFloatingOpacity = 0.45;
+    static QRect FloatingHint(const CRect& head, int zoom = 1);
+    static void PaintFloatingHint(QPainter& p, const CRect& head, int zoom = 1);
+    // START alone on the canvas: one line of help under it.
+    static QRect EmptyHint(const CRect& start);
+    static void PaintEmptyHint(QPainter& p, const CRect& start);
+    // At 50 %, where nothing can be edited: a note at the top of the canvas.
+    static QRect OverviewNote();
+    static void PaintOverviewNote(QPainter& p);
+
+    static const char* FloatingText() { return "Not under START: does not run"; }
+    static const char* EmptyText() { return "Drag a chip from the left under START"; }
+    static const char* OverviewText() { return "Overview: click 100 % to edit"; }
 };
 
 } // namespace tovik

@@ -97,14 +97,14 @@ void CChipArt::PaintChip(QPainter& p, int kind)
     if (kind == Kind::Remocon) {
         // The port number is written at the right of the top band, into a small display.
         CPictogram::Draw(p, kind, QRectF(18, 2, 14, 14), Qt::white, c.base);
-        CArtStyle::FittedText(p, QRectF(3, 16.5, 45, 12.5), NameOf(kind), 10, 6, Qt::AlignCenter, Qt::white);
+        CArtStyle::FittedText(p, QRectF(3, 16.5, 45, 12.5), NameOf(kind), 10, 9, Qt::AlignCenter, Qt::white);
         p.setPen(Qt::NoPen);
         p.setBrush(c.band);
         p.drawRoundedRect(QRectF(46, 8.5, 20, 15.5), 4, 4);
         return;
     }
     CPictogram::Draw(p, kind, QRectF(34, 2.5, 14, 14), Qt::white, c.base);
-    CArtStyle::FittedText(p, QRectF(3, 16.5, 76, 12.5), NameOf(kind), 10, 6, Qt::AlignCenter, Qt::white);
+    CArtStyle::FittedText(p, QRectF(3, 16.5, 76, 12.5), NameOf(kind), 10, 9, Qt::AlignCenter, Qt::white);
 }
 
 void CChipArt::PaintIf(QPainter& p)
@@ -114,27 +114,33 @@ void CChipArt::PaintIf(QPainter& p)
     Body(p, body, 10, c, 24.5, 3);
     PropertyBox(p, QRectF(159.5, 3.5, 12, 12), c);
     CPictogram::Draw(p, Kind::If, QRectF(20, 3.5, 15, 15), Qt::white, c.base);
-    CArtStyle::FittedText(p, QRectF(36, 3, 30, 17), NameOf(Kind::If), 13, 8, Qt::AlignCenter, Qt::white);
+    CArtStyle::FittedText(p, QRectF(36, 3, 30, 17), NameOf(Kind::If), 13, 9, Qt::AlignCenter, Qt::white);
     // The display the condition is written into (centred where the caption is centred).
     p.setPen(Qt::NoPen);
     p.setBrush(c.band);
     p.drawRoundedRect(QRectF(70, 3.5, 87, 17), 5, 5);
-    // Where each branch hangs: yes under the left column, no under the right one.
-    auto label = [&](qreal centre, const QString& text) {
-        QRectF r(centre - 30, 26, 60, 14);
-        CArtStyle::FittedText(p, r, text, 9, 6, Qt::AlignCenter, Qt::white);
-        QPainterPath arrow;
-        qreal ax = centre + 22;
-        arrow.moveTo(ax - 3.5, 31);
-        arrow.lineTo(ax + 3.5, 31);
-        arrow.lineTo(ax, 35.5);
-        arrow.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 210));
-        p.drawPath(arrow);
+    // Where each branch hangs: yes under the left column, no under the right one. A tick
+    // and a cross in front of the words, so they read as answers, not as menus to open.
+    auto label = [&](qreal centre, const QString& text, bool yes) {
+        const qreal x = centre - 15, y = 33;
+        QPen pen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        if (yes) {
+            QPainterPath tick;
+            tick.moveTo(x - 3.5, y);
+            tick.lineTo(x - 1, y + 2.5);
+            tick.lineTo(x + 3.5, y - 3);
+            p.drawPath(tick);
+        } else {
+            p.drawLine(QPointF(x - 3, y - 3), QPointF(x + 3, y + 3));
+            p.drawLine(QPointF(x - 3, y + 3), QPointF(x + 3, y - 3));
+        }
+        CArtStyle::FittedText(p, QRectF(x + 6, 26, 30, 14), text, 10, 9, Qt::AlignLeft | Qt::AlignVCenter,
+                              Qt::white);
     };
-    label(41, QStringLiteral("yes"));
-    label(133, QStringLiteral("no"));
+    label(41, QStringLiteral("yes"), true);
+    label(133, QStringLiteral("no"), false);
 }
 
 void CChipArt::PaintIfEnd(QPainter& p)
@@ -146,7 +152,7 @@ void CChipArt::PaintIfEnd(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(accent.base);
     p.drawEllipse(QPointF(10, 9), 3, 3);
-    CArtStyle::FittedText(p, QRectF(20, 1, 133, 16), QStringLiteral("end IF"), 10, 6, Qt::AlignCenter,
+    CArtStyle::FittedText(p, QRectF(20, 1, 133, 16), QStringLiteral("end IF"), 10, 9, Qt::AlignCenter,
                           Qt::white);
 }
 
@@ -164,7 +170,7 @@ void CChipArt::PaintMarker(QPainter& p, int kind, bool opaque)
     p.setBrush(CArtStyle::Of(owner).base);
     p.drawEllipse(QPointF(10.5, 11.75), 3.2, 3.2);
     CPictogram::Draw(p, kind, QRectF(58, 4.5, 14, 14), Qt::white, c.base);
-    CArtStyle::FittedText(p, QRectF(16, 2, 42, 19.5), QStringLiteral("end"), 10, 6, Qt::AlignCenter,
+    CArtStyle::FittedText(p, QRectF(16, 2, 42, 19.5), QStringLiteral("end"), 10, 9, Qt::AlignCenter,
                           Qt::white);
 }
 

@@ -8,6 +8,7 @@
 #include "artstyle.h"
 #include "artwork.h"
 #include "core/callchip.h"
+#include "core/chain.h"
 #include "core/chipcaption.h"
 #include "core/chipkind.h"
 #include "core/containerchip.h"
@@ -28,21 +29,28 @@ struct CFittedCaption {
 };
 
 constexpr qreal kCaptionPx = 12;
-constexpr qreal kCaptionMinPx = 7;
+// Captions stay legible: below this a text is cut at the chip's edge rather than shrunk.
+constexpr qreal kCaptionMinPx = 9;
+// A caption in two lines: their size and distance.
+constexpr qreal kTwoLinePx = 10;
+constexpr int kTwoLinePitch = 10;
+// At 50 % a value is written only when it fits at this size or more.
+constexpr qreal kOverviewPx = 9, kOverviewMinPx = 7;
 
-const CFittedCaption& Fitted(const QString& text, int fitWidth)
+const CFittedCaption& Fitted(const QString& text, int fitWidth, qreal startPx = kCaptionPx,
+                             qreal minPx = kCaptionMinPx)
 {
     static QHash<QString, CFittedCaption> cache;
-    QString key = text + QChar(0x1F) + QString::number(fitWidth);
+    QString key = text + QChar(0x1F) + QString::number(fitWidth) + QChar(0x1F) + QString::number(startPx);
     auto it = cache.find(key);
     if (it != cache.end())
         return *it;
     if (cache.size() > 4000)
         cache.clear();
-    qreal px = kCaptionPx;
+    qreal px = startPx;
     QFont font = CArtStyle::Font(px);
     qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    while (width > fitWidth && px > kCaptionMinPx) {
+    while (width > fitWidth && px > minPx) {
         px -= 1;
         font = CArtStyle::Font(px);
         width = QFontMetricsF(font).horizontalAdvance(text);
@@ -88,8 +96,11 @@ void CChipRenderer::DrawCaption(QPainter& p, const CChip& chip)
     if (!m_cull.isEmpty() && !m_cull.intersects(ToQ(chip.m_rect)))
         return;
     const auto lines = CChipCaption::Lines(chip);
-    if (lines.empty())
+    if (lines.empty()) {
+        if (chip.m_zoom == 2)
+            DrawOverviewCaption(p, chip);
         return;
+    }
     // White text may leave the chip through the wide rectangles but would vanish on the
     // light canvas there, so it is fitted to the picture's own width.
     const int chipWidth = chip.m_rect.Width();
@@ -99,30 +110,126 @@ void CChipRenderer::DrawCaption(QPainter& p, const CChip& chip)
         int fit = std::min(r.width(), chipWidth) - 4;
         if (chip.m_kind == Kind::If)
             fit = 84; // the IF's display, centred on its caption rectangle
-        const CFittedCaption& f = Fitted(QString::fromStdString(line.text), fit);
-        p.setFont(f.font);
-        qreal x = r.left() + (r.width() - f.width) / 2;
-        bool clip = f.width > r.width();
+        const QString text = QString::fromStdString(line.text);
+        const CFittedCaption* f = &Fitted(text, fit);
+        // Too long for one line at a size a child can read: two lines, broken after the
+        // "=" of a sum or in the middle, in the band's height.
+        const QString trimmed = text.trimmed();
+        if (f->width > fit && chip.m_kind != Kind::If && r.height() >= 2 * kTwoLinePitch &&
+            trimmed.size() > 1) {
+            int cut = trimmed.indexOf(QLatin1Char('=')) + 1;
+            if (cut <= 0 || cut >= trimmed.size())
+                cut = trimmed.size() / 2;
+            const CFittedCaption& a = Fitted(trimmed.left(cut), fit, kTwoLinePx);
+            const CFittedCaption& b = Fitted(trimmed.mid(cut), fit, kTwoLinePx);
+            p.save();
+            p.setClipRect(r.intersected(ToQ(chip.m_rect)), Qt::IntersectClip);
+            p.setFont(a.font);
+            p.drawStaticText(QPointF(r.left() + (r.width() - a.width) / 2, r.top() - 1), a.text);
+            p.setFont(b.font);
+            p.drawStaticText(QPointF(r.left() + (r.width() - b.width) / 2, r.top() - 3 + kTwoLinePitch),
+                             b.text);
+            p.restore();
+            continue;
+        }
+        p.setFont(f->font);
+        qreal x = r.left() + (r.width() - f->width) / 2;
+        bool clip = f->width > fit;
         if (clip) {
             p.save();
-            p.setClipRect(r, Qt::IntersectClip);
+            p.setClipRect(r.intersected(ToQ(chip.m_rect)), Qt::IntersectClip);
         }
-        p.drawStaticText(QPointF(x, r.top()), f.text);
+        p.drawStaticText(QPointF(x, r.top()), f->text);
         if (clip)
             p.restore();
     }
 }
 
-void CChipRenderer::DrawChain(QPainter& p, const CChip* first, int z)
+QRect CChipRenderer::OverviewCaptionRect(const CChip& chip)
+{
+    const CRect& r = chip.m_rect;
+    if (chip.m_kind == Kind::If)
+        return QRect(r.left + 35, r.top + 2, 43, 9); // the condition's display
+    return QRect(r.left + 1, r.top + 15, r.Width() - 2, r.Height() - 16); // the lower band
+}
+
+void CChipRenderer::DrawOverviewCaption(QPainter& p, const CChip& chip)
+{
+    const auto texts = CChipCaption::Texts(chip);
+    if (texts.empty())
+        return;
+    const QString text = QString::fromStdString(texts.back()).trimmed();
+    const QRect r = OverviewCaptionRect(chip);
+    if (text.isEmpty() || r.isEmpty())
+        return;
+    const CFittedCaption& f = Fitted(text, r.width(), kOverviewPx, kOverviewMinPx);
+    if (f.width > r.width())
+        return; // too long to read at this size: the chip says it at 100 %
+    p.setPen(Qt::white);
+    p.setFont(f.font);
+    const qreal top = r.top() + (r.height() - QFontMetricsF(f.font).height()) / 2;
+    p.drawStaticText(QPointF(r.left() + (r.width() - f.width) / 2, top), f.text);
+}
+
+QRect CChipRenderer::BandRect(const CChip& container, int depth, int z)
+{
+    if (!Kind::IsContainer(container.m_kind) || !container.IsExpanded() || container.m_next == nullptr)
+        return {};
+    const CRect& r = container.m_rect;
+    const CRect& marker = container.m_next->m_rect;
+    const int x = r.left - (5 + 4 * depth) / z;
+    const int top = r.top + 8 / z;
+    return QRect(x, top, std::max(2, 3 / z), marker.bottom - 6 / z - top);
+}
+
+QRect CChipRenderer::StrayBreakMark(const CChip& chip, int z)
+{
+    const CRect& r = chip.m_rect;
+    const int size = 14 / z;
+    return QRect(r.right - size - 3 / z, r.top + 3 / z, size, size);
+}
+
+void CChipRenderer::DrawBand(QPainter& p, const CChip& chip, int z, int depth)
+{
+    const QRect band = BandRect(chip, depth, z);
+    if (band.isEmpty() || (!m_cull.isEmpty() && !m_cull.intersects(band)))
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor colour = CArtStyle::Of(CArtStyle::FamilyOf(chip.m_kind)).base;
+    colour.setAlpha(200);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(band), 1.5, 1.5);
+    p.restore();
+}
+
+void CChipRenderer::DrawStrayMark(QPainter& p, const CChip& chip, int z)
+{
+    if (!m_strayMarks || !CChain::IsStrayBreak(&chip))
+        return;
+    const QRectF mark = StrayBreakMark(chip, z);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(QColor(222, 53, 53));
+    p.drawEllipse(mark);
+    p.setPen(Qt::white);
+    p.setFont(CArtStyle::Font(11.0 / z));
+    p.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+    p.restore();
+}
+
+void CChipRenderer::DrawChainAt(QPainter& p, const CChip* first, int z, int depth)
 {
     for (const CChip* c = first; c != nullptr && c != m_stopAt; c = c->m_next) {
-        bool connect = DrawOne(p, *c, z);
+        bool connect = DrawOne(p, *c, z, depth);
         if (connect && c->m_next != nullptr && c->m_next != m_stopAt)
             Connector(p, *c, c->m_rect.left + 20 / z, c->m_rect.bottom + 2, z);
     }
 }
 
-bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z)
+bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z, int depth)
 {
     const int kind = chip.m_kind;
     // Branch heads draw nothing themselves; their chain is drawn by the container, and
@@ -130,10 +237,13 @@ bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z)
     if (Kind::IsBranchHead(kind))
         return false;
     const CRect& r = chip.m_rect;
+    DrawBand(p, chip, z, depth);
     Picture(p, chip.m_picture, ToQ(r));
     DrawCaption(p, chip);
+    if (kind == Kind::Break)
+        DrawStrayMark(p, chip, z);
     if (kind == Kind::If) {
-        DrawIf(p, static_cast<const CIfChip&>(chip), z);
+        DrawIf(p, static_cast<const CIfChip&>(chip), z, depth);
         return false;
     }
     if (Kind::IsBlock(kind) || kind == Kind::Call) {
@@ -145,7 +255,7 @@ bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z)
             showBody = showBody && static_cast<const CCallChip&>(chip).m_function != nullptr;
         if (showBody) {
             Connector(p, chip, r.left + 20 / z, r.bottom + 2, z);
-            DrawChain(p, c.m_body->m_next, z);
+            DrawChainAt(p, c.m_body->m_next, z, depth + 1);
         }
         // A CALL joins its marker with a connector; the other containers touch it.
         return kind == Kind::Call;
@@ -153,7 +263,7 @@ bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z)
     return true;
 }
 
-void CChipRenderer::DrawIf(QPainter& p, const CIfChip& chip, int z)
+void CChipRenderer::DrawIf(QPainter& p, const CIfChip& chip, int z, int depth)
 {
     const CRect& r = chip.m_rect;
     ExpandIcon(p, chip, r.left + 4 / z, r.top + 3 / z, z);
@@ -167,10 +277,10 @@ void CChipRenderer::DrawIf(QPainter& p, const CIfChip& chip, int z)
         no = nullptr;
     if (yes != nullptr) {
         Connector(p, chip, r.left + 20 / z, r.bottom + 2, z);
-        DrawChain(p, yes, z);
+        DrawChainAt(p, yes, z, depth + 1);
     }
     if (no != nullptr)
-        DrawChain(p, no, z);
+        DrawChainAt(p, no, z, depth + 1);
     // Fill the shorter column with pieces down to the closing marker, whose top is T.
     const CChip* marker = chip.m_next;
     const int n = chip.m_nestedIfCount;

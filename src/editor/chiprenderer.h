@@ -1,8 +1,10 @@
 #pragma once
 // CChipRenderer: draws chips and whole chains the way the bitmap bank describes them:
 // picture, caption, expand icon, the connector pieces between chips, the bodies of
-// containers and the IF's two columns with their filling and bridge pieces. The model is
-// only read; all drawing goes through the artwork registry so any scale stays sharp.
+// containers and the IF's two columns with their filling and bridge pieces; a band in the
+// family colour beside each unfolded container down to its marker, a mark on a BREAK that
+// cannot run, and at 50 % the values that fit. The model is only read; all pictures go
+// through the artwork registry so any scale stays sharp.
 
 #include <QRect>
 
@@ -21,7 +23,18 @@ public:
     explicit CChipRenderer(CArtwork& art);
 
     // Draws the chip and every chip after it in its chain, with bodies, at zoom divisor z.
-    void DrawChain(QPainter& p, const CChip* first, int z);
+    void DrawChain(QPainter& p, const CChip* first, int z) { DrawChainAt(p, first, z, 0); }
+
+    // The band a shown container draws from itself down to its closing marker, left of its
+    // column (further left the deeper it is nested, so nested bands stand side by side);
+    // empty for a folded container and for every other chip.
+    static QRect BandRect(const CChip& container, int depth, int z);
+    // The mark on a BREAK the robot could not run (no WHILE around it).
+    static QRect StrayBreakMark(const CChip& chip, int z);
+    // Where a value is written on a chip at 50 %, when it fits there.
+    static QRect OverviewCaptionRect(const CChip& chip);
+    // Marks on BREAK chips that cannot run: on for the program, off for the carried chip.
+    void SetStrayMarks(bool on) { m_strayMarks = on; }
 
     // Chips whose rectangle misses this design rectangle are not painted (their bodies and
     // followers still are). The canvas clips them anyway; this only saves the work. An
@@ -41,9 +54,13 @@ public:
     void DrawCaption(QPainter& p, const CChip& chip);
 
 private:
+    void DrawChainAt(QPainter& p, const CChip* first, int z, int depth);
     // Draws the chip itself and its bodies; returns whether the next chip gets a connector.
-    bool DrawOne(QPainter& p, const CChip& chip, int z);
-    void DrawIf(QPainter& p, const CIfChip& chip, int z);
+    bool DrawOne(QPainter& p, const CChip& chip, int z, int depth);
+    void DrawIf(QPainter& p, const CIfChip& chip, int z, int depth);
+    void DrawBand(QPainter& p, const CChip& chip, int z, int depth);
+    void DrawStrayMark(QPainter& p, const CChip& chip, int z);
+    void DrawOverviewCaption(QPainter& p, const CChip& chip);
     void Picture(QPainter& p, int id, const QRect& r);
     void Connector(QPainter& p, const CChip& chip, int x, int y, int z);
     void ExpandIcon(QPainter& p, const CChip& chip, int x, int y, int z);
@@ -52,6 +69,7 @@ private:
     QRect m_cull;
     const CChip* m_stopAt = nullptr;
     Recorder m_recorder;
+    bool m_strayMarks = true;
 };
 
 } // namespace tovik

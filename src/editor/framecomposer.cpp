@@ -25,8 +25,20 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
     p.setClipRect(kCanvas, Qt::IntersectClip);
     m_renderer.SetCull(m_culling ? kCanvas : QRect());
     m_renderer.SetStopAt(carried);
-    for (const CChip* head : program.ChainHeads())
+    for (const CChip* head : program.ChainHeads()) {
+        if (head == program.m_startChip) {
+            m_renderer.DrawChain(p, head, zoom);
+            continue;
+        }
+        // Only what hangs under START runs on the robot.
+        p.setOpacity(CCanvasMarks::kFloatingOpacity);
         m_renderer.DrawChain(p, head, zoom);
+        p.setOpacity(1);
+        if (head != carried)
+            CCanvasMarks::PaintFloatingHint(p, head->m_rect, zoom);
+    }
+    if (program.ChipCount() == 1 && carried == nullptr && zoom == 1 && program.m_startChip != nullptr)
+        CCanvasMarks::PaintEmptyHint(p, program.m_startChip->m_rect);
     if (const LayerPainter& trace = m_layers[static_cast<int>(Layer::Trace)])
         trace(p);
     if (carried != nullptr && preview != nullptr)
@@ -46,7 +58,9 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
     };
     layer(Layer::Palette);
     if (carried != nullptr) {
+        m_renderer.SetStrayMarks(false);
         m_renderer.DrawChain(p, carried, 1);
+        m_renderer.SetStrayMarks(true);
         if (preview != nullptr) {
             p.save();
             p.setClipRect(kCanvas, Qt::IntersectClip);
@@ -57,6 +71,8 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
     m_renderer.SetCull(QRect());
     layer(Layer::ScrollBars);
     layer(Layer::ZoomSwitch);
+    if (zoom == 2)
+        CCanvasMarks::PaintOverviewNote(p);
 }
 
 } // namespace tovik

@@ -45,6 +45,15 @@ int CImageButton::CurrentBitmap(bool* hatched) const
     return m_upBitmap;
 }
 
+QColor CImageButton::DimOverlay() const
+{
+    if (isEnabled() || !m_dimColour.isValid())
+        return {};
+    QColor c = m_dimColour;
+    c.setAlpha(165);
+    return c;
+}
+
 QSize CImageButton::sizeHint() const
 {
     QSize s = CArtwork::Instance().Size(m_upBitmap);
@@ -89,6 +98,8 @@ void CImageButton::paintEvent(QPaintEvent*)
         pm.setDevicePixelRatio(dpr);
         p.drawPixmap(place.topLeft(), pm);
     }
+    if (const QColor dim = DimOverlay(); dim.isValid())
+        p.fillRect(place, dim);
     p.setClipping(false);
 
     if (hasFocus()) {

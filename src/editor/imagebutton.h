@@ -6,6 +6,7 @@
 // down while pressed. The top bar of the canvas view is made of these.
 
 #include <QAbstractButton>
+#include <QColor>
 
 namespace tovik {
 
@@ -18,6 +19,11 @@ public:
     int m_upBitmap = 0;
     int m_downBitmap = 0;
     int m_disabledBitmap = 0;
+    // When valid, a disabled button is dimmed toward this colour (the ground it stands on),
+    // so it plainly cannot be pressed.
+    QColor m_dimColour;
+    // What the dimming lays over the picture of a disabled button (none when enabled).
+    QColor DimOverlay() const;
 
     // The picture the button shows in its present state, and whether it is hatched.
     int CurrentBitmap(bool* hatched = nullptr) const;

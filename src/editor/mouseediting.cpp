@@ -1,5 +1,6 @@
 #include "mouseediting.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDialog>
 
@@ -38,8 +39,16 @@ void CMouseEditing::MakeCursors()
 
 void CMouseEditing::LeftDown(QPoint window, QPoint design)
 {
+    m_doubleDone = false;
+    if (SecondPressOnPicked(design)) {
+        // Some platforms send the second press of a double click as a press of its own.
+        OpenPickedProperties(design);
+        m_doubleDone = true;
+        return;
+    }
     m_press = {};
     m_press.at = design;
+    m_press.clock.start();
     CCarry& state = m_state.m_carryState;
     if (IsCarryingChip(state)) {
         if (m_view.Palette().TrashHitTest(window))
@@ -85,15 +94,31 @@ void CMouseEditing::LeftUp(QPoint window, QPoint design)
         CancelCarry(); // dragged back to the palette
 }
 
-bool CMouseEditing::DoubleClick(QPoint design)
+bool CMouseEditing::SecondPressOnPicked(QPoint design) const
 {
-    if (m_state.m_carryState != CCarry::MovedChip || !m_press.picked || m_press.dragged)
-        return false;
+    return m_state.m_carryState == CCarry::MovedChip && m_press.picked && !m_press.dragged &&
+        m_press.clock.isValid() && m_press.clock.elapsed() <= QApplication::doubleClickInterval() &&
+        (design - m_press.at).manhattanLength() < kDragDistance;
+}
+
+void CMouseEditing::OpenPickedProperties(QPoint design)
+{
     CChip* chip = m_view.FlowEditor().Carried();
     CancelCarry();
     m_press = {};
     if (chip != nullptr && chip->HasPropertyBox() && m_view.Program().HitTestAll(ToCore(design)) == chip)
         m_view.EditChipProperties(chip);
+}
+
+bool CMouseEditing::DoubleClick(QPoint design)
+{
+    if (m_doubleDone) {
+        m_doubleDone = false;
+        return true;
+    }
+    if (m_state.m_carryState != CCarry::MovedChip || !m_press.picked || m_press.dragged)
+        return false;
+    OpenPickedProperties(design);
     return true;
 }
 
@@ -177,7 +202,7 @@ void CMouseEditing::UpdatePreview(QPoint window, QPoint design)
     preview.overTrash = m_view.Palette().TrashHitTest(window);
     m_view.Palette().SetTrashLit(preview.overTrash);
     // Over the palette a click does not drop, so nothing would land.
-    if (preview.overTrash || design.x() <= CViewLayout::kPaletteRight)
+    if (!m_previewOn || preview.overTrash || design.x() <= CViewLayout::kPaletteRight)
         return;
     const CDropPlace place = m_view.FlowEditor().FindDrop(ToCore(design));
     preview.above = place.Above();

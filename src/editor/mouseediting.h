@@ -18,6 +18,7 @@
 // cursors, nothing else: the program, palette and flow editor belong to the view.
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPoint>
 
 #include <string>
@@ -57,6 +58,10 @@ public:
     void MoveCarried(QPoint window, QPoint design);
     // Nothing carried: the box cursor over the property box of a chip that is no CALL.
     void Hover(QPoint design);
+    // Showing where a carried chip would land is the normal way; off is for measuring what
+    // it costs.
+    void SetPreview(bool on) { m_previewOn = on; }
+
     // Ctrl+C remembers where the pointer is on the canvas (scrolling does not move that
     // place); Ctrl+V copies the chip found there and drops the copy at the pointer.
     void Copy();
@@ -76,6 +81,9 @@ private:
     void StartCarry();
     void EndCarry();
     void UpdatePreview(QPoint window, QPoint design);
+    // A press that makes a double click with the one that picked the carried chip.
+    bool SecondPressOnPicked(QPoint design) const;
+    void OpenPickedProperties(QPoint design);
     void Show(const std::string& message);
 
     CVKEView& m_view;
@@ -89,8 +97,13 @@ private:
         bool picked = false;
         bool dragged = false;
         QPoint at;
+        QElapsedTimer clock;
     } m_press;
+    // The second press of a double click on a picked chip opened its properties; the
+    // double-click event that follows it has nothing left to do.
+    bool m_doubleDone = false;
     QPoint m_offsetAtPick;
+    bool m_previewOn = true;
 };
 
 } // namespace tovik

@@ -211,7 +211,7 @@ void CViewArt::PaintButton(QPainter& p, int role, bool pressed)
         return;
     }
     ButtonIcon(p, role, QPointF(c.x(), c.y() - 6));
-    CArtStyle::FittedText(p, QRectF(circle.left() + 6, c.y() + 7, circle.width() - 12, 14), label, 11, 7,
+    CArtStyle::FittedText(p, QRectF(circle.left() + 6, c.y() + 7, circle.width() - 12, 14), label, 11, 9,
                           Qt::AlignCenter, Qt::white);
 }
 
@@ -224,7 +224,7 @@ void CViewArt::PaintLinkStatus(QPainter& p, bool up)
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(8, 8), 3, 3);
-    CArtStyle::FittedText(p, QRectF(12, 0, 24, 16), up ? QStringLiteral("ON") : QStringLiteral("OFF"), 9, 6,
+    CArtStyle::FittedText(p, QRectF(12, 0, 24, 16), up ? QStringLiteral("ON") : QStringLiteral("OFF"), 9, 9,
                           Qt::AlignCenter, Qt::white);
 }
 
@@ -251,7 +251,7 @@ void CViewArt::PaintZoom(QPainter& p, bool fifty, bool selected)
     p.setBrush(selected ? QColor(255, 255, 255) : QColor(255, 255, 255, 40));
     p.drawRoundedRect(QRectF(1.5, 1.5, s - 3, s - 3), 8, 8);
     CArtStyle::FittedText(p, QRectF(2, 2, s - 4, s - 4),
-                          fifty ? QStringLiteral("50%") : QStringLiteral("100%"), 10, 6, Qt::AlignCenter,
+                          fifty ? QStringLiteral("50%") : QStringLiteral("100%"), 10, 9, Qt::AlignCenter,
                           selected ? CArtStyle::TopBar() : QColor(255, 255, 255, 220));
 }
 

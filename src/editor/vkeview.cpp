@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include "artstyle.h"
 #include "artwork.h"
 #include "canvasscroller.h"
 #include "core/apppaths.h"
@@ -31,6 +34,7 @@
 #include "undocontroller.h"
 #include "userdialogs.h"
 #include "viewart.h"
+#include "viewtips.h"
 #include "virtualrobotcontroller.h"
 
 namespace tovik {
@@ -201,6 +205,8 @@ void CVKEView::CreateControls()
         b->m_upBitmap = entry.up;
         b->m_downBitmap = entry.down;
         b->m_disabledBitmap = entry.up;
+        b->m_dimColour = CArtStyle::TopBar();
+        b->setToolTip(CViewTips::ForControl(entry.id));
         // The round faces look best without a focus frame; Tab still reaches them.
         b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(CViewLayout::ButtonRect(entry.button));
@@ -238,6 +244,7 @@ void CVKEView::CreateControls()
         word->setObjectName(QString::fromLatin1(words[w]));
         word->setProperty("controlId", IdFile + w);
         word->setCursor(Qt::PointingHandCursor);
+        word->setToolTip(CViewTips::ForControl(IdFile + w));
         word->setGeometry(CViewLayout::WordRect(CViewLayout::Word(w)));
         word->installEventFilter(m_keyFilter);
         m_words[w] = word;
@@ -254,6 +261,7 @@ void CVKEView::CreateControls()
     m_linkDown->setObjectName(QStringLiteral("LinkDown"));
     m_linkDown->setProperty("controlId", IdLinkDown);
     for (CPictureWidget* pic : {m_linkUp, m_linkDown}) {
+        pic->setToolTip(CViewTips::ForControl(pic->property("controlId").toInt()));
         pic->hide();
         pic->setGeometry(QRect());
         connect(pic, &CPictureWidget::clicked, this, [this] { OnLinkPicture(); });
@@ -455,6 +463,8 @@ void CVKEView::PaintControls(QPainter& p)
     for (const CTopButton& entry : kButtons) {
         int id = m_buttons[entry.button]->CurrentBitmap();
         art.Draw(p, id, CViewLayout::ButtonRect(entry.button));
+        if (const QColor dim = m_buttons[entry.button]->DimOverlay(); dim.isValid())
+            p.fillRect(CViewLayout::ButtonRect(entry.button), dim);
     }
     art.Draw(p, m_undoButton->CurrentBitmap(), CViewLayout::kUndoButton);
     art.Draw(p, m_redoButton->CurrentBitmap(), CViewLayout::kRedoButton);
@@ -472,6 +482,23 @@ QImage CVKEView::RenderDesignFrame()
     PaintControls(p);
     p.end();
     return img;
+}
+
+bool CVKEView::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        // The palette, the trash and the zoom switch are pictures on the surface.
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = IsCarryingChip(m_state.m_carryState)
+            ? QString()
+            : CViewTips::At(m_palette, m_layout.ToSurface(help->pos()), ToDesign(help->pos()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void CVKEView::paintEvent(QPaintEvent*)
@@ -543,6 +570,14 @@ void CVKEView::mouseDoubleClickEvent(QMouseEvent* e)
     mousePressEvent(e); // otherwise it is one more press
 }
 
+void CVKEView::keyPressEvent(QKeyEvent* e)
+{
+    // Escape also reaches here when the window is not the active one (no shortcut fires).
+    if (e->key() == Qt::Key_Escape && m_editing->LetGo())
+        return;
+    QWidget::keyPressEvent(e);
+}
+
 void CVKEView::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint w = e->position().toPoint();
@@ -603,6 +638,8 @@ void CVKEView::MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardM
 {
     m_scroller->Wheel(window, design, delta, modifiers.testFlag(Qt::ShiftModifier));
 }
+
+void CVKEView::SetCarryPreview(bool on) { m_editing->SetPreview(on); }
 
 void CVKEView::OnCopy() { m_editing->Copy(); }
 void CVKEView::OnPaste() { m_editing->Paste(); }

@@ -184,6 +184,8 @@ public:
     const CChip* Carried() const { return m_state.m_carried; }
     // Where the carried chip would land and whether the trash is under the pointer.
     const CCarryPreview& Preview() const { return m_state.m_preview; }
+    // For measuring: the place a carried chip would land is not worked out or shown.
+    void SetCarryPreview(bool on);
     const CMouseEditing& Editing() const { return *m_editing; }
     const CCanvasScroller& Scroller() const { return *m_scroller; }
 
@@ -249,6 +251,7 @@ protected:
     virtual void MouseMove(QPoint window, QPoint design);
     virtual void MouseWheel(QPoint window, QPoint design, int delta, Qt::KeyboardModifiers modifiers);
 
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -257,6 +260,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:

@@ -99,7 +99,8 @@ void FittedLabel(QPainter& p, const QRectF& box, const QString& text, qreal px, 
 {
     QStringList lines{text};
     int space = text.lastIndexOf(QLatin1Char(' '));
-    for (qreal size = px; size >= 6.0; size -= 0.5) {
+    // Never smaller than 9 pixels: below that a child cannot read it.
+    for (qreal size = px; size >= 9.0; size -= 0.5) {
         QFont f = CTrayArt::Face(size);
         QFontMetricsF fm(f);
         bool oneFits = fm.horizontalAdvance(text) <= box.width();
@@ -389,12 +390,12 @@ QFont CTrayArt::Face(qreal pixelSize) { return CTypeFace::Rounded(pixelSize); }
 
 QFont CTrayArt::NameFont(const QString& text, int width)
 {
-    for (int px = 14; px > 7; --px) {
+    for (int px = 14; px > 9; --px) {
         QFont f = Face(px);
         if (QFontMetricsF(f).horizontalAdvance(text) <= width - 2)
             return f;
     }
-    return Face(8);
+    return Face(9);
 }
 
 } // namespace tovik

@@ -1,5 +1,6 @@
 #include "trayview.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -84,12 +85,16 @@ void Trayview::DrawPage(QPainter& target, int p)
         CPoint at = G::SlotOrigin(p, s);
         art.Draw(target, items[static_cast<size_t>(index)], {at.x, at.y});
         if (p == 1 && index > 0 && index - 1 < m_functionNames.size()) {
-            const QString& name = m_functionNames[index - 1];
             CRect shadow = G::NameShadowRect(at.y);
             CRect text = G::NameRect(at.y);
+            // A name too long for the button even in small letters ends in dots rather than
+            // running on under the scroll strip.
+            const QFont font = CTrayArt::NameFont(m_functionNames[index - 1], text.Width());
+            const QString name =
+                QFontMetricsF(font).elidedText(m_functionNames[index - 1], Qt::ElideRight, text.Width() - 2);
             target.save();
             target.setRenderHint(QPainter::TextAntialiasing);
-            target.setFont(CTrayArt::NameFont(name, text.Width()));
+            target.setFont(font);
             const int flags = Qt::AlignHCenter | Qt::AlignTop;
             target.setPen(QColor(50, 50, 50));
             target.drawText(QRect(shadow.left, shadow.top, shadow.Width(), shadow.Height()), flags, name);
@@ -134,6 +139,20 @@ int Trayview::Click(QPoint windowPoint)
         return Thumb;
     }
     return Nothing;
+}
+
+int Trayview::CodeAt(QPoint windowPoint) const
+{
+    const QPoint d = ToDesign(windowPoint);
+    const CPoint c{d.x(), d.y()};
+    const int p = OpenPage();
+    for (int k = 1; k <= G::kPages; ++k)
+        if (G::TabRect(k, p).Contains(c))
+            return k * 1000;
+    for (int s = 1; s <= G::kSlots; ++s)
+        if (G::SlotHitRect(p, s).Contains(c))
+            return m_firstItem + s <= m_itemCount ? p * 1000 + m_firstItem + s : Nothing;
+    return m_thumbRect.Contains(c) ? Thumb : Nothing;
 }
 
 bool Trayview::TrashHitTest(QPoint windowPoint) const

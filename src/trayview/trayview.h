@@ -63,6 +63,9 @@ public:
     // arrow moved it). Returns the code of what was clicked.
     int Click(QPoint windowPoint);
     bool TrashHitTest(QPoint windowPoint) const;
+    // What a click at the point would answer, without doing it: a tab's page code, the
+    // code of a slot that shows an item, Thumb; Nothing elsewhere (also on the arrows).
+    int CodeAt(QPoint windowPoint) const;
     // The trash lights up while a carried chip is over it (a drop there deletes).
     void SetTrashLit(bool lit) { m_trashLit = lit; }
     bool TrashLit() const { return m_trashLit; }

@@ -146,8 +146,9 @@ protected:
             Click({60, G::TabTop(page, Palette().OpenPage()) + 20});
     }
     QPoint Slot(int page, int slot) const { return {60, G::SlotHitRect(page, slot).top + 20}; }
-    // Opens the item's page, scrolls it into sight with the arrows and clicks it.
-    void Pick(int code)
+    // Opens the item's page, scrolls it into sight with the arrows and clicks it (or only
+    // presses the button on it, to drag it away).
+    void Pick(int code, bool hold = false)
     {
         const int page = code / 1000;
         const int index = code % 1000 - 1;
@@ -156,7 +157,11 @@ protected:
             Click({128, G::DownArrowRect(page).top + 7});
         while (index < Palette().FirstItem())
             Click({128, G::UpArrowRect(page).top + 7});
-        Click(Slot(page, index - Palette().FirstItem() + 1));
+        const QPoint slot = Slot(page, index - Palette().FirstItem() + 1);
+        if (hold)
+            Press(slot);
+        else
+            Click(slot);
     }
     static QPoint Trash() { return {80, 670}; }
     // The next modal dialog of type T is handed to `drive` as soon as it shows; `drive`

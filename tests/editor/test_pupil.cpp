@@ -1,6 +1,7 @@
 // The example project EXAMPLE (tests/golden/example) built by hand, the way a pupil
 // builds it: every chip picked from the palette and dropped with the mouse in a stretched
-// window, the function named in its dialog, the CALL folded by its icon, and every chip's
+// window (some by click, move and click, some dragged and released, one carried off and put
+// back with Escape), the function named in its dialog, the CALL folded by its icon, and every chip's
 // values set in its own property dialog with clicks and keys. The program saved through
 // the project writer must read like EXAMPLE.rpj, apart from where the floating chain stands.
 // Then the pupil saves it through File > Save As into a new project folder, closes the
@@ -118,9 +119,12 @@ protected:
 TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
 {
     Shot(QStringLiteral("0-start"));
-    // VAR CN = 0 under START.
-    Pick(Kind::Var);
-    Click(Centre(Start()));
+    // VAR CN = 0 under START, dragged there and released.
+    Pick(Kind::Var, true);
+    MoveTo({400, 300});
+    MoveTo(Centre(Start()));
+    EXPECT_EQ(m_view->Preview().above, Start());
+    Release(Centre(Start()));
     CChip* var = Start()->m_next;
     ASSERT_EQ(var->m_kind, Kind::Var);
     // A new variable: "New Var.", Yes, its name, OK, then its value, OK.
@@ -135,9 +139,11 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("Make new variable ?")});
     m_asked.clear();
 
-    // LOOP 3 under it.
-    Pick(Kind::Loop);
-    Click(DropOn(var));
+    // LOOP 3 under it, dragged too.
+    Pick(Kind::Loop, true);
+    MoveTo({400, 400});
+    MoveTo(DropOn(var));
+    Release(DropOn(var));
     CChip* loop = var->m_next;
     ASSERT_EQ(loop->m_kind, Kind::Loop);
     EditIn<CLoopDialog>(loop, [&](CLoopDialog& d) {
@@ -230,11 +236,30 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     ASSERT_NE(off, nullptr);
     EditIn<CPortDialog>(off, ports12);
 
-    // A DELAY of 1 s left floating beside the flow, after a look at it over the trash.
-    Pick(Kind::Delay);
+    // The loop carried off by mistake and put back with Escape; a chip taken from the
+    // palette by mistake let go with the right button.
+    const std::string before = CProjectWriter().Write(Program()).project;
+    Press(Body(loop));
+    MoveTo({600, 450});
+    MoveTo({650, 500});
+    ASSERT_EQ(m_view->CarryState(), CCarry::MovedChip);
+    Key(Qt::Key_Escape, Qt::NoModifier);
+    Release({650, 500});
+    EXPECT_EQ(var->m_next, loop);
+    Pick(Kind::Servo);
+    MoveTo({600, 400});
+    QTest::mouseClick(m_view, Qt::RightButton, {}, W({600, 400}));
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
+    EXPECT_EQ(CProjectWriter().Write(Program()).project, before);
+
+    // A DELAY of 1 s dragged beside the flow, after a look at it over the lit trash.
+    Pick(Kind::Delay, true);
+    MoveTo({400, 500});
     MoveTo(Trash());
+    EXPECT_TRUE(Palette().TrashLit());
     Shot(QStringLiteral("2-carried-over-trash"));
-    Click({700, 300});
+    MoveTo({700, 300});
+    Release({700, 300});
     ASSERT_EQ(Program().ChainHeads().size(), 2u);
     CChip* parts = Program().ChainHeads().back();
     // One second with ten clicks on plus.

@@ -1,0 +1,26 @@
+#pragma once
+// CViewTips: the tooltip texts of the editor window: the top-bar buttons and the menu words
+// (set on their controls), and, for the pictures drawn on the design surface, the text for a
+// point: the palette's tabs, items and thumb, the trash, the zoom switch. Plain functions
+// a test can ask without a window.
+
+#include <QPoint>
+#include <QString>
+
+namespace tovik {
+
+class Trayview;
+
+class CViewTips {
+public:
+    // By the control ids of the view (IdDown ... IdBlank, IdFile ... IdHelp, the link
+    // pictures); empty for an unknown id.
+    static QString ForControl(int id);
+    // A palette code (a chip kind, New, a user function, a page, the thumb).
+    static QString ForPaletteCode(int code, const Trayview& palette);
+    // What the pointer is over on the design surface: `surface` is the point on the scaled
+    // surface (for the palette), `design` the design point. Empty where there is no tip.
+    static QString At(const Trayview& palette, QPoint surface, QPoint design);
+};
+
+} // namespace tovik
