@@ -365,7 +365,8 @@ void CarryFrame(benchmark::State& state, QSize window, bool preview)
         state.SkipWithError("the chain was not picked up");
     int step = 0;
     for (auto _ : state) {
-        const QPoint at(300 + (step++ % 40) * 5, 180 + step % 7);
+        const QPoint at(300 + (step % 40) * 5, 180 + step % 7);
+        ++step;
         w.Send(QEvent::MouseMove, at, Qt::NoButton);
         w.View().repaint();
     }

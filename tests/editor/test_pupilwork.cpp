@@ -36,6 +36,8 @@ protected:
 // painted round, chips keep their shape, and the extra width is background at both sides.
 TEST_F(WideWindowTest, RoundButtonsStayRoundAndTheExtraIsBackground)
 {
+    // RUN lit, as with a robot on the line (a disabled button is dimmed).
+    m_view->Button(CViewLayout::Run)->setEnabled(true);
     const QImage shot = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(1920, 1080));
     // The RUN button's green face.
