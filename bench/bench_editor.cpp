@@ -355,7 +355,8 @@ void CarryPickUp(benchmark::State& state, QSize window)
 }
 
 // From a pointer move to the repainted frame while the chain is carried, the pointer going to
-// and fro over the place under START (where the preview has something to show).
+// and fro just under START (where the preview has something to show: START outlined and the
+// insertion line under it).
 void CarryFrame(benchmark::State& state, QSize window, bool preview)
 {
     CCarryWindow w(window);
@@ -365,7 +366,7 @@ void CarryFrame(benchmark::State& state, QSize window, bool preview)
         state.SkipWithError("the chain was not picked up");
     int step = 0;
     for (auto _ : state) {
-        const QPoint at(300 + (step % 40) * 5, 180 + step % 7);
+        const QPoint at(230 + (step % 10) * 4, 180 + step % 7);
         ++step;
         w.Send(QEvent::MouseMove, at, Qt::NoButton);
         w.View().repaint();
