@@ -23,6 +23,8 @@ extern "C" {
 #include <sim_hex.h>
 }
 
+#include "monotonicclock.h"
+
 namespace tovik {
 
 namespace {
@@ -30,13 +32,6 @@ namespace {
 constexpr char kPorts[] = {'B', 'C', 'D'};
 // How far the chip runs between looks at the line, the inputs and `done`: 1 ms.
 constexpr uint64_t kSliceCycles = CAvrSim::kFrequency / 1000;
-
-uint64_t NowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
-}
 
 int PortIndex(char port) { return port == 'B' ? 0 : port == 'C' ? 1 : 2; }
 

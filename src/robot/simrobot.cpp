@@ -7,17 +7,11 @@
 #include <unistd.h>
 
 #include "core/robotconst.h"
+#include "monotonicclock.h"
 
 namespace tovik {
 
 namespace {
-
-uint64_t NowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
-}
 
 const char* EventName(uint8_t event)
 {

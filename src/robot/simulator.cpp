@@ -12,6 +12,7 @@
 #include <string>
 #include <time.h>
 
+#include "monotonicclock.h"
 #include "siminputs.h"
 #include "simlog.h"
 #include "simprogram.h"
@@ -79,13 +80,6 @@ bool LoadImage(const std::string& path, uint8_t* memory, size_t size, std::strin
         memory[count++] = static_cast<uint8_t>(value);
     }
     return true;
-}
-
-uint64_t NowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
 }
 
 } // namespace

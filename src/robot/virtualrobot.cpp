@@ -8,18 +8,12 @@
 #include <unistd.h>
 
 #include "core/robotconst.h"
+#include "monotonicclock.h"
 #include "ptylink.h"
 
 namespace tovik {
 
 namespace {
-
-uint64_t NowUs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
-}
 
 // In real time the program's clock may run this far ahead of the world's, so a busy
 // program costs a wake-up every few milliseconds, not one per instruction.
