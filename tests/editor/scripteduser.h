@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/userdialogs.h"
+#include "editor/document/userdialogs.h"
 
 namespace tovik {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dialogs/messagebox.h"
-#include "editor/mainframe.h"
-#include "editor/vkeview.h"
+#include "editor/app/mainframe.h"
+#include "editor/canvas/vkeview.h"
 
 namespace tovik {
 

@@ -1,0 +1,21 @@
+#pragma once
+// CApplication: the editor's start-up: the command line, the single-instance lock, the
+// settings folder, the main frame with its view, the project named on the command line.
+// The picture modes of the same program (tovik --render-...) are CRenderCommands'.
+//
+//   tovik [PROJECT.rpj]                       the editor
+
+#include <QStringList>
+
+namespace tovik {
+
+class CApplication {
+public:
+    // The editor for the command line `args` (after the program's name), in the running
+    // application; the exit code.
+    static int Run(const QStringList& args);
+    // How the program is called, to the error output; the exit code of a wrong call.
+    static int Usage();
+};
+
+} // namespace tovik

@@ -1,0 +1,130 @@
+#include "canvasmarks.h"
+
+#include <QPainter>
+
+#include "core/chip.h"
+#include "editor/art/artstyle.h"
+#include "editstate.h"
+#include "framecomposer.h"
+
+namespace tovik {
+
+namespace {
+
+constexpr int kChipWidth = 82;
+const QColor kInsertOk(255, 171, 0);
+const QColor kInsertOkEdge(196, 112, 0);
+const QColor kInsertRefused(222, 53, 53);
+const QColor kInsertRefusedEdge(150, 20, 20);
+
+} // namespace
+
+QRect CCanvasMarks::InsertionLine(const CRect& above)
+{
+    return QRect(above.left - 6, above.bottom + 2, kChipWidth + 12, 6);
+}
+
+QRect CCanvasMarks::TargetOutline(const CChip& above)
+{
+    const CChip* shown = above.Owner() != nullptr ? above.Owner() : &above;
+    const CRect& r = shown->m_rect;
+    return QRect(r.left - 3, r.top - 3, r.Width() + 6, r.Height() + 6);
+}
+
+void CCanvasMarks::PaintTarget(QPainter& p, const CCarryPreview& preview)
+{
+    if (preview.above == nullptr)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(preview.refused ? kInsertRefused : kInsertOk, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(TargetOutline(*preview.above)).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    p.restore();
+}
+
+void CCanvasMarks::PaintInsertion(QPainter& p, const CCarryPreview& preview)
+{
+    if (preview.above == nullptr)
+        return;
+    const QRectF line = InsertionLine(preview.above->m_rect);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(preview.refused ? kInsertRefusedEdge : kInsertOkEdge, 1));
+    p.setBrush(preview.refused ? kInsertRefused : kInsertOk);
+    p.drawRoundedRect(line.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    // Round ends that stand out from the connectors; a refused place shows a "no" sign.
+    const qreal r = 5;
+    for (qreal x : {line.left(), line.right()})
+        p.drawEllipse(QPointF(x, line.center().y()), r, r);
+    if (preview.refused) {
+        const QPointF c(line.right(), line.center().y());
+        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(-2.5, -2.5), c + QPointF(2.5, 2.5));
+    }
+    p.restore();
+}
+
+QRect CCanvasMarks::FloatingHint(const CRect& head, int zoom)
+{
+    // At 50 % the chains stand close together: the sign alone.
+    return zoom == 1 ? QRect(head.left, head.top - 16, 230, 14) : QRect(head.left, head.top - 14, 13, 13);
+}
+
+void CCanvasMarks::PaintFloatingHint(QPainter& p, const CRect& head, int zoom)
+{
+    const QRect r = FloatingHint(head, zoom);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // A small "not running" sign: a circle with a bar.
+    const QPointF c(r.left() + 6, r.center().y() + 0.5);
+    p.setPen(QPen(QColor(0x8A, 0x94, 0xA6), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, 5, 5);
+    p.drawLine(c + QPointF(-3.5, 3.5), c + QPointF(3.5, -3.5));
+    if (zoom != 1) {
+        p.restore();
+        return;
+    }
+    p.setPen(QColor(0x6B, 0x75, 0x88));
+    p.setFont(CArtStyle::Font(11));
+    p.drawText(r.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromLatin1(FloatingText()));
+    p.restore();
+}
+
+QRect CCanvasMarks::EmptyHint(const CRect& start) { return QRect(start.left, start.bottom + 16, 420, 22); }
+
+void CCanvasMarks::PaintEmptyHint(QPainter& p, const CRect& start)
+{
+    const QRect r = EmptyHint(start);
+    p.save();
+    p.setPen(QColor(0x6B, 0x75, 0x88));
+    p.setFont(CArtStyle::Font(16));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(EmptyText()));
+    p.restore();
+}
+
+QRect CCanvasMarks::OverviewNote()
+{
+    const QRect canvas = CFrameComposer::kCanvas;
+    // At the foot of the canvas, where an overview seldom has chips.
+    return QRect(canvas.center().x() - 150, canvas.bottom() - 40, 300, 28);
+}
+
+void CCanvasMarks::PaintOverviewNote(QPainter& p)
+{
+    const QRectF r = OverviewNote();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    CArtStyle::SoftShadow(p, r, 14, 3, 40);
+    p.setPen(QPen(QColor(0xD5, 0xDC, 0xE6), 1));
+    p.setBrush(QColor(255, 255, 255, 240));
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.setPen(CArtStyle::Ink());
+    p.setFont(CArtStyle::Font(14));
+    p.drawText(r, Qt::AlignCenter, QString::fromLatin1(OverviewText()));
+    p.restore();
+}
+
+} // namespace tovik

@@ -1,0 +1,332 @@
+#include "mouseediting.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+
+#include <cstdio>
+
+#include "canvasscroller.h"
+#include "core/chipkind.h"
+#include "core/floweditor.h"
+#include "core/messages.h"
+#include "dialogs/messagebox.h"
+#include "dialogs/newfunctiondialog.h"
+#include "editor/art/artwork.h"
+#include "editor/art/viewart.h"
+#include "editor/robot/linkwatcher.h"
+#include "trayview/trayview.h"
+#include "viewlayout.h"
+#include "vkeview.h"
+
+namespace tovik {
+
+namespace {
+
+CPoint ToCore(QPoint p) { return {p.x(), p.y()}; }
+
+} // namespace
+
+void CMouseEditing::MakeCursors()
+{
+    auto make = [](int id, QPoint hotSpot) {
+        QPixmap pm = CArtwork::Instance().pixmap(id);
+        return pm.isNull() ? QCursor() : QCursor(pm, hotSpot.x(), hotSpot.y());
+    };
+    m_dragCursor = make(ViewBmp::DragCursor, QPoint(16, 16));
+    m_boxCursor = make(ViewBmp::BoxCursor, QPoint(2, 30));
+}
+
+void CMouseEditing::LeftDown(QPoint window, QPoint design)
+{
+    m_doubleDone = false;
+    if (SecondPressOnPicked(design)) {
+        // Some platforms send the second press of a double click as a press of its own.
+        OpenPickedProperties(design);
+        m_doubleDone = true;
+        return;
+    }
+    m_press = {};
+    m_press.at = design;
+    m_press.clock.start();
+    CCarry& state = m_state.m_carryState;
+    if (IsCarryingChip(state)) {
+        if (m_view.Palette().TrashHitTest(window))
+            TrashCarried();
+        else if (design.x() > CViewLayout::kPaletteRight && m_state.m_zoom == 1)
+            Drop(design);
+        return; // on the palette, off the trash, the chip stays carried
+    }
+    if (state != CCarry::Idle || m_state.m_zoom != 1)
+        return;
+
+    Trayview& palette = m_view.Palette();
+    const int code = palette.Click(window);
+    m_state.m_paletteCode = code;
+    if (code == Trayview::Thumb) {
+        state = CCarry::PaletteThumb;
+        return;
+    }
+    if (code == Trayview::Nothing) {
+        CanvasClick(design);
+        return;
+    }
+    if (Trayview::IsPageCode(code))
+        return; // a tab opened its page
+    // Slots answer whether or not they show an item.
+    if (code > palette.PageCode() / 1000 * 1000 + palette.m_itemCount)
+        return;
+    if (CreateNewChip(code, design))
+        state = CCarry::NewChip;
+    m_press.picked = IsCarryingChip(state);
+}
+
+void CMouseEditing::LeftUp(QPoint window, QPoint design)
+{
+    if (!IsCarryingChip(m_state.m_carryState) || !m_press.picked || !m_press.dragged)
+        return; // a click: the chip stays on the pointer until the next one
+    m_press = {};
+    if (m_view.Palette().TrashHitTest(window))
+        TrashCarried();
+    else if (design.x() > CViewLayout::kPaletteRight)
+        Drop(design);
+    else
+        CancelCarry(); // dragged back to the palette
+}
+
+bool CMouseEditing::SecondPressOnPicked(QPoint design) const
+{
+    return m_state.m_carryState == CCarry::MovedChip && m_press.picked && !m_press.dragged &&
+        m_press.clock.isValid() && m_press.clock.elapsed() <= QApplication::doubleClickInterval() &&
+        (design - m_press.at).manhattanLength() < kDragDistance;
+}
+
+void CMouseEditing::OpenPickedProperties(QPoint design)
+{
+    CChip* chip = m_view.FlowEditor().Carried();
+    CancelCarry();
+    m_press = {};
+    if (chip != nullptr && chip->HasPropertyBox() && m_view.Program().HitTestAll(ToCore(design)) == chip)
+        m_view.EditChipProperties(chip);
+}
+
+bool CMouseEditing::DoubleClick(QPoint design)
+{
+    if (m_doubleDone) {
+        m_doubleDone = false;
+        return true;
+    }
+    if (m_state.m_carryState != CCarry::MovedChip || !m_press.picked || m_press.dragged)
+        return false;
+    OpenPickedProperties(design);
+    return true;
+}
+
+bool CMouseEditing::LetGo()
+{
+    if (!IsCarryingChip(m_state.m_carryState))
+        return false;
+    CancelCarry();
+    m_view.RepaintCanvas();
+    return true;
+}
+
+bool CMouseEditing::CreateNewChip(int code, QPoint design)
+{
+    CProgram& program = m_view.Program();
+    std::string name;
+    if (code == Kind::Call) {
+        // The count is checked before the name is asked for.
+        if (program.ChipCount() >= CProgram::kMaxChips) {
+            char text[96];
+            std::snprintf(text, sizeof text, Msg::TooManyChips, program.ChipCount());
+            Show(text);
+            return false;
+        }
+        CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), &m_view);
+        if (dialog.exec() != QDialog::Accepted) {
+            m_state.m_paletteCode = Trayview::Nothing;
+            return false;
+        }
+        name = dialog.Name().toStdString();
+    }
+    CEditResult r = m_view.FlowEditor().CreateFromPalette(code, ToCore(design), name);
+    if (r.outcome != CEditResult::Done) {
+        Show(r.message);
+        return false;
+    }
+    if (code == Kind::Call)
+        m_view.Palette().AddNewFunction(QString::fromStdString(name));
+    StartCarry();
+    return true;
+}
+
+CChip* CMouseEditing::CanvasClick(QPoint design)
+{
+    // Chips scrolled under the frame are not shown, so they cannot be hit either.
+    if (!CViewLayout::kCanvas.contains(design))
+        return nullptr;
+    CCanvasHit hit = m_view.FlowEditor().ClickCanvas(ToCore(design));
+    switch (hit.what) {
+    case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
+    case CCanvasHit::ExpandIcon:
+        m_state.m_paletteCode = Trayview::Nothing;
+        m_view.Changed();
+        m_view.RepaintCanvas();
+        return nullptr;
+    case CCanvasHit::Picked:
+        m_state.m_carryState = CCarry::MovedChip;
+        m_press.picked = true;
+        StartCarry();
+        return hit.chip;
+    case CCanvasHit::None: break;
+    }
+    return nullptr;
+}
+
+void CMouseEditing::MoveCarried(QPoint window, QPoint design)
+{
+    if ((design - m_press.at).manhattanLength() >= kDragDistance)
+        m_press.dragged = true;
+    m_view.FlowEditor().MoveCarried(ToCore(design));
+    UpdatePreview(window, design);
+    m_view.setCursor(m_dragCursor);
+    // The carried chip may reach over the frame, not only the canvas.
+    m_view.update();
+}
+
+void CMouseEditing::UpdatePreview(QPoint window, QPoint design)
+{
+    CCarryPreview& preview = m_state.m_preview;
+    preview = {};
+    preview.overTrash = m_view.Palette().TrashHitTest(window);
+    m_view.Palette().SetTrashLit(preview.overTrash);
+    // Over the palette a click does not drop, so nothing would land.
+    if (!m_previewOn || preview.overTrash || design.x() <= CViewLayout::kPaletteRight)
+        return;
+    const CDropPlace place = m_view.FlowEditor().FindDrop(ToCore(design));
+    preview.above = place.Above();
+    preview.refused = place.refused;
+}
+
+void CMouseEditing::Hover(QPoint design)
+{
+    bool box = false;
+    if (m_state.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
+        const CPoint p = ToCore(design);
+        const CChip* chip = m_view.Program().HitTestAll(p);
+        box = chip != nullptr && chip->m_kind != Kind::Call && chip->PropertyHitArea().Contains(p);
+    }
+    if (box == m_overBox)
+        return;
+    m_overBox = box;
+    if (box)
+        m_view.setCursor(m_boxCursor);
+    else
+        m_view.unsetCursor();
+}
+
+void CMouseEditing::Drop(QPoint design)
+{
+    CEditResult r = m_view.FlowEditor().Drop(ToCore(design));
+    if (r.outcome == CEditResult::Done) {
+        m_state.m_carryState = CCarry::Idle;
+        EndCarry();
+        m_view.Changed();
+        return;
+    }
+    // Refused: the chip stays on the pointer to be dropped elsewhere or trashed.
+    Show(r.message);
+    m_view.update();
+}
+
+void CMouseEditing::TrashCarried()
+{
+    if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
+        return;
+    CEditResult r = m_view.FlowEditor().Trash();
+    m_state.m_carryState = CCarry::Idle;
+    EndCarry();
+    // The chips and, when the pupil says so, their function go in one step.
+    if (r.askDeleteFunction && CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction)) &&
+        m_view.FlowEditor().DeleteFunction(r.functionName)) {
+        m_view.Palette().DeleteFunction(QString::fromStdString(r.functionName));
+        m_view.update();
+    }
+    m_view.Changed();
+}
+
+void CMouseEditing::Copy()
+{
+    // The overview cannot be edited; what it shows stands elsewhere at 100 %.
+    if (m_state.m_zoom != 1)
+        return;
+    const QPoint canvas = m_view.ToDesign(m_view.PointerInWindow()) + m_view.Scroller().Offset();
+    m_state.m_copyPoint = ToCore(canvas);
+}
+
+void CMouseEditing::Paste()
+{
+    if (m_state.m_carryState != CCarry::Idle || m_state.m_zoom != 1 || m_view.Links().Downloading())
+        return;
+    const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
+    const QPoint from = QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y) - m_view.Scroller().Offset();
+    CChip* source = CanvasClick(from);
+    if (source == nullptr)
+        return; // nothing there, or a property box or expand icon did its own work
+    // The source stays where it is.
+    m_view.FlowEditor().CancelCarry();
+    m_state.m_carryState = CCarry::Idle;
+    EndCarry();
+    CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
+    Show(r.message);
+    if (r.outcome == CEditResult::Done)
+        m_view.Changed();
+    m_view.update();
+}
+
+void CMouseEditing::SyncPaletteFunctions()
+{
+    Trayview& palette = m_view.Palette();
+    for (auto n = palette.FunctionNames().size(); n >= 1; --n)
+        palette.DeleteFunction(static_cast<int>(n));
+    for (const auto& f : m_view.Program().m_functions)
+        palette.AddNewFunction(QString::fromStdString(f->m_name));
+}
+
+void CMouseEditing::CancelCarry()
+{
+    const QPoint scrolled = m_offsetAtPick - m_view.Scroller().Offset();
+    m_view.FlowEditor().CancelCarry(ToCore(scrolled));
+    if (IsCarryingChip(m_state.m_carryState))
+        m_state.m_carryState = CCarry::Idle;
+    EndCarry();
+}
+
+void CMouseEditing::StartCarry()
+{
+    m_state.m_carried = m_view.FlowEditor().Carried();
+    m_state.m_preview = {};
+    m_offsetAtPick = m_view.Scroller().Offset();
+    m_overBox = false;
+    m_view.setCursor(m_dragCursor);
+    m_view.update();
+}
+
+void CMouseEditing::EndCarry()
+{
+    m_state.m_carried = nullptr;
+    m_state.m_preview = {};
+    m_view.Palette().SetTrashLit(false);
+    m_overBox = false;
+    m_view.unsetCursor();
+    m_view.update();
+}
+
+void CMouseEditing::Show(const std::string& message)
+{
+    if (!message.empty())
+        CMessageBox::Tell(&m_view, QString::fromStdString(message));
+}
+
+} // namespace tovik

@@ -1,0 +1,148 @@
+#include "rendercommands.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
+
+#include <cstdio>
+#include <cstring>
+
+#include "artsheet.h"
+#include "dialogrender.h"
+#include "dialogs/messagebox.h"
+#include "editor/app/application.h"
+#include "editor/app/mainframe.h"
+#include "editor/art/artstyle.h"
+#include "editor/canvas/vkeview.h"
+#include "editor/robotpanel/panelpicture.h"
+#include "sampleprograms.h"
+
+namespace tovik {
+
+namespace {
+
+// The example's floating DELAY picked up with the mouse and held under the VAR chip, where
+// the canvas shows it would land.
+void CarryForPicture(CVKEView& view)
+{
+    CProgram& program = view.Program();
+    const auto heads = program.ChainHeads();
+    const CChip* var = program.m_startChip->m_next;
+    if (heads.size() < 2 || var == nullptr)
+        return;
+    const CRect from = heads[1]->m_rect;
+    auto send = [&](QEvent::Type type, QPoint design) {
+        const QPointF w = view.Layout().ToWindow(design);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, w, view.mapToGlobal(w), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint((from.left + from.right) / 2, from.bottom - 8));
+    send(QEvent::MouseMove, QPoint(var->m_rect.left + 70, var->m_rect.bottom + 22));
+}
+
+// A built-in program drawn into a picture, at the design size or stretched to a window
+// size, the way the window would show it.
+int RenderSample(const QString& name, const QString& file, const QString& size)
+{
+    CArtStyle::ApplyApplicationFont();
+    CMessageBox::SetResponder([](CMessageBox::Kind, const QString&) { return false; });
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    if (name == QStringLiteral("example") || name == QStringLiteral("carry"))
+        CSamplePrograms::Example(view->Program());
+    else if (name == QStringLiteral("everykind"))
+        CSamplePrograms::EveryKind(view->Program());
+    else if (name == QStringLiteral("large"))
+        CSamplePrograms::Large(view->Program(), 2500);
+    else
+        return CApplication::Usage();
+    // As a click on the zoom switch's 50 % shows it.
+    if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2)
+        view->ChangeZoom(2);
+    if (name == QStringLiteral("carry")) {
+        view->ProgramReplaced();
+        frame.resize(CViewLayout::kWidth, CViewLayout::kHeight);
+        view->RecomputeLayout();
+        CarryForPicture(*view);
+    }
+    QImage img;
+    if (size.isEmpty()) {
+        img = view->RenderDesignFrame();
+    } else {
+        QStringList wh = size.split(QLatin1Char('x'));
+        if (wh.size() != 2)
+            return CApplication::Usage();
+        frame.resize(wh[0].toInt(), wh[1].toInt());
+        frame.layout()->activate();
+        view->RecomputeLayout();
+        img = view->grab().toImage();
+    }
+    return img.save(file) ? 0 : 1;
+}
+
+// The first frame of a project (or of a new program) as the window shows it.
+int RenderFrame(const QString& file, const QString& project)
+{
+    CArtStyle::ApplyApplicationFont();
+    // Nobody is there to answer: messages go to the error output, questions get No.
+    CMessageBox::SetResponder([](CMessageBox::Kind, const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        return false;
+    });
+    CMainFrame frame;
+    CVKEView* view = frame.View();
+    view->InitialUpdate();
+    if (!project.isEmpty())
+        view->OpenProjectFile(project);
+    const QImage img = view->RenderDesignFrame();
+    if (!img.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CRenderCommands::Wanted(int argc, char** argv)
+{
+    return argc > 1 && std::strncmp(argv[1], "--render-", 9) == 0;
+}
+
+int CRenderCommands::Run(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    if (mode == QStringLiteral("--render-artwork")) {
+        if (args.size() != 2)
+            return CApplication::Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CArtSheet::Render(2.0).save(args[1]) ? 0 : 1;
+    }
+    if (mode == QStringLiteral("--render-sample")) {
+        if (args.size() < 3 || args.size() > 4)
+            return CApplication::Usage();
+        return RenderSample(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (mode == QStringLiteral("--render-panel")) {
+        if (args.size() != 2)
+            return CApplication::Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CPanelPicture::Render().save(args[1]) ? 0 : 1;
+    }
+    if (mode == QStringLiteral("--render-dialog")) {
+        if (args.size() < 3 || args.size() > 4)
+            return CApplication::Usage();
+        CArtStyle::ApplyApplicationFont();
+        return CDialogRender::Run(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (mode == QStringLiteral("--render-to")) {
+        if (args.size() < 2 || args.size() > 3)
+            return CApplication::Usage();
+        return RenderFrame(args[1], args.size() == 3 ? args[2] : QString());
+    }
+    return CApplication::Usage();
+}
+
+} // namespace tovik

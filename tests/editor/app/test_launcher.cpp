@@ -1,0 +1,141 @@
+// What the editor starts outside itself: the help program (a stand-in script that notes
+// each start) and the web site (through a recording opener), with their messages; and the
+// pupil's ways to the help from the window, F1 and Help of the Help menu.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/inifile.h"
+#include "dialogs/messagebox.h"
+#include "dialogs/popupmenu.h"
+#include "dialogs/skinbutton.h"
+#include "editor/app/launcher.h"
+#include "editor/canvas/picturewidget.h"
+#include "modalhelper.h"
+#include "viewfixture.h"
+
+namespace tovik {
+namespace {
+
+// A tovik-help in `folder` that writes one line per start into `log`.
+void InstallHelp(const QTemporaryDir& folder, const QString& log)
+{
+    QFile script(folder.filePath(QStringLiteral("tovik-help")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(log).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+}
+
+int Lines(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+}
+
+class LauncherTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMessageBox::SetResponder([this](CMessageBox::Kind, const QString& text) {
+            m_told.append(text);
+            return false;
+        });
+    }
+    void TearDown() override { CMessageBox::SetResponder({}); }
+
+    QTemporaryDir m_dir;
+    QStringList m_told;
+};
+
+TEST_F(LauncherTest, HelpStartsANewProgramEachTime)
+{
+    const QString log = m_dir.filePath(QStringLiteral("starts.log"));
+    InstallHelp(m_dir, log);
+    CLauncher launcher(m_dir.path());
+    EXPECT_EQ(launcher.HelpProgram(), m_dir.filePath(QStringLiteral("tovik-help")));
+    EXPECT_TRUE(launcher.StartHelp(nullptr));
+    EXPECT_TRUE(launcher.StartHelp(nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(log) == 2; }, 10000));
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(LauncherTest, MissingHelpIsToldNotSilent)
+{
+    CLauncher launcher(m_dir.path());
+    EXPECT_FALSE(launcher.StartHelp(nullptr));
+    ASSERT_EQ(m_told.size(), 1);
+    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("The help program is not installed")));
+    EXPECT_TRUE(m_told[0].contains(launcher.HelpProgram()));
+}
+
+TEST_F(LauncherTest, WebSiteFromTheSettingsOrTheDefault)
+{
+    CIniFile settings;
+    EXPECT_EQ(CLauncher::WebAddress(settings), QString::fromLatin1(CLauncher::kDefaultWebAddress));
+    settings.Set("WWW", "URL", "https://school.example/tovik");
+    EXPECT_EQ(CLauncher::WebAddress(settings), QStringLiteral("https://school.example/tovik"));
+
+    QList<QUrl> opened;
+    CLauncher launcher(m_dir.path(), [&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    EXPECT_TRUE(launcher.OpenWebSite(nullptr, CLauncher::WebAddress(settings)));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://school.example/tovik")));
+    EXPECT_TRUE(m_told.isEmpty());
+}
+
+TEST_F(LauncherTest, AnAddressNothingOpensIsTold)
+{
+    int tries = 0;
+    CLauncher launcher(m_dir.path(), [&](const QUrl&) {
+        ++tries;
+        return false;
+    });
+    EXPECT_FALSE(launcher.OpenWebSite(nullptr, QStringLiteral("https://www.example.org/")));
+    EXPECT_EQ(tries, 1);
+    // Addresses that are not web pages are never handed on.
+    for (const char* address : {"file:///etc/passwd", "/usr/bin/xterm", "mailto:a@b", ""})
+        EXPECT_FALSE(launcher.OpenWebSite(nullptr, QString::fromLatin1(address))) << address;
+    EXPECT_EQ(tries, 1);
+    ASSERT_EQ(m_told.size(), 5);
+    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("No web browser is set up to open")));
+}
+
+class HelpFromTheWindow : public ViewFixture {};
+
+// Each way starts a viewer of its own: a second F1 opens a second window, it does not
+// bring back the first.
+TEST_F(HelpFromTheWindow, F1AndTheHelpMenuEachStartTheHelpProgram)
+{
+    QTemporaryDir programs;
+    const QString log = programs.filePath(QStringLiteral("starts.log"));
+    InstallHelp(programs, log);
+    // A port chosen that has no device: no robot, not even the virtual one.
+    WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
+    CVKEView* view = StartEditor({1024, 768});
+    view->Launcher() = CLauncher(programs.path());
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+
+    QTest::keyClick(view, Qt::Key_F1);
+    QTest::keyClick(view, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(log) == 2; }, 10000)) << Lines(log);
+
+    WhenModal<CPopupMenu>([](CPopupMenu& menu) {
+        ASSERT_EQ(menu.MenuKind(), CPopupMenu::Kind::Help);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.Grown(); }));
+        QTest::mouseClick(menu.Button(CPopupMenu::HelpHelp), Qt::LeftButton);
+    });
+    QTest::mouseClick(view->Word(CViewLayout::Help), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(log) == 3; }, 10000)) << Lines(log);
+    EXPECT_TRUE(m_asked.empty());
+}
+
+} // namespace
+} // namespace tovik

@@ -1,0 +1,349 @@
+// The virtual robot in the editor: which robot the window takes at start-up (the virtual one
+// when none was ever chosen and none answers, or when Tovik.ini says PORT=0); a port search
+// from it (a robot found is taken, none found keeps the virtual one); the example
+// downloaded to it by clicks on DOWN through the protocol, RUN driving the panel's motors
+// with the running chip lit on the canvas, STOP stopping it; slow motion chip by chip through clicks on the
+// panel; the panel's place kept; and the panel's pixel rules.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include "../link/linktesthelpers.h"
+#include "core/chipkind.h"
+#include "dialogs/comportdlg.h"
+#include "dialogs/popupmenu.h"
+#include "dialogs/skinbutton.h"
+#include "dialogs/skincontrols.h"
+#include "editor/art/viewart.h"
+#include "editor/canvas/imagebutton.h"
+#include "editor/canvas/picturewidget.h"
+#include "editor/robot/linkwatcher.h"
+#include "editor/robot/robotcontroller.h"
+#include "editor/robot/virtualrobotcontroller.h"
+#include "editor/robotpanel/panellayout.h"
+#include "editor/robotpanel/robotpanel.h"
+#include "link/robotlink.h"
+#include "modalhelper.h"
+#include "render/sampleprograms.h"
+#include "robot/ptylink.h"
+#include "viewfixture.h"
+
+namespace tovik {
+namespace {
+
+using Run = CVirtualRobot::RunState;
+
+class VirtualRobotView : public ViewFixture {
+protected:
+    CVirtualRobotController& Robot() { return m_view->VirtualRobot(); }
+    const CVirtualRobot::Snapshot& Shown() { return Robot().View().robot; }
+    // Waits, letting the window work, until the panel's view satisfies `done`.
+    template <typename Done> bool WaitShown(Done done, int limitMs = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                Robot().Frame();
+                return done(Shown());
+            },
+            limitMs);
+    }
+    // A click on one of the top bar's buttons, as a pupil clicks it.
+    void Click(CViewLayout::Button button)
+    {
+        CImageButton* b = m_view->Button(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b->isEnabled(); }, 3000)) << "the button stays disabled";
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    bool WaitTold(const QString& text, int limitMs = 30000)
+    {
+        return QTest::qWaitFor(
+            [&] { return std::find(m_asked.begin(), m_asked.end(), text) != m_asked.end(); }, limitMs);
+    }
+    // The example downloaded into the virtual robot by DOWN, through the protocol.
+    void DownloadExample()
+    {
+        CSamplePrograms::Example(m_view->Program());
+        m_view->ProgramReplaced();
+        Click(CViewLayout::Down);
+        ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Successfully Finished!!!")));
+        ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.traced; }))
+            << "the download's chip map was not taken";
+    }
+    void ClickPanel(QPoint design)
+    {
+        CRobotPanel* panel = Robot().Panel();
+        ASSERT_NE(panel, nullptr);
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->ToWindow(design));
+    }
+};
+
+// ---------------------------------------------------------------- which robot at start-up
+
+struct StartCase {
+    const char* name;
+    const char* ini; // Tovik.ini before the start ("%1": a silent serial device)
+    bool silentDevice; // port 1 stands for a serial device with nothing on it
+    bool virtualRobot; // the virtual robot is taken
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class StartupChoice : public VirtualRobotView, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartupChoice, TakesTheVirtualRobotOnlyWhenNoneWasChosenAndNoneAnswers)
+{
+    const StartCase& c = GetParam();
+    CPtyLink silent;
+    std::string error;
+    ASSERT_TRUE(silent.Open("", error)) << error;
+    QByteArray ini = c.ini;
+    ini.replace("%1", QByteArray::fromStdString(silent.Device()));
+    WriteIni(ini);
+    StartEditor(QSize(1024, 768));
+    // Two seconds of silence on a device, then the virtual robot; at once without one.
+    EXPECT_EQ(QTest::qWaitFor([&] { return Robot().InUse(); }, 3500), c.virtualRobot);
+    EXPECT_EQ(Robot().Panel() != nullptr && Robot().Panel()->isVisible(), c.virtualRobot);
+    if (c.virtualRobot) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->LinkPicture(true)->isVisible(); }, 2000));
+        EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkVirtual) << "the link status says so";
+    }
+    // Taking the virtual robot by itself is no choice of the user's: nothing is written.
+    EXPECT_EQ(ReadIni().contains("PORT=0"), QByteArray(c.ini).contains("PORT=0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, StartupChoice,
+    testing::Values(StartCase{"no_port_chosen_no_device", "", false, true},
+                    StartCase{"no_port_chosen_silent_device", "[COMM]\nDEVICE1=%1\n", true, true},
+                    StartCase{"virtual_robot_chosen", "[COMM]\nPORT=0\n", false, true},
+                    StartCase{"a_port_chosen", "[COMM]\nPORT=1\nDEVICE1=%1\n", true, false}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VirtualRobotView, ARobotThatAnswersOnTheConfiguredPortIsKept)
+{
+    const std::string link = HomePath("robot").toStdString();
+    linktest::SimProcess sim(link, HomePath("robot.log").toStdString());
+    ASSERT_TRUE(sim.Ready());
+    WriteIni(QByteArray("[COMM]\nDEVICE1=") + QByteArray::fromStdString(link) + "\n");
+    StartEditor(QSize(1024, 768));
+    QTest::qWait(CVirtualRobotController::kFallbackMs + 500);
+    EXPECT_FALSE(Robot().InUse());
+    EXPECT_TRUE(m_view->Link().IsRobotHeard());
+    EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkUp);
+}
+
+// The pupil had the virtual robot and searched the ports for a real one: a search that
+// finds none leaves the virtual robot in use, one that finds a robot takes it.
+struct SearchCase {
+    const char* name;
+    bool robotOnPort3;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+class PortSearch : public VirtualRobotView, public testing::WithParamInterface<SearchCase> {};
+
+TEST_P(PortSearch, FromTheVirtualRobot)
+{
+    const SearchCase& c = GetParam();
+    const std::string robot = HomePath("robot").toStdString();
+    std::unique_ptr<linktest::SimProcess> sim;
+    if (c.robotOnPort3) {
+        sim = std::make_unique<linktest::SimProcess>(robot, HomePath("robot.log").toStdString());
+        ASSERT_TRUE(sim->Ready());
+    }
+    // No port chosen; every port stands for a missing device but port 3.
+    QByteArray ini = "[COMM]\n";
+    for (int n = 1; n <= 10; ++n)
+        ini += "DEVICE" + QByteArray::number(n) + "=" +
+            (n == 3 ? QByteArray::fromStdString(robot) : HomePath("missing").toUtf8()) + "\n";
+    WriteIni(ini);
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse() && m_view->Links().Up(); }, 3000));
+
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.AutoSearchBox()->setChecked(true);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    m_view->Apply(m_view->Robot().OnRs232Menu(CPopupMenu::Rs232Setting));
+    const QString told = c.robotOnPort3 ? QStringLiteral("Comport Successfully Find!!!")
+                                        : QStringLiteral("Comport Search Fail !!!");
+    ASSERT_TRUE(WaitTold(told, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->Links().Up(); }, 3000)) << "the link stays down";
+    EXPECT_EQ(m_view->Link().ComPort(), c.robotOnPort3 ? 3 : CVirtualRobotController::kVirtualRobotPort);
+    EXPECT_EQ(Robot().InUse(), !c.robotOnPort3);
+    EXPECT_EQ(m_view->LinkPicture(true)->Picture(), c.robotOnPort3 ? ViewBmp::LinkUp : ViewBmp::LinkVirtual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, PortSearch,
+                         testing::Values(SearchCase{"finds_none", false}, SearchCase{"finds_a_robot", true}),
+                         [](const testing::TestParamInfo<SearchCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------- a program on the virtual robot
+
+TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    DownloadExample();
+    EXPECT_EQ(Shown().state, Run::Ready);
+
+    Click(CViewLayout::Run);
+    // The example turns on the spot: motor 1 forward, motor 2 backward, both at 15, in TURN,
+    // with the lamps of their four output ports lit.
+    ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return s.state == Run::Running && s.body.MotorSpeed(1) == 15 && s.body.MotorSpeed(2) == -15 &&
+            (s.body.ports & 0x0F) == 0x0F;
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() != nullptr; }, 5000));
+    // The CALL chip is folded: it is lit for its function's chips.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Robot().LitChip() != nullptr && Robot().LitChip()->m_kind == Kind::Call; }, 5000));
+    EXPECT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return std::abs(s.body.pose.heading - CRobotBody::StartPose().heading) > 0.2;
+    })) << "the robot on the floor turns";
+
+    Click(CViewLayout::Stop);
+    ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
+    EXPECT_TRUE(m_view->Link().IsPortOpen());
+
+    // Run to its end: its IF finds input port 1 off and switches ports 1 and 2 off, so
+    // motor 1 stops and motor 2 keeps turning the robot, as on the controller.
+    Click(CViewLayout::Run);
+    EXPECT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) {
+        return s.state == Run::Ended && (s.body.ports & 0x0F) == 0x0C && s.body.MotorSpeed(1) == 0 &&
+            s.body.MotorSpeed(2) == -15;
+    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
+}
+
+TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    DownloadExample();
+    ClickPanel(CPanelLayout::kSpeed[2].center());
+    ASSERT_TRUE(
+        WaitShown([](const CVirtualRobot::Snapshot& s) { return s.speed == CVirtualRobot::Speed::Step; }));
+    ClickPanel(CPanelLayout::InputRect(1).center()); // the IF on port 1 takes its yes branch
+    Click(CViewLayout::Run);
+
+    const CChip* start = m_view->Program().m_startChip;
+    const CChip* var = start->m_next;
+    const CChip* loop = var->m_next;
+    const CChip* call = loop->Body()->m_next;
+    const CChip* calc = call->m_next->m_next; // behind the CALL's closing marker
+    // START, VAR, LOOP, then round the loop: the folded CALL, CALCULATE, LOOP again.
+    for (const CChip* want : {start, var, loop, call, calc, loop, call}) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Robot().Frame();
+                return Shown().state == Run::AtChip && Robot().LitChip() == want;
+            },
+            5000))
+            << "waiting at chip of kind " << want->m_kind
+            << ", lit: " << (Robot().LitChip() ? Robot().LitChip()->m_kind : 0) << " state "
+            << int(Shown().state) << " pc " << Shown().pc;
+        ClickPanel(CPanelLayout::kNext.center());
+    }
+    EXPECT_EQ(Shown().inputs, 0x01) << "input port 1 switched on by its click";
+    Click(CViewLayout::Stop);
+}
+
+TEST_F(VirtualRobotView, ThePanelKeepsItsPlace)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().Panel() != nullptr; }, 3000));
+    Robot().Panel()->setGeometry(40, 50, 500, 560);
+    m_frame->close();
+    m_frame.reset();
+    EXPECT_TRUE(ReadIni().contains("PLACE=40,50,500,560")) << ReadIni().toStdString();
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().Panel() != nullptr; }, 3000));
+    EXPECT_EQ(Robot().Panel()->geometry(), QRect(40, 50, 500, 560));
+}
+
+// ---------------------------------------------------------------- the panel's pixel rules
+
+TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
+{
+    using L = CPanelLayout;
+    std::vector<std::pair<QRect, L::Hit>> controls = {
+        {L::kSpeed[0], L::HitRealTime},      {L::kSpeed[1], L::HitSlow},
+        {L::kSpeed[2], L::HitStep},          {L::kNext, L::HitNext},
+        {L::SeedDownRect(), L::HitSeedDown}, {L::SeedUpRect(), L::HitSeedUp},
+        {L::SeedDiceRect(), L::HitSeedDice}, {L::kResetFloor, L::HitResetFloor}};
+    for (int n = 1; n <= 7; ++n)
+        controls.emplace_back(L::InputRect(n), static_cast<L::Hit>(L::HitInput1 + n - 1));
+    for (int n = 1; n <= 8; ++n)
+        controls.emplace_back(L::KeyRect(n), static_cast<L::Hit>(L::HitKey1 + n - 1));
+    for (const auto& [rect, hit] : controls) {
+        EXPECT_EQ(L::HitTest(rect.center()), hit) << "at " << rect.center().x() << "," << rect.center().y();
+        EXPECT_TRUE(QRect(0, 0, L::kWidth, L::kHeight).contains(rect));
+        for (const auto& [other, otherHit] : controls) {
+            if (otherHit != hit) {
+                EXPECT_FALSE(rect.intersects(other)) << hit << " overlaps " << otherHit;
+            }
+        }
+    }
+    EXPECT_EQ(L::HitTest(L::kFloor.center()), L::HitNone);
+    EXPECT_EQ(L::HitTest(L::MotorRect(1).center()), L::HitNone);
+}
+
+// The panel drawn into any window keeps its shape: the surface is scaled the same both
+// ways and centred, and clicks map back to the design points they hit.
+TEST(PanelLayout, TheSurfaceKeepsItsShapeInAnyWindow)
+{
+    using L = CPanelLayout;
+    struct Case {
+        QSize window;
+        QRect surface;
+    };
+    for (const Case& c : {Case{{720, 780}, {0, 0, 720, 780}}, Case{{1440, 780}, {360, 0, 720, 780}},
+                          Case{{360, 1000}, {0, 305, 360, 390}}, Case{{1080, 1170}, {0, 0, 1080, 1170}}}) {
+        EXPECT_EQ(L::Surface(c.window), c.surface) << c.window.width() << " x " << c.window.height();
+        for (const QPoint d : {L::kNext.center(), L::InputRect(7).center(), L::kResetFloor.center()})
+            EXPECT_EQ(L::HitTest(L::ToDesign(c.window, L::ToWindow(c.window, d))), L::HitTest(d));
+    }
+}
+
+// The panel's first place on screens of school PCs: beside the editor when there is room
+// for at least half its size, else at the screen's right edge below the editor's top bar,
+// never off the screen.
+TEST(PanelLayout, FirstPlaceBesideTheEditorOrBelowItsTopBar)
+{
+    using L = CPanelLayout;
+    struct Case {
+        const char* name;
+        QRect area, editor;
+        bool beside;
+    };
+    const int topBar = 70;
+    for (const Case& c : {Case{"wide screen", {0, 0, 1920, 1040}, {0, 0, 1024, 768}, true},
+                          Case{"some room", {0, 0, 1600, 860}, {0, 0, 1024, 768}, true},
+                          Case{"maximised", {0, 0, 1366, 728}, {0, 0, 1366, 728}, false},
+                          Case{"small room", {0, 0, 1280, 984}, {0, 0, 1024, 768}, false},
+                          Case{"second screen", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1000}, false}}) {
+        const QRect place = L::FirstPlace(c.editor, c.area, c.editor.top() + topBar);
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.area.contains(place.adjusted(0, 0, 0, L::kFrameAllowance)))
+            << place.x() << "," << place.y() << " " << place.width() << " x " << place.height();
+        EXPECT_LE(place.width(), L::kWidth);
+        EXPECT_GE(place.width() * 2, L::kWidth);
+        EXPECT_NEAR(double(place.width()) / place.height(), double(L::kWidth) / L::kHeight, 0.01);
+        if (c.beside) {
+            EXPECT_GT(place.left(), c.editor.right());
+        } else {
+            EXPECT_GT(place.top(), c.editor.top() + topBar) << "the top bar's buttons are covered";
+        }
+    }
+    EXPECT_EQ(L::FirstPlace({0, 0, 1024, 768}, {0, 0, 1920, 1040}, topBar).size(),
+              QSize(L::kWidth, L::kHeight));
+}
+
+} // namespace
+} // namespace tovik

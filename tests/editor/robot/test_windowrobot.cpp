@@ -1,0 +1,187 @@
+// The robot from a whole editor window, against tovik-robot-sim on a pseudo-terminal that
+// the settings file names for port 1 (the other ports name devices that do not exist):
+// DOWN clicked stores what tovik-cli compiles while the menus, WWW, EXIT and the canvas
+// wait; RUN and STOP reach the robot; Cancel in the progress window fails the download and
+// leaves the link usable; closing the window during a download or a port search ends it
+// without a word.
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+#include "../link/linktesthelpers.h"
+#include "dialogs/comportdlg.h"
+#include "dialogs/popupmenu.h"
+#include "dialogs/progressdlg.h"
+#include "editor/app/launcher.h"
+#include "editor/canvas/imagebutton.h"
+#include "editor/canvas/picturewidget.h"
+#include "editor/robot/linkwatcher.h"
+#include "link/robotlink.h"
+#include "modalhelper.h"
+#include "trayview/traygeometry.h"
+#include "urlrecorder.h"
+#include "viewfixture.h"
+
+namespace tovik {
+namespace {
+
+using linktest::Entries;
+using linktest::SimProcess;
+
+const QString kExample = QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj");
+
+class WindowRobotTest : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        QByteArray ini = "[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("robot").toUtf8() + "\r\n";
+        for (int n = 2; n <= 10; ++n)
+            ini += "DEVICE" + QByteArray::number(n) + "=" + HomePath("missing").toUtf8() + "\r\n";
+        WriteIni(ini);
+        m_sim =
+            std::make_unique<SimProcess>(HomePath("robot").toStdString(), HomePath("robot.log").toStdString(),
+                                         std::vector<std::string>{"--eeprom-out", Eeprom()});
+        ASSERT_TRUE(m_sim->Ready());
+        StartEditor({1024, 768});
+        // No help program: one started by mistake would be told, not shown.
+        m_view->Launcher() = CLauncher(m_home.path());
+        ASSERT_TRUE(m_view->OpenProjectFile(kExample));
+        // DOWN is enabled once the robot is heard.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
+    }
+    void TearDown() override
+    {
+        ViewFixture::TearDown();
+        m_sim.reset();
+    }
+    std::string Eeprom() const { return HomePath("eeprom.txt").toStdString(); }
+    bool Told(const QString& start) const
+    {
+        return std::any_of(m_asked.begin(), m_asked.end(),
+                           [&](const QString& t) { return t.startsWith(start); });
+    }
+    void ClickButton(CViewLayout::Button b) { QTest::mouseClick(m_view->Button(b), Qt::LeftButton); }
+
+    std::unique_ptr<SimProcess> m_sim;
+    CUrlRecorder m_urls;
+};
+
+TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
+{
+    // The robot is held (stopped) in the middle of the download while the window is tried;
+    // the link waits for it longer than the checks take.
+    m_view->Link().SetAnswerTimeout(std::chrono::seconds(20));
+    ClickButton(CViewLayout::Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
+    m_sim->Signal(SIGSTOP);
+    EXPECT_TRUE(m_view->Progress().isVisible());
+    EXPECT_EQ(m_view->Progress().Line(1), QStringLiteral("Data Downloading..."));
+    EXPECT_TRUE(m_view->Links().Downloading());
+    // While it runs, the words, WWW, EXIT and the palette do nothing; painting goes on.
+    for (auto word : {CViewLayout::File, CViewLayout::Rs232, CViewLayout::Mode, CViewLayout::Help})
+        EXPECT_FALSE(ChooseInPopup(m_view->Word(word), 0, nullptr, 300)) << word;
+    ClickButton(CViewLayout::Www);
+    ClickButton(CViewLayout::Exit);
+    const int page = m_view->Palette().OpenPage();
+    const QPoint firstChip(60, CTrayGeometry::SlotHitRect(page, 1).top + 20);
+    QTest::mouseClick(m_view, Qt::LeftButton, {}, m_view->Layout().ToWindow(firstChip));
+    EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
+    m_view->grab();
+    EXPECT_TRUE(m_urls.m_opened.isEmpty());
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_TRUE(m_frame->isVisible());
+    m_sim->Signal(SIGCONT);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Told(QStringLiteral("DownLoad")); }, 60000));
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("DownLoad Successfully Finished!!!")});
+    EXPECT_FALSE(m_view->Progress().isVisible());
+    EXPECT_FALSE(m_view->Links().Downloading());
+
+    QProcess cli;
+    cli.start(QStringLiteral(TOVIK_CLI), {QStringLiteral("compile"), kExample});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const std::vector<std::string> image = Entries(cli.readAllStandardOutput().toStdString());
+    ASSERT_FALSE(image.empty());
+    ASSERT_TRUE(linktest::WaitFor([&] { return Entries(linktest::ReadFile(Eeprom())).size() == 512; }));
+    const std::vector<std::string> eeprom = Entries(linktest::ReadFile(Eeprom()));
+    EXPECT_EQ(std::vector<std::string>(eeprom.begin(), eeprom.begin() + static_cast<long>(image.size())),
+              image);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Run)->isEnabled(); }, 10000));
+    ClickButton(CViewLayout::Run);
+    EXPECT_TRUE(m_sim->WaitLog("LINK RUN"));
+    ClickButton(CViewLayout::Stop);
+    EXPECT_TRUE(m_sim->WaitLog("LINK STOP"));
+    EXPECT_EQ(m_asked.size(), 1u);
+}
+
+TEST_F(WindowRobotTest, CancelInTheProgressWindowFailsTheDownloadAndDownWorksAgain)
+{
+    m_view->Link().SetAnswerTimeout(std::chrono::seconds(20));
+    ClickButton(CViewLayout::Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
+    m_sim->Signal(SIGSTOP);
+    QTest::mouseClick(m_view->Progress().CancelButton(), Qt::LeftButton);
+    m_sim->Signal(SIGCONT);
+    ASSERT_FALSE(m_asked.empty());
+    EXPECT_TRUE(m_asked.back().startsWith(QStringLiteral("DownLoad Fail !!!")))
+        << m_asked.back().toStdString();
+    EXPECT_FALSE(m_view->Progress().isVisible());
+    EXPECT_FALSE(m_view->Links().Downloading());
+    // The menus open again at once.
+    EXPECT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::Help), 0, m_view));
+
+    // The robot gives the broken exchange up after a quiet spell; then DOWN works again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK TIMEOUT"); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
+    m_asked.clear();
+    ClickButton(CViewLayout::Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Told(QStringLiteral("DownLoad")); }, 60000));
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("DownLoad Successfully Finished!!!")});
+}
+
+TEST_F(WindowRobotTest, ClosingTheWindowDuringADownloadEndsItQuietly)
+{
+    ClickButton(CViewLayout::Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
+    QElapsedTimer t;
+    t.start();
+    m_frame->close();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_FALSE(m_view->Link().IsDownloading());
+    EXPECT_FALSE(m_view->Link().HasDownloadWorker());
+    EXPECT_FALSE(m_view->Progress().isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
+}
+
+TEST_F(WindowRobotTest, ClosingTheWindowDuringAPortSearchEndsItQuietly)
+{
+    // The robot is held, so port 1 stays silent and the search waits on it.
+    m_sim->Signal(SIGSTOP);
+    WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
+        dialog.AutoSearchBox()->setChecked(true);
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::Rs232), CPopupMenu::Rs232Setting));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Progress().isVisible(); }, 5000));
+    EXPECT_EQ(m_view->Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
+    EXPECT_TRUE(m_view->Link().IsSearching());
+    QElapsedTimer t;
+    t.start();
+    m_frame->close();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(m_frame->isVisible());
+    EXPECT_FALSE(m_view->Link().IsSearching());
+    EXPECT_FALSE(m_view->Progress().isVisible());
+    QTest::qWait(100);
+    EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
+}
+
+} // namespace
+} // namespace tovik
