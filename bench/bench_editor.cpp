@@ -395,8 +395,7 @@ struct CBigWindow {
         qputenv("TOVIK_HOME", home.path().toUtf8());
         view->InitialUpdate();
         CSamplePrograms::Large(view->Program(), 2500);
-        view->ProgramReplaced();
-        view->Undo().NewProgram();
+        view->Document().Replaced();
         view->Recovery().Start(home.path() + "/Recovery", "bench", 3600);
         delay = static_cast<CDelayChip*>(view->Program().m_chips.back().get());
     }
@@ -435,7 +434,7 @@ void BM_UndoInWindow2500(benchmark::State& state)
 {
     CBigWindow w;
     w.Edit();
-    w.view->Changed();
+    w.view->Document().Edited();
     bool back = true;
     for (auto _ : state) {
         back ? w.view->OnUndo() : w.view->OnRedo();

@@ -150,13 +150,11 @@ bool CMouseEditing::CreateNewChip(int code, QPoint design)
         }
         name = dialog.Name().toStdString();
     }
-    CEditResult r = m_view.FlowEditor().CreateFromPalette(code, ToCore(design), name);
+    CEditResult r = m_view.Document().CreateFromPalette(code, ToCore(design), name);
     if (r.outcome != CEditResult::Done) {
         Show(r.message);
         return false;
     }
-    if (code == Kind::Call)
-        m_view.Palette().AddNewFunction(QString::fromStdString(name));
     StartCarry();
     return true;
 }
@@ -166,14 +164,10 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     // Chips scrolled under the frame are not shown, so they cannot be hit either.
     if (!CViewLayout::kCanvas.contains(design))
         return nullptr;
-    CCanvasHit hit = m_view.FlowEditor().ClickCanvas(ToCore(design));
+    CCanvasHit hit = m_view.Document().ClickCanvas(ToCore(design));
     switch (hit.what) {
     case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
-    case CCanvasHit::ExpandIcon:
-        m_state.m_paletteCode = Trayview::Nothing;
-        m_view.Changed();
-        m_view.RepaintCanvas();
-        return nullptr;
+    case CCanvasHit::ExpandIcon: m_state.m_paletteCode = Trayview::Nothing; return nullptr;
     case CCanvasHit::Picked:
         m_state.m_carryState = CCarry::MovedChip;
         m_press.picked = true;
@@ -228,11 +222,10 @@ void CMouseEditing::Hover(QPoint design)
 
 void CMouseEditing::Drop(QPoint design)
 {
-    CEditResult r = m_view.FlowEditor().Drop(ToCore(design));
+    CEditResult r = m_view.Document().Drop(ToCore(design));
     if (r.outcome == CEditResult::Done) {
         m_state.m_carryState = CCarry::Idle;
         EndCarry();
-        m_view.Changed();
         return;
     }
     // Refused: the chip stays on the pointer to be dropped elsewhere or trashed.
@@ -244,16 +237,12 @@ void CMouseEditing::TrashCarried()
 {
     if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
         return;
-    CEditResult r = m_view.FlowEditor().Trash();
-    m_state.m_carryState = CCarry::Idle;
-    EndCarry();
     // The chips and, when the pupil says so, their function go in one step.
-    if (r.askDeleteFunction && CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction)) &&
-        m_view.FlowEditor().DeleteFunction(r.functionName)) {
-        m_view.Palette().DeleteFunction(QString::fromStdString(r.functionName));
-        m_view.update();
-    }
-    m_view.Changed();
+    m_view.Document().Trash([this](const CEditResult& r) {
+        m_state.m_carryState = CCarry::Idle;
+        EndCarry();
+        return r.askDeleteFunction && CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction));
+    });
 }
 
 void CMouseEditing::Copy()
@@ -278,10 +267,8 @@ void CMouseEditing::Paste()
     m_view.FlowEditor().CancelCarry();
     m_state.m_carryState = CCarry::Idle;
     EndCarry();
-    CEditResult r = m_view.FlowEditor().PasteCopy(source, ToCore(to));
+    CEditResult r = m_view.Document().PasteCopy(source, ToCore(to));
     Show(r.message);
-    if (r.outcome == CEditResult::Done)
-        m_view.Changed();
     m_view.update();
 }
 

@@ -76,32 +76,26 @@ CVKEView::CVKEView(QWidget* parent) : QWidget(parent), m_composer(CArtwork::Inst
     m_user = std::make_unique<CWindowDialogs>(this);
     m_editing = std::make_unique<CMouseEditing>(*this, m_state);
     m_scroller = std::make_unique<CCanvasScroller>(*this, m_state);
-    m_project = std::make_unique<CProjectController>(m_program, *m_user, [this] { return Busy(); });
+    m_project = std::make_unique<CProjectController>(m_doc, *m_user, [this] { return Busy(); });
     m_watcher = std::make_unique<CLinkWatcher>(m_link);
     connect(m_watcher.get(), &CLinkWatcher::changed, this, [this] { UpdateLinkStatus(); });
     // Made once, hidden; the robot controller shows it while a download or a search runs.
     m_progress = std::make_unique<CProgressDlg>(this);
-    m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user, m_program, *m_progress);
+    m_robot = std::make_unique<CRobotController>(m_link, *m_watcher, *m_user, m_doc.Program(), *m_progress);
     m_firmware = std::make_unique<CFirmwareController>(m_link);
     m_launcher = std::make_unique<CLauncher>();
     auto canEdit = [this] { return m_state.m_carryState == CCarry::Idle && m_state.m_zoom == 1 && !Busy(); };
-    m_undo = std::make_unique<CUndoController>(m_program, *m_user, canEdit);
-    CRecoveryController::CProject project;
-    project.get = [this] {
-        return CRecoveryController::CPlace{m_project->Files().m_projectName,
-                                           m_project->Files().m_projectFolder};
-    };
-    project.set = [this](const CRecoveryController::CPlace& p) { m_project->Recovered(p.name, p.folder); };
+    m_undo = std::make_unique<CUndoController>(m_doc, *m_user, canEdit);
     // A change may be committed by the autosave only while no dialog is half-way through one.
     m_recovery = std::make_unique<CRecoveryController>(
-        m_program, m_undo->History(), *m_user, std::move(project),
-        [canEdit] { return canEdit() && !QApplication::activeModalWidget(); });
+        m_doc, *m_user, [canEdit] { return canEdit() && !QApplication::activeModalWidget(); });
+    connect(&m_doc, &CVKEDoc::changed, this, [this](const CDocChange& change) { DocumentChanged(change); });
 
     CLinkEvents events;
     m_watcher->Install(events);
     m_robot->InstallEvents(events);
     m_link.SetEvents(std::move(events));
-    m_virtual = std::make_unique<CVirtualRobotController>(m_link, m_program);
+    m_virtual = std::make_unique<CVirtualRobotController>(m_link, m_doc.Program());
     connect(m_virtual.get(), &CVirtualRobotController::litChipChanged, this, [this] { RepaintCanvas(); });
     connect(m_virtual.get(), &CVirtualRobotController::linkSwitched, this, [this] { m_watcher->Sync(); });
     m_robot->SetSearchDone([this](bool found, int portBefore) { m_virtual->AfterSearch(found, portBefore); });
@@ -317,7 +311,7 @@ void CVKEView::InitialUpdate()
     m_project->Start(QDir::currentPath().toStdString());
 
     // The START chip stands at its start position with its pictures (made by the program).
-    m_program.RelayoutAll();
+    Program().RelayoutAll();
 
     m_linkUp->hide();
     m_linkDown->hide();
@@ -332,7 +326,7 @@ void CVKEView::InitialUpdate()
 
     m_editing->MakeCursors();
     m_state.m_zoom = 1;
-    m_undo->NewProgram();
+    m_doc.Begin();
     m_initialised = true;
     RecomputeLayout();
 }
@@ -361,21 +355,35 @@ void CVKEView::OpenHandedFile(const QString& path)
 
 void CVKEView::Apply(const CViewUpdate& update)
 {
-    if (update.programReplaced || update.programRestored)
-        ProgramReplaced(update.programReplaced);
-    else if (update.repaint)
-        RepaintCanvas();
-    // A new program starts a history of its own; a save makes the saved state; the copy
-    // for recovery follows whether anything is left unsaved.
-    if (update.programReplaced)
-        m_undo->NewProgram();
-    m_undo->AfterProjectCommand();
-    m_recovery->Follow();
-    UpdateUndoButtons();
     if (update.linkStatus)
         UpdateLinkStatus();
     if (update.close)
         emit closeRequested();
+}
+
+void CVKEView::DocumentChanged(const CDocChange& change)
+{
+    switch (change.what) {
+    case CDocChange::Edited:
+        // What an earlier save question settled is open again.
+        if (change.stepped)
+            m_project->WorkChanged();
+        RepaintCanvas();
+        break;
+    case CDocChange::Replaced: ProgramReplaced(true); break;
+    case CDocChange::Restored: ProgramReplaced(false); break;
+    case CDocChange::Saved: break;
+    case CDocChange::FunctionAdded: m_palette.AddNewFunction(change.function); break;
+    case CDocChange::FunctionDeleted:
+        m_palette.DeleteFunction(change.function);
+        update();
+        break;
+    }
+    if (change.what != CDocChange::Saved)
+        m_virtual->ProgramChanged();
+    // The copy for recovery goes as soon as nothing is left unsaved.
+    m_recovery->Follow();
+    UpdateUndoButtons();
 }
 
 void CVKEView::ProgramReplaced(bool whole)
@@ -454,7 +462,7 @@ void CVKEView::RepaintScrollBars()
 
 void CVKEView::PaintDesign(QPainter& p)
 {
-    m_composer.Compose(p, m_program, m_state.m_carried, m_state.m_zoom, &m_state.m_preview);
+    m_composer.Compose(p, Program(), m_state.m_carried, m_state.m_zoom, &m_state.m_preview);
 }
 
 void CVKEView::PaintControls(QPainter& p)
@@ -522,9 +530,9 @@ void CVKEView::showEvent(QShowEvent*)
 {
     // The run starts when the window first shows (after a project named on the command
     // line is open): the START chip's home is where it stands then.
-    if (!m_shown && m_program.m_startChip != nullptr) {
+    if (!m_shown && Program().m_startChip != nullptr) {
         m_shown = true;
-        m_program.m_startChip->m_homeRect = m_program.m_startChip->m_rect;
+        Program().m_startChip->m_homeRect = Program().m_startChip->m_rect;
     }
 }
 
@@ -674,19 +682,7 @@ void CVKEView::EditChipProperties(CChip* chip)
 {
     if (chip == nullptr)
         return;
-    if (m_propertyEditor)
-        m_propertyEditor(*chip);
-    m_flowEditor.AfterPropertiesEdited(chip);
-    Changed();
-    RepaintCanvas();
-}
-
-void CVKEView::Changed()
-{
-    if (m_undo->Committed())
-        m_project->WorkChanged();
-    m_recovery->Follow();
-    UpdateUndoButtons();
+    m_doc.EditProperties(*chip, m_propertyEditor);
 }
 
 void CVKEView::UpdateUndoButtons()
@@ -696,16 +692,14 @@ void CVKEView::UpdateUndoButtons()
     m_redoButton->setEnabled(full && m_undo->CanRedo());
 }
 
-void CVKEView::OnUndo() { Apply(m_undo->Undo()); }
-void CVKEView::OnRedo() { Apply(m_undo->Redo()); }
+void CVKEView::OnUndo() { m_undo->Undo(); }
+void CVKEView::OnRedo() { m_undo->Redo(); }
 
 bool CVKEView::StartRecovery()
 {
     m_recovery->Start(QString::fromStdString(CAppPaths::RecoveryFolder()), CRecoveryFiles::Owner(),
                       m_robot->Settings()->AutosaveSeconds());
-    bool recovered = false;
-    Apply(m_recovery->OfferRecovery(recovered));
-    return recovered;
+    return m_recovery->OfferRecovery();
 }
 
 void CVKEView::DesktopShutdown() { m_recovery->SaveNow(); }

@@ -36,6 +36,7 @@
 #include "core/floweditor.h"
 #include "core/program.h"
 #include "editor/document/viewupdate.h"
+#include "editor/document/vkedoc.h"
 #include "editstate.h"
 #include "framecomposer.h"
 #include "link/robotlink.h"
@@ -158,11 +159,9 @@ public:
     // recovered.
     bool StartRecovery();
 
-    // After every change a pupil made to the program: an undo step, and the recovery copy
-    // follows.
-    void Changed();
-
-    CProgram& Program() { return m_program; }
+    // What the pupil edits.
+    CVKEDoc& Document() { return m_doc; }
+    CProgram& Program() { return m_doc.Program(); }
     CImageButton* Button(CViewLayout::Button b) const { return m_buttons[b]; }
     CPictureWidget* Word(CViewLayout::Word w) const { return m_words[w]; }
     CPictureWidget* LinkPicture(bool up) const { return up ? m_linkUp : m_linkDown; }
@@ -192,7 +191,7 @@ public:
     Trayview& Palette() { return m_palette; }
     Panbar& Bars() { return m_bars; }
     const CZoomSwitch& ZoomSwitch() const { return m_zoomSwitch; }
-    CFlowEditor& FlowEditor() { return m_flowEditor; }
+    CFlowEditor& FlowEditor() { return m_doc.FlowEditor(); }
 
     // The zoom switch chose 100 % (1) or 50 % (2): the scroll bars back to their start,
     // every chip mapped to the zoom, and at 50 % the commands that edit or use the program
@@ -200,8 +199,7 @@ public:
     void ChangeZoom(int zoom);
 
     // A click on a chip's property box. The property dialog (installed by SetPropertyEditor)
-    // edits the chip; then the program is laid out again and, for a chip in a CALL body,
-    // its function is kept in step.
+    // edits the chip through the document.
     using PropertyEditor = std::function<void(CChip& chip)>;
     void SetPropertyEditor(PropertyEditor editor) { m_propertyEditor = std::move(editor); }
     void EditChipProperties(CChip* chip);
@@ -272,6 +270,9 @@ private:
     void PaintControls(QPainter& p);
     // Undo and redo can be clicked exactly when they would do something.
     void UpdateUndoButtons();
+    // What the document announced: the canvas, the palette and the scroll range follow,
+    // and so do the autosave and the undo buttons.
+    void DocumentChanged(const CDocChange& change);
 
     // The popups grow at the pace of the "NT" family of systems, which this one always is.
     static constexpr const char* kSystemFamily = "NT";
@@ -282,8 +283,7 @@ private:
     // A download or a port search runs.
     bool Busy() const;
 
-    CProgram m_program;
-    CFlowEditor m_flowEditor{m_program};
+    CVKEDoc m_doc;
     CEditState m_state;
     Trayview m_palette;
     Panbar m_bars;

@@ -5,11 +5,14 @@
 #include "core/program.h"
 #include "dialogs/popupmenu.h"
 #include "userdialogs.h"
+#include "vkedoc.h"
 
 namespace tovik {
 
-CProjectController::CProjectController(CProgram& program, IUserDialogs& user, std::function<bool()> busy)
-    : m_program(program),
+CProjectController::CProjectController(CVKEDoc& doc, IUserDialogs& user, std::function<bool()> busy)
+    : m_doc(doc),
+      m_program(doc.Program()),
+      m_files(doc.Files()),
       m_user(user),
       m_busy(std::move(busy)),
       m_saver([this] { return SaveProjectCommand(); })
@@ -31,9 +34,8 @@ CViewUpdate CProjectController::OpenProjectFile(const QString& path, bool& opene
     if (!opened)
         m_program.Reset();
     m_program.RelayoutAll();
-    CViewUpdate update;
-    update.programReplaced = true;
-    return update;
+    m_doc.Replaced();
+    return {};
 }
 
 CViewUpdate CProjectController::OpenHandedFile(const QString& path, bool& opened)
@@ -47,6 +49,16 @@ bool CProjectController::Report(const CProjectResult& result)
     for (const std::string& m : result.messages)
         m_user.Tell(QString::fromStdString(m), QMessageBox::Warning);
     return result.Ok();
+}
+
+bool CProjectController::Saved(const CProjectResult& result)
+{
+    const bool ok = Report(result);
+    // What the project files wrote is the saved state (they clear the flag when the
+    // project file is on the disk, even when a file beside it failed).
+    if (!m_program.m_modified)
+        m_doc.Saved();
+    return ok;
 }
 
 CViewUpdate CProjectController::OnFileMenu(int result)
@@ -66,9 +78,8 @@ CViewUpdate CProjectController::NewProject()
 {
     m_files.NewProject(m_program);
     m_program.RelayoutAll();
-    CViewUpdate update;
-    update.programReplaced = true;
-    return update;
+    m_doc.Replaced();
+    return {};
 }
 
 CViewUpdate CProjectController::OpenProject()
@@ -85,16 +96,15 @@ CViewUpdate CProjectController::OpenProject()
     // between leaves the program as it was; showing it again does no harm).
     m_program.RelayoutAll();
     Report(result);
-    CViewUpdate update;
-    update.programReplaced = true;
-    return update;
+    m_doc.Replaced();
+    return {};
 }
 
 bool CProjectController::SaveProjectCommand()
 {
     if (m_files.NeedsSaveAs())
         return SaveProjectAs();
-    return Report(m_files.SaveProject(m_program, m_files.m_projectName));
+    return Saved(m_files.SaveProject(m_program, m_files.m_projectName));
 }
 
 bool CProjectController::SaveProjectAs()
@@ -102,7 +112,7 @@ bool CProjectController::SaveProjectAs()
     QString folder, name;
     if (!m_user.ChooseSaveLocation(QString::fromStdString(m_files.m_projectFolder), folder, name))
         return false;
-    return Report(m_files.SaveProjectAs(m_program, folder.toStdString(), name.toStdString()));
+    return Saved(m_files.SaveProjectAs(m_program, folder.toStdString(), name.toStdString()));
 }
 
 bool CProjectController::QuerySave(const QString& question)
@@ -138,10 +148,6 @@ bool CProjectController::Closing()
     return m_settled;
 }
 
-void CProjectController::Recovered(const std::string& name, const std::string& folder)
-{
-    m_files.m_projectName = name;
-    m_files.m_projectFolder = folder;
-}
+const CProjectFiles& CProjectController::Files() const { return m_files; }
 
 } // namespace tovik

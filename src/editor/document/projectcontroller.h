@@ -1,12 +1,11 @@
 #pragma once
-// CProjectController: the project commands of the editor. It owns where the project lives
-// (CProjectFiles: the project's folder and name, the folder the Open dialog starts in) and
-// the mark that the save question was asked on the way out; the program it works on is the
-// view's. It talks with the user through IUserDialogs and answers each command with what
-// the window has to do (CViewUpdate): New, Open (the Open dialog, starting in the folder of
-// the last project), Save, Save As (the Save Project dialog), the save question before a
-// program is replaced or left, and EXIT. Every failure is told; a Save As that fails keeps
-// the old name. The recovery of unsaved work belongs here as it arrives.
+// CProjectController: the project commands of the editor: New, Open (the Open dialog,
+// starting in the folder of the last project), Save, Save As (the Save Project dialog), the
+// save question before a program is replaced or left, and EXIT. It works on the document
+// (its program and project files, which it tells of a new program and of a save) and owns
+// only the mark that the save question was asked on the way out. It talks with the user
+// through IUserDialogs and answers a command with what else the window has to do
+// (CViewUpdate). Every failure is told; a Save As that fails keeps the old name.
 
 #include <QString>
 
@@ -18,13 +17,13 @@
 
 namespace tovik {
 
-class CProgram;
+class CVKEDoc;
 class IUserDialogs;
 
 class CProjectController {
 public:
     // `busy` says whether a download runs: the exit question waits for none.
-    CProjectController(CProgram& program, IUserDialogs& user, std::function<bool()> busy);
+    CProjectController(CVKEDoc& doc, IUserDialogs& user, std::function<bool()> busy);
 
     // The start of a run: the per-user folder and its Save folder exist, the program is new
     // and unnamed, its project folder `folder` (the working directory).
@@ -67,22 +66,23 @@ public:
 
     // The program changed: what an earlier save question settled is open again.
     void WorkChanged() { m_settled = false; }
-    // Recovered work belongs to the project it was copied from.
-    void Recovered(const std::string& name, const std::string& folder);
 
-    const CProjectFiles& Files() const { return m_files; }
-    QString ProjectName() const { return QString::fromStdString(m_files.m_projectName); }
-    QString ProjectFolder() const { return QString::fromStdString(m_files.m_projectFolder); }
+    const CProjectFiles& Files() const;
+    QString ProjectName() const { return QString::fromStdString(Files().m_projectName); }
+    QString ProjectFolder() const { return QString::fromStdString(Files().m_projectFolder); }
     bool ExitAsked() const { return m_exitAsked; }
 
 private:
     // Tells a result's messages; true when it succeeded.
     bool Report(const CProjectResult& result);
+    // A save's result told; a program the save left unmodified is the saved state.
+    bool Saved(const CProjectResult& result);
 
+    CVKEDoc& m_doc;
     CProgram& m_program;
+    CProjectFiles& m_files;
     IUserDialogs& m_user;
     std::function<bool()> m_busy;
-    CProjectFiles m_files;
     Saver m_saver;
     bool m_exitAsked = false;
     bool m_settled = false; // what the save question on the way out settled

@@ -13,6 +13,7 @@
 #include "core/undohistory.h"
 #include "recoveryfiles.h"
 #include "userdialogs.h"
+#include "vkedoc.h"
 
 namespace tovik {
 
@@ -25,13 +26,8 @@ QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetyp
 
 } // namespace
 
-CRecoveryController::CRecoveryController(CProgram& program, CUndoHistory& history, IUserDialogs& user,
-                                         CProject project, std::function<bool()> idle)
-    : m_program(program),
-      m_history(history),
-      m_user(user),
-      m_project(std::move(project)),
-      m_idle(std::move(idle))
+CRecoveryController::CRecoveryController(CVKEDoc& doc, IUserDialogs& user, std::function<bool()> idle)
+    : m_doc(doc), m_program(doc.Program()), m_history(doc.History()), m_user(user), m_idle(std::move(idle))
 {
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] { Autosave(); });
@@ -61,12 +57,15 @@ QString CRecoveryController::Describe(const std::string& name, const std::string
     return QString::asprintf(Msg::RecoveryOffer, project.toUtf8().constData(), when.toUtf8().constData());
 }
 
-CViewUpdate CRecoveryController::OfferRecovery(bool& recovered)
+CRecoveryController::CPlace CRecoveryController::Place() const
 {
-    recovered = false;
-    CViewUpdate update;
+    return {m_doc.Files().m_projectName, m_doc.Files().m_projectFolder};
+}
+
+bool CRecoveryController::OfferRecovery()
+{
     if (!m_files)
-        return update;
+        return false;
     for (const QString& path : m_files->Pending()) {
         std::string bytes, reason;
         CRecoveryCopy copy;
@@ -87,21 +86,17 @@ CViewUpdate CRecoveryController::OfferRecovery(bool& recovered)
         switch (m_user.AskOrLater(Describe(copy.m_projectName, copy.m_projectFolder, copy.m_time))) {
         case CMessageBox::Choice::Yes:
             // Decode has loaded it once already: it loads whole.
-            copy.m_snapshot.Restore(m_program);
-            m_history.Reset(false);
-            m_project.set({copy.m_projectName, copy.m_projectFolder});
             m_files->Adopt(path);
             m_onDisk = true;
             m_written = copy.m_snapshot;
             m_writtenPlace = {copy.m_projectName, copy.m_projectFolder};
-            recovered = true;
-            update.programRestored = true;
-            return update;
+            m_doc.Recover(copy.m_snapshot, copy.m_projectName, copy.m_projectFolder);
+            return true;
         case CMessageBox::Choice::No: CRecoveryFiles::Discard(path); continue;
-        case CMessageBox::Choice::Later: m_files->PutOff(path); return update;
+        case CMessageBox::Choice::Later: m_files->PutOff(path); return false;
         }
     }
-    return update;
+    return false;
 }
 
 void CRecoveryController::Follow()
@@ -119,7 +114,7 @@ void CRecoveryController::Autosave()
         return;
     // A change that no command committed still counts.
     if (m_idle())
-        m_history.Commit();
+        m_doc.Edited();
     Follow();
     ReportError();
     if (m_program.m_modified)
@@ -128,7 +123,7 @@ void CRecoveryController::Autosave()
 
 void CRecoveryController::Write(bool always)
 {
-    const CPlace place = m_project.get();
+    const CPlace place = Place();
     const CProgramSnapshot& now = m_history.Present();
     if (!always && m_onDisk && now == m_written && place.name == m_writtenPlace.name &&
         place.folder == m_writtenPlace.folder)
@@ -149,7 +144,7 @@ void CRecoveryController::SaveNow()
     if (!m_files)
         return;
     if (m_idle())
-        m_history.Commit();
+        m_doc.Edited();
     if (m_program.m_modified) {
         Write(true);
     } else {

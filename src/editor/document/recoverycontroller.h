@@ -12,8 +12,8 @@
 // its project's name and folder), No deletes it, Later keeps it (and the rest) for the next
 // start. A copy that cannot be read is reported and set aside, never read in part.
 //
-// It works on the view's program and the undo controller's history, talks with the user
-// through IUserDialogs and owns its timer and its files.
+// It works on the document (its program, undo history and project place), talks with the
+// user through IUserDialogs and owns its timer and its files.
 
 #include <QObject>
 #include <QString>
@@ -24,13 +24,13 @@
 #include <string>
 
 #include "core/programsnapshot.h"
-#include "viewupdate.h"
 
 namespace tovik {
 
 class CProgram;
 class CRecoveryFiles;
 class CUndoHistory;
+class CVKEDoc;
 class IUserDialogs;
 
 class CRecoveryController : public QObject {
@@ -41,23 +41,18 @@ public:
         std::string name;
         std::string folder;
     };
-    struct CProject {
-        std::function<CPlace()> get;
-        std::function<void(const CPlace&)> set; // for a recovered copy
-    };
 
     // `idle` says whether the program may be committed now (nothing carried, no dialog).
-    CRecoveryController(CProgram& program, CUndoHistory& history, IUserDialogs& user, CProject project,
-                        std::function<bool()> idle);
+    CRecoveryController(CVKEDoc& doc, IUserDialogs& user, std::function<bool()> idle);
     ~CRecoveryController() override;
 
     // The start of a run: the copies' folder and owner (see CRecoveryFiles) and how often
     // work is copied. A copy a dead run left under this run's name is put off first, so
     // this run never overwrites it before it was offered. The timer starts.
     void Start(const QString& folder, const QString& owner, int seconds);
-    // The copies waiting from earlier runs, offered one by one; `recovered` says whether
-    // one was opened.
-    CViewUpdate OfferRecovery(bool& recovered);
+    // The copies waiting from earlier runs, offered one by one; true when one was opened
+    // (the document then holds it).
+    bool OfferRecovery();
 
     // After every change, undo and project command: no unsaved work, no copy.
     void Follow();
@@ -79,10 +74,13 @@ private:
     void ReportError();
     QString Describe(const std::string& name, const std::string& folder, int64_t time) const;
 
+    // The project the work belongs to: its name (empty when never saved) and folder.
+    CPlace Place() const;
+
+    CVKEDoc& m_doc;
     CProgram& m_program;
     CUndoHistory& m_history;
     IUserDialogs& m_user;
-    CProject m_project;
     std::function<bool()> m_idle;
     std::unique_ptr<CRecoveryFiles> m_files;
     QTimer m_timer;

@@ -1,43 +1,31 @@
 #include "undocontroller.h"
 
 #include "core/messages.h"
-#include "core/program.h"
 #include "userdialogs.h"
+#include "vkedoc.h"
 
 namespace tovik {
 
-CUndoController::CUndoController(CProgram& program, IUserDialogs& user, std::function<bool()> canEdit)
-    : m_program(program), m_user(user), m_canEdit(std::move(canEdit)), m_history(program)
+CUndoController::CUndoController(CVKEDoc& doc, IUserDialogs& user, std::function<bool()> canEdit)
+    : m_doc(doc), m_user(user), m_canEdit(std::move(canEdit))
 {}
 
-bool CUndoController::Committed() { return m_history.Commit(); }
+void CUndoController::Undo() { Step(true); }
+void CUndoController::Redo() { Step(false); }
+bool CUndoController::CanUndo() const { return m_doc.History().CanUndo(); }
+bool CUndoController::CanRedo() const { return m_doc.History().CanRedo(); }
 
-void CUndoController::NewProgram() { m_history.Reset(!m_program.m_modified); }
-
-void CUndoController::AfterProjectCommand()
+void CUndoController::Step(bool back)
 {
-    // Only a save clears the flag while the history still sees unsaved work.
-    if (!m_program.m_modified && m_history.IsModified())
-        m_history.MarkSaved();
-}
-
-CViewUpdate CUndoController::Undo() { return Step(true); }
-CViewUpdate CUndoController::Redo() { return Step(false); }
-
-CViewUpdate CUndoController::Step(bool back)
-{
-    CViewUpdate update;
-    if (!m_canEdit() || !(back ? m_history.CanUndo() : m_history.CanRedo()))
-        return update;
-    CProjectResult r = back ? m_history.Undo() : m_history.Redo();
-    if (!r.Ok()) {
-        std::string text = Msg::UndoFailed;
-        if (!r.reason.empty())
-            text += "\r\n\r\n" + r.reason;
-        m_user.Tell(QString::fromStdString(text));
-    }
-    update.programRestored = true;
-    return update;
+    if (!m_canEdit())
+        return;
+    CProjectResult r;
+    if (!(back ? m_doc.Undo(&r) : m_doc.Redo(&r)) || r.Ok())
+        return;
+    std::string text = Msg::UndoFailed;
+    if (!r.reason.empty())
+        text += "\r\n\r\n" + r.reason;
+    m_user.Tell(QString::fromStdString(text));
 }
 
 } // namespace tovik

@@ -244,6 +244,12 @@ void CVirtualRobotController::Frame()
         emit panelChanged();
 }
 
+void CVirtualRobotController::ProgramChanged()
+{
+    if (m_lit != nullptr)
+        Frame();
+}
+
 void CVirtualRobotController::AdoptDownload()
 {
     // The program is compiled once more; when it gives the image the robot holds, the map

@@ -90,6 +90,8 @@ public:
     void PaintTrace(QPainter& p) const;
     // Reads the robot now (the frame timer does this every kFrameMs).
     void Frame();
+    // The program changed: the lit chip may be gone, so it is looked up again at once.
+    void ProgramChanged();
 
     // ---- the panel's controls
     void SetSpeed(CVirtualRobot::Speed speed);

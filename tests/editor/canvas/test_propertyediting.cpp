@@ -47,7 +47,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(PropertyEditing, CancelAndEscapeChangeNoChipButMarkTheProgramModified)
+TEST_F(PropertyEditing, CancelAndEscapeChangeNoChipAndLeaveTheProgramClean)
 {
     ASSERT_TRUE(m_view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/allchips/ALLCHIPS.rpj")));
     const QString before = Saved();
@@ -76,7 +76,7 @@ TEST_F(PropertyEditing, CancelAndEscapeChangeNoChipButMarkTheProgramModified)
         });
         m_view->EditChipProperties(chip);
         EXPECT_TRUE(shown) << chip->m_kind;
-        EXPECT_TRUE(Program().m_modified) << chip->m_kind;
+        EXPECT_FALSE(Program().m_modified) << "nothing a save writes changed; kind " << chip->m_kind;
         EXPECT_EQ(Saved().toStdString(), before.toStdString()) << "kind " << chip->m_kind;
         escape = !escape;
     }

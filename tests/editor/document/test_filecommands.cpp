@@ -25,6 +25,7 @@
 #include "dialogs/saveprojectdlg.h"
 #include "editor/document/projectcontroller.h"
 #include "editor/document/userdialogs.h"
+#include "editor/document/vkedoc.h"
 #include "modalhelper.h"
 #include "render/sampleprograms.h"
 
@@ -76,7 +77,8 @@ protected:
     }
     void TearDown() override { CMessageBox::SetResponder({}); }
 
-    void Count(const CViewUpdate& update) { m_replaced += update.programReplaced ? 1 : 0; }
+    // A command's answer: nothing for the window to do (the document told of a new program).
+    void Count(const CViewUpdate& update) { EXPECT_FALSE(update.close || update.linkStatus); }
     const CProjectFiles& Files() const { return m_project.Files(); }
     // The program saved as NAME in the folder and opened from there, as a pupil's project.
     void SavedAndOpened(const std::string& name)
@@ -106,12 +108,17 @@ protected:
 
     QTemporaryDir m_dir;
     QWidget m_window;
-    CProgram m_program;
+    CVKEDoc m_doc;
+    CProgram& m_program = m_doc.Program();
     CChosenFile m_user{&m_window};
-    CProjectController m_project{m_program, m_user, [] { return false; }};
+    CProjectController m_project{m_doc, m_user, [] { return false; }};
     std::vector<QString> m_told;
     std::deque<bool> m_answers;
+    // How often the document said a whole new program stands.
     int m_replaced = 0;
+    QMetaObject::Connection m_counting =
+        QObject::connect(&m_doc, &CVKEDoc::changed, &m_doc,
+                         [this](const CDocChange& c) { m_replaced += c.what == CDocChange::Replaced; });
 };
 
 // Yes to the save question saves the program under its name (the question's other cases
@@ -207,6 +214,7 @@ TEST_F(FileCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
     CProjectFiles writer(Folder().toStdString());
     ASSERT_TRUE(writer.SaveProjectAs(m_program, Folder().toStdString(), "TEST").Ok());
     m_project.NewProject();
+    m_replaced = 0; // counted from the Open on
     WhenModal<QFileDialog>([this](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Workspace..."));
         EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Project File (*.rpj)")});

@@ -23,6 +23,7 @@
 #include "editor/document/recoveryfiles.h"
 #include "editor/document/undocontroller.h"
 #include "editor/document/userdialogs.h"
+#include "editor/document/vkedoc.h"
 #include "scripteduser.h"
 
 namespace tovik {
@@ -30,19 +31,22 @@ namespace {
 
 using Choice = CMessageBox::Choice;
 
-// One run of the editor: a program with its undo controller and recovery controller.
+// One run of the editor: a document with its undo controller and recovery controller; the
+// copy follows every change the document announces, as in the window.
 struct CRun {
     explicit CRun(const QString& folder, CScriptedUser& user)
-        : undo(program, user, [] { return true; }),
-          recovery(program, undo.History(), user,
-                   {[this] { return place; }, [this](const CRecoveryController::CPlace& p) { place = p; }},
-                   [] { return true; })
+        : undo(doc, user, [] { return true; }), recovery(doc, user, [] { return true; })
     {
+        QObject::connect(&doc, &CVKEDoc::changed, &doc, [this](const CDocChange&) { recovery.Follow(); });
         recovery.Start(folder, QStringLiteral("1000-pc1"), 30);
     }
     std::string Text() { return CProjectWriter().Write(program).project; }
-    // What the view does after an undo or redo, as far as the copy is concerned.
-    void Apply(const CViewUpdate&) { recovery.Follow(); }
+    // The project the work belongs to.
+    void Place(const std::string& name, const std::string& folder)
+    {
+        doc.Files().m_projectName = name;
+        doc.Files().m_projectFolder = folder;
+    }
     // A DELAY appended to the main flow, as a drop does it, and committed.
     CDelayChip* Edit(int tenths)
     {
@@ -50,14 +54,13 @@ struct CRun {
             static_cast<CDelayChip*>(test::CModelBuilder(program).Append(program.m_startChip, Kind::Delay));
         d->m_tenths = static_cast<uint8_t>(tenths);
         program.m_modified = true;
-        undo.Committed();
-        recovery.Follow();
+        doc.Edited();
         return d;
     }
 
-    CProgram program;
+    CVKEDoc doc;
+    CProgram& program = doc.Program();
     CUndoController undo;
-    CRecoveryController::CPlace place;
     CRecoveryController recovery;
 };
 
@@ -79,7 +82,7 @@ protected:
     std::string DeadRun(int tenths, const std::string& name = "ROBOT")
     {
         CRun run(m_folder, m_user);
-        run.place = {name, "/home/pupil/work"};
+        run.Place(name, "/home/pupil/work");
         run.Edit(tenths);
         run.recovery.Autosave();
         run.recovery.Files()->Flush();
@@ -98,13 +101,13 @@ TEST_F(RecoveryController, CopiesOnlyUnsavedWorkOnlyWhenItChangedAndLetsItGoWhen
     run.recovery.Files()->Flush();
     EXPECT_TRUE(Files().isEmpty()) << "nothing unsaved, nothing copied";
 
-    run.place = {"ROBOT", "/home/pupil/work"};
+    run.Place("ROBOT", "/home/pupil/work");
     run.Edit(5);
     run.recovery.Autosave();
     run.recovery.Files()->Flush();
     ASSERT_TRUE(QFileInfo::exists(Session()));
     const CRecoveryCopy copy = ReadCopy(Session());
-    EXPECT_EQ(copy.m_snapshot, run.undo.History().Present());
+    EXPECT_EQ(copy.m_snapshot, run.doc.History().Present());
     EXPECT_EQ(copy.m_projectName, "ROBOT");
 
     // Unchanged work is not written again.
@@ -117,8 +120,8 @@ TEST_F(RecoveryController, CopiesOnlyUnsavedWorkOnlyWhenItChangedAndLetsItGoWhen
     run.recovery.Autosave();
     run.recovery.Files()->Flush();
     EXPECT_TRUE(QFileInfo::exists(Session()));
-    run.Apply(run.undo.Undo());
-    run.Apply(run.undo.Undo());
+    run.undo.Undo();
+    run.undo.Undo();
     EXPECT_FALSE(run.program.m_modified);
     run.recovery.Files()->Flush();
     EXPECT_FALSE(QFileInfo::exists(Session())) << "undone to the saved state: nothing unsaved";
@@ -132,13 +135,12 @@ TEST_F(RecoveryController, ASavedProgramIsTheSavedStateAndItsCopyGoes)
     run.Edit(5);
     run.recovery.Autosave();
     ASSERT_TRUE(files.SaveProjectAs(run.program, projects.path().toStdString(), "ROBOT").Ok());
-    run.undo.AfterProjectCommand();
-    run.recovery.Follow();
+    run.doc.Saved();
     run.recovery.Files()->Flush();
     EXPECT_FALSE(QFileInfo::exists(Session()));
     run.Edit(6);
     EXPECT_TRUE(run.program.m_modified);
-    run.Apply(run.undo.Undo());
+    run.undo.Undo();
     EXPECT_FALSE(run.program.m_modified) << "back at what was saved";
 }
 
@@ -148,17 +150,18 @@ TEST_F(RecoveryController, TheNextRunOffersTheCopyAndYesOpensItExactly)
     CRun next(m_folder, m_user);
     EXPECT_FALSE(QFileInfo::exists(Session())) << "put off before anything of the new run is written";
     m_user.m_choices = {Choice::Yes};
-    bool recovered = false;
-    CViewUpdate update = next.recovery.OfferRecovery(recovered);
-    EXPECT_TRUE(recovered);
-    EXPECT_TRUE(update.programRestored);
+    int restored = 0;
+    QObject::connect(&next.doc, &CVKEDoc::changed, &next.doc,
+                     [&](const CDocChange& c) { restored += c.what == CDocChange::Restored; });
+    EXPECT_TRUE(next.recovery.OfferRecovery());
+    EXPECT_EQ(restored, 1) << "the window shows the recovered program";
     ASSERT_EQ(m_user.m_asked.size(), 1u);
     EXPECT_TRUE(m_user.m_asked[0].contains(QStringLiteral("the project ROBOT in /home/pupil/work")));
     EXPECT_TRUE(m_user.m_asked[0].contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
     EXPECT_EQ(next.Text(), autosaved);
     EXPECT_TRUE(next.program.m_modified);
     EXPECT_FALSE(next.undo.CanUndo());
-    EXPECT_EQ(next.place.name, "ROBOT");
+    EXPECT_EQ(next.doc.Files().m_projectName, "ROBOT");
     EXPECT_EQ(Files(), QStringList{"unsaved-1000-pc1.tovik"}) << "the copy stays until saved or declined";
 
     next.recovery.Closing(true);
@@ -172,9 +175,7 @@ TEST_F(RecoveryController, NoDeletesTheCopyAndLaterKeepsItForTheNextRun)
     {
         CRun next(m_folder, m_user);
         m_user.m_choices = {Choice::Later};
-        bool recovered = true;
-        next.recovery.OfferRecovery(recovered);
-        EXPECT_FALSE(recovered);
+        EXPECT_FALSE(next.recovery.OfferRecovery());
         EXPECT_EQ(next.program.ChipCount(), 1);
         EXPECT_EQ(m_user.m_asked.size(), 1u) << "Later puts off the others too";
         EXPECT_TRUE(m_user.m_asked[0].contains(QStringLiteral("a new program that was never saved")));
@@ -183,9 +184,7 @@ TEST_F(RecoveryController, NoDeletesTheCopyAndLaterKeepsItForTheNextRun)
     m_user.m_asked.clear();
     CRun last(m_folder, m_user);
     m_user.m_choices = {Choice::No, Choice::No};
-    bool recovered = true;
-    last.recovery.OfferRecovery(recovered);
-    EXPECT_FALSE(recovered);
+    EXPECT_FALSE(last.recovery.OfferRecovery());
     EXPECT_EQ(m_user.m_asked.size(), 2u);
     EXPECT_TRUE(Files().isEmpty()) << "a declined copy leaves no file";
 }
@@ -199,9 +198,7 @@ TEST_F(RecoveryController, ADamagedCopyIsReportedSetAsideAndNeverRead)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.resize(f.size() - 10); // a write cut short
     f.close();
-    bool recovered = true;
-    next.recovery.OfferRecovery(recovered);
-    EXPECT_FALSE(recovered);
+    EXPECT_FALSE(next.recovery.OfferRecovery());
     EXPECT_TRUE(m_user.m_asked.empty());
     ASSERT_EQ(m_user.m_told.size(), 1u);
     EXPECT_TRUE(m_user.m_told[0].contains(QStringLiteral("cut short"))) << m_user.m_told[0].toStdString();

@@ -27,6 +27,7 @@
 #include "dialogs/progressdlg.h"
 #include "editor/document/projectcontroller.h"
 #include "editor/document/userdialogs.h"
+#include "editor/document/vkedoc.h"
 #include "editor/robot/linkwatcher.h"
 #include "editor/robot/robotcontroller.h"
 #include "homefolder.h"
@@ -84,14 +85,23 @@ protected:
         m_project.OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj"), opened);
         ASSERT_TRUE(opened);
         m_program.m_modified = true;
+        m_replaced = 0; // the tests count from here
     }
 
+    // How often the document said a whole new program stands.
+    int Replaced() const { return m_replaced; }
+
     CHomeFolder m_home;
-    CProgram m_program;
+    CVKEDoc m_doc;
+    CProgram& m_program = m_doc.Program();
     CScriptedUser m_user;
     bool m_busy = false;
     int m_saves = 0;
-    CProjectController m_project{m_program, m_user, [this] { return m_busy; }};
+    int m_replaced = 0;
+    QMetaObject::Connection m_counting =
+        QObject::connect(&m_doc, &CVKEDoc::changed, &m_doc,
+                         [this](const CDocChange& c) { m_replaced += c.what == CDocChange::Replaced; });
+    CProjectController m_project{m_doc, m_user, [this] { return m_busy; }};
 };
 
 TEST_F(ProjectControllerTest, StartMakesThePerUserFolderWithItsSaveFolder)
@@ -108,7 +118,7 @@ TEST_F(ProjectControllerTest, ACommandLineProjectReplacesTheProgram)
     const CViewUpdate update =
         m_project.OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj"), opened);
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(update.programReplaced);
+    EXPECT_EQ(Replaced(), 1);
     EXPECT_FALSE(update.close);
     EXPECT_TRUE(m_user.m_told.empty());
     EXPECT_EQ(m_project.ProjectName(), QStringLiteral("EXAMPLE"));
@@ -125,7 +135,8 @@ TEST_F(ProjectControllerTest, AProjectThatCannotBeReadLeavesANewProgram)
     const CViewUpdate update = m_project.OpenProjectFile(
         QString::fromStdString(Write("BROKEN.rpj", "NotTovik\r\n004\r\nMAIN\r\n{\r\n}\r\n")), opened);
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(update.programReplaced);
+    EXPECT_EQ(Replaced(), 1);
+    EXPECT_FALSE(update.close);
     ASSERT_FALSE(m_user.m_told.empty());
     EXPECT_TRUE(m_user.m_told.back().startsWith(QStringLiteral("File Loading Error !!!")))
         << m_user.m_told.back().toStdString();
