@@ -28,15 +28,18 @@
 #include "core/delaychip.h"
 #include "core/program.h"
 #include "dialogs/messagebox.h"
+#include "editor/app/editor.h"
 #include "editor/app/mainframe.h"
 #include "editor/art/artstyle.h"
 #include "editor/art/artwork.h"
 #include "editor/canvas/framecomposer.h"
 #include "editor/canvas/imagebutton.h"
+#include "editor/canvas/viewcommand.h"
 #include "editor/canvas/vkeview.h"
 #include "editor/document/recoverycontroller.h"
 #include "editor/document/recoveryfiles.h"
 #include "editor/document/undocontroller.h"
+#include "editor/document/vkedoc.h"
 #include "editor/robotpanel/panellayout.h"
 #include "editor/robotpanel/panelpainter.h"
 #include "render/sampleprograms.h"
@@ -82,11 +85,12 @@ void BM_StartToFirstFrame(benchmark::State& state)
         CArtwork::Instance().ClearCache();
         QElapsedTimer t;
         t.start();
-        CMainFrame frame;
-        frame.View()->InitialUpdate();
+        CEditor editor;
+        editor.Start();
+        CMainFrame& frame = editor.Frame();
         frame.resize(1280, 960);
         frame.show();
-        while (!frame.View()->Painted())
+        while (!editor.View().Painted())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         frame.hide();
@@ -236,10 +240,11 @@ void FramesWhile(benchmark::State& state, bool download)
     });
 
     {
-        CMainFrame frame;
-        CVKEView* view = frame.View();
-        view->InitialUpdate();
-        CSamplePrograms::Example(view->Program());
+        CEditor editor;
+        editor.Start();
+        CMainFrame& frame = editor.Frame();
+        CVKEView* view = &editor.View();
+        CSamplePrograms::Example(editor.Document().Program());
         frame.resize(1280, 960);
         frame.show();
         CImageButton* down = view->Button(CViewLayout::Down);
@@ -298,10 +303,10 @@ public:
     explicit CCarryWindow(QSize size)
     {
         qputenv("TOVIK_HOME", m_home.path().toUtf8());
-        m_frame.View()->InitialUpdate();
-        m_frame.resize(size);
-        m_frame.show();
-        CProgram& program = View().Program();
+        m_editor.Start();
+        m_editor.Frame().resize(size);
+        m_editor.Frame().show();
+        CProgram& program = m_editor.Document().Program();
         CChip* at = program.m_startChip;
         for (int i = 0; i < 900; ++i) {
             CChip* chip = program.Adopt(CChipFactory::Create(Kind::Delay));
@@ -314,8 +319,8 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         View().repaint();
     }
-    CVKEView& View() { return *m_frame.View(); }
-    CChip* First() { return View().Program().m_startChip->m_next; }
+    CVKEView& View() { return m_editor.View(); }
+    CChip* First() { return m_editor.Document().Program().m_startChip->m_next; }
     void Send(QEvent::Type type, QPoint design, Qt::MouseButton button)
     {
         const QPointF w = View().Layout().ToWindow(design);
@@ -335,7 +340,7 @@ public:
 
 private:
     QTemporaryDir m_home;
-    CMainFrame m_frame;
+    CEditor m_editor;
 };
 
 // From the press on the chain's first chip to the repainted frame.
@@ -393,21 +398,20 @@ struct CBigWindow {
     CBigWindow()
     {
         qputenv("TOVIK_HOME", home.path().toUtf8());
-        view->InitialUpdate();
-        CSamplePrograms::Large(view->Program(), 2500);
-        view->Document().Replaced();
-        view->Recovery().Start(home.path() + "/Recovery", "bench", 3600);
-        delay = static_cast<CDelayChip*>(view->Program().m_chips.back().get());
+        editor.Start();
+        CSamplePrograms::Large(editor.Document().Program(), 2500);
+        editor.Document().Replaced();
+        editor.Recovery().Start(home.path() + "/Recovery", "bench", 3600);
+        delay = static_cast<CDelayChip*>(editor.Document().Program().m_chips.back().get());
     }
     // An edit a pupil made: the last DELAY's value changes.
     void Edit()
     {
         delay->m_tenths = static_cast<uint8_t>(delay->m_tenths + 1);
-        view->Program().m_modified = true;
+        editor.Document().Program().m_modified = true;
     }
     QTemporaryDir home;
-    CMainFrame frame;
-    CVKEView* view = frame.View();
+    CEditor editor;
     CDelayChip* delay = nullptr;
 };
 
@@ -420,12 +424,12 @@ void BM_AutosaveTick2500(benchmark::State& state)
         state.PauseTiming();
         // The last copy on the disk first: the writing thread runs beside the window's,
         // on a core of its own on a school PC, not in its time.
-        w.view->Recovery().Files()->Flush();
+        w.editor.Recovery().Files()->Flush();
         w.Edit();
         state.ResumeTiming();
-        w.view->Recovery().Autosave();
+        w.editor.Recovery().Autosave();
     }
-    state.counters["chips"] = w.view->Program().ChipCount();
+    state.counters["chips"] = w.editor.Document().Program().ChipCount();
 }
 
 // Ctrl+Z or Ctrl+Y in the window: the step restored, the palette and scroll bars following
@@ -434,15 +438,15 @@ void BM_UndoInWindow2500(benchmark::State& state)
 {
     CBigWindow w;
     w.Edit();
-    w.view->Document().Edited();
+    w.editor.Document().Edited();
     bool back = true;
     for (auto _ : state) {
-        back ? w.view->OnUndo() : w.view->OnRedo();
+        w.editor.Command(back ? CViewCommand::Undo : CViewCommand::Redo);
         back = !back;
     }
-    if (w.view->Program().ChipCount() != 2500)
+    if (w.editor.Document().Program().ChipCount() != 2500)
         state.SkipWithError("the program lost chips");
-    state.counters["chips"] = w.view->Program().ChipCount();
+    state.counters["chips"] = w.editor.Document().Program().ChipCount();
 }
 
 BENCHMARK(BM_Repaint2500)->Unit(benchmark::kMillisecond);

@@ -11,9 +11,10 @@
 #include "dialogrender.h"
 #include "dialogs/messagebox.h"
 #include "editor/app/application.h"
+#include "editor/app/editor.h"
 #include "editor/app/mainframe.h"
 #include "editor/art/artstyle.h"
-#include "editor/canvas/vkeview.h"
+#include "editor/document/vkedoc.h"
 #include "editor/robotpanel/panelpicture.h"
 #include "sampleprograms.h"
 
@@ -23,16 +24,17 @@ namespace {
 
 // The example's floating DELAY picked up with the mouse and held under the VAR chip, where
 // the canvas shows it would land.
-void CarryForPicture(CVKEView& view)
+void CarryForPicture(CEditor& editor)
 {
-    CProgram& program = view.Program();
+    CProgram& program = editor.Document().Program();
+    QWidget& view = editor.ViewWidget();
     const auto heads = program.ChainHeads();
     const CChip* var = program.m_startChip->m_next;
     if (heads.size() < 2 || var == nullptr)
         return;
     const CRect from = heads[1]->m_rect;
     auto send = [&](QEvent::Type type, QPoint design) {
-        const QPointF w = view.Layout().ToWindow(design);
+        const QPointF w = editor.ToWindow(design);
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, w, view.mapToGlobal(w), button, button, Qt::NoModifier);
         QApplication::sendEvent(&view, &e);
@@ -47,37 +49,37 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
 {
     CArtStyle::ApplyApplicationFont();
     CMessageBox::SetResponder([](CMessageBox::Kind, const QString&) { return false; });
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
+    CEditor editor;
+    editor.Start();
+    CProgram& program = editor.Document().Program();
     if (name == QStringLiteral("example") || name == QStringLiteral("carry"))
-        CSamplePrograms::Example(view->Program());
+        CSamplePrograms::Example(program);
     else if (name == QStringLiteral("everykind"))
-        CSamplePrograms::EveryKind(view->Program());
+        CSamplePrograms::EveryKind(program);
     else if (name == QStringLiteral("large"))
-        CSamplePrograms::Large(view->Program(), 2500);
+        CSamplePrograms::Large(program, 2500);
     else
         return CApplication::Usage();
     // As a click on the zoom switch's 50 % shows it.
     if (qEnvironmentVariableIntValue("TOVIK_SAMPLE_ZOOM") == 2)
-        view->ChangeZoom(2);
+        editor.ChangeZoom(2);
     if (name == QStringLiteral("carry")) {
-        view->ProgramReplaced();
-        frame.resize(CViewLayout::kWidth, CViewLayout::kHeight);
-        view->RecomputeLayout();
-        CarryForPicture(*view);
+        editor.Document().Replaced();
+        editor.Frame().resize(CEditor::DesignSize());
+        editor.RecomputeLayout();
+        CarryForPicture(editor);
     }
     QImage img;
     if (size.isEmpty()) {
-        img = view->RenderDesignFrame();
+        img = editor.RenderDesignFrame();
     } else {
         QStringList wh = size.split(QLatin1Char('x'));
         if (wh.size() != 2)
             return CApplication::Usage();
-        frame.resize(wh[0].toInt(), wh[1].toInt());
-        frame.layout()->activate();
-        view->RecomputeLayout();
-        img = view->grab().toImage();
+        editor.Frame().resize(wh[0].toInt(), wh[1].toInt());
+        editor.Frame().layout()->activate();
+        editor.RecomputeLayout();
+        img = editor.ViewWidget().grab().toImage();
     }
     return img.save(file) ? 0 : 1;
 }
@@ -91,12 +93,11 @@ int RenderFrame(const QString& file, const QString& project)
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         return false;
     });
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
+    CEditor editor;
+    editor.Start();
     if (!project.isEmpty())
-        view->OpenProjectFile(project);
-    const QImage img = view->RenderDesignFrame();
+        editor.OpenProjectFile(project);
+    const QImage img = editor.RenderDesignFrame();
     if (!img.save(file)) {
         std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
         return 1;

@@ -92,7 +92,7 @@ protected:
         m_moves.reset();
     }
 
-    CProgram& Program() { return m_view->Program(); }
+    CProgram& Program() { return m_editor->Document().Program(); }
     Trayview& Palette() { return m_view->Palette(); }
     Panbar& Bars() { return m_view->Bars(); }
     CChip* Start() { return Program().m_startChip; }

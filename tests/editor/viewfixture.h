@@ -1,8 +1,9 @@
 #pragma once
 // The set-up every test of a whole editor window shares: a per-user folder of its own (the
 // settings file and the Save folder go there), message boxes answered by script (the
-// answers queue; an empty queue says No) with every text recorded, and the main frame with
-// its view started and shown at a size.
+// answers queue; an empty queue says No) with every text recorded, and the editor (its
+// window, view, document and controllers, whose headers come with it) started and shown
+// at a size.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,22 @@
 #include <vector>
 
 #include "dialogs/messagebox.h"
+#include "dialogs/progressdlg.h"
+#include "editor/app/editor.h"
+#include "editor/app/launcher.h"
 #include "editor/app/mainframe.h"
+#include "editor/canvas/canvasscroller.h"
+#include "editor/canvas/mouseediting.h"
 #include "editor/canvas/vkeview.h"
+#include "editor/document/projectcontroller.h"
+#include "editor/document/recoverycontroller.h"
+#include "editor/document/undocontroller.h"
+#include "editor/document/vkedoc.h"
+#include "editor/robot/firmwarecontroller.h"
+#include "editor/robot/linkwatcher.h"
+#include "editor/robot/robotcontroller.h"
+#include "editor/robot/virtualrobotcontroller.h"
+#include "link/robotlink.h"
 
 namespace tovik {
 
@@ -39,19 +54,19 @@ protected:
     }
     void TearDown() override
     {
-        m_frame.reset();
+        m_editor.reset();
         CMessageBox::SetResponder({});
         // The folder goes with the test; later tests use the one they had before.
         qputenv("TOVIK_HOME", m_oldHome);
     }
 
-    // The editor as it starts: the frame made, the view's start-up run; with a size the
-    // frame is also shown at it (and waited for).
+    // The editor as it starts: the editor made, its start-up run; with a size the frame is
+    // also shown at it (and waited for).
     CVKEView* StartEditor(QSize shownAt = {})
     {
-        m_frame = std::make_unique<CMainFrame>();
-        m_view = m_frame->View();
-        m_view->InitialUpdate();
+        m_editor = std::make_unique<CEditor>();
+        m_view = &m_editor->View();
+        m_editor->Start();
         if (shownAt.isValid()) {
             m_frame->resize(shownAt);
             m_frame->show();
@@ -78,7 +93,16 @@ protected:
 
     QTemporaryDir m_home;
     QByteArray m_oldHome;
-    std::unique_ptr<CMainFrame> m_frame;
+    // The editor's window; reset() ends the editor with it.
+    struct CFrameHandle {
+        std::unique_ptr<CEditor>& editor;
+        CMainFrame* get() const { return editor ? &editor->Frame() : nullptr; }
+        CMainFrame* operator->() const { return get(); }
+        void reset() { editor.reset(); }
+    };
+
+    std::unique_ptr<CEditor> m_editor;
+    CFrameHandle m_frame{m_editor};
     CVKEView* m_view = nullptr;
     std::vector<QString> m_asked;
     std::deque<bool> m_answers;

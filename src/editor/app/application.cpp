@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "dialogs/messagebox.h"
+#include "editor.h"
 #include "editor/art/artstyle.h"
-#include "editor/canvas/vkeview.h"
 #include "mainframe.h"
 #include "shutdownrequest.h"
 #include "singleinstance.h"
@@ -50,22 +50,21 @@ int CApplication::Run(const QStringList& args)
     }
 
     CArtStyle::ApplyApplicationFont();
-    CMainFrame frame;
-    CVKEView* view = frame.View();
-    view->InitialUpdate();
+    CEditor editor;
+    editor.Start();
 
-    QObject::connect(&instance, &CSingleInstance::handed, &frame, &CMainFrame::OpenHanded);
+    QObject::connect(&instance, &CSingleInstance::handed, &editor, &CEditor::OpenHanded);
     // The program ends with its window, whatever other windows are still up.
-    QObject::connect(&frame, &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&editor.Frame(), &CMainFrame::closed, qApp, &QApplication::quit, Qt::QueuedConnection);
     // The desktop ending the session: the work into its recovery copy first.
-    CShutdownRequest shutdown(*view);
-    frame.showMaximized();
+    CShutdownRequest shutdown([&editor] { editor.DesktopShutdown(); });
+    editor.Frame().showMaximized();
     // Once the window is up, so what is asked or told stands over it: the unsaved work of a
     // run that died first, then the project named on the command line (which waits for the
     // next start when the pupil takes the work back).
-    QTimer::singleShot(0, view, [view, project] {
-        if (!view->StartRecovery() && !project.isEmpty())
-            view->OpenProjectFile(project);
+    QTimer::singleShot(0, &editor, [&editor, project] {
+        if (!editor.StartRecovery() && !project.isEmpty())
+            editor.OpenProjectFile(project);
     });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CApplication: the editor's start-up: the command line, the single-instance lock, the
-// settings folder, the main frame with its view, the project named on the command line.
+// editor (CEditor: the window, the document and the controllers), the recovery of unsaved
+// work and the project named on the command line.
 // The picture modes of the same program (tovik --render-...) are CRenderCommands'.
 //
 //   tovik [PROJECT.rpj]                       the editor

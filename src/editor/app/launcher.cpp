@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "core/inifile.h"
 #include "dialogs/messagebox.h"
 
 namespace tovik {
@@ -17,12 +16,6 @@ CLauncher::CLauncher(QString programFolder, UrlOpener opener)
         m_programFolder = QCoreApplication::applicationDirPath();
     if (!m_opener)
         m_opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
-
-QString CLauncher::WebAddress(const CIniFile& settings)
-{
-    const std::string address = settings.Get("WWW", "URL");
-    return address.empty() ? QString::fromLatin1(kDefaultWebAddress) : QString::fromStdString(address);
 }
 
 QString CLauncher::HelpProgram() const

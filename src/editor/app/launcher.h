@@ -1,7 +1,7 @@
 #pragma once
 // CLauncher: what the editor starts outside itself: the help program (tovik-help, found in
 // the editor's own folder; every request starts a new one) and the maker's web site (its
-// address is the setting WWW / URL of Tovik.ini, opened by the desktop's URL handler).
+// address is a setting, see CRobotController::WebAddress; the desktop's URL handler opens it).
 // A help program that is not there, or a desktop that cannot open an address, is told to
 // the user in a message box; nothing fails silently.
 
@@ -14,12 +14,9 @@ class QWidget;
 
 namespace tovik {
 
-class CIniFile;
-
 class CLauncher {
 public:
     static constexpr const char* kHelpProgram = "tovik-help";
-    static constexpr const char* kDefaultWebAddress = "https://www.muravelo.com/";
     static constexpr const char* kNoHelp =
         "The help program is not installed:\r\n\r\n%1\r\n\r\nAsk your teacher to install the Tovik help.";
     static constexpr const char* kHelpFailed = "The help program could not be started:\r\n\r\n%1";
@@ -31,9 +28,6 @@ public:
     // `programFolder`: where tovik-help is looked for (the editor's folder when empty).
     // `opener`: how addresses are opened (the desktop's handler when empty).
     explicit CLauncher(QString programFolder = {}, UrlOpener opener = {});
-
-    // The address of the maker's site from the settings (the default when none is set).
-    static QString WebAddress(const CIniFile& settings);
 
     QString HelpProgram() const;
     // Starts a new help program; false (after telling the user) when it cannot.

@@ -2,46 +2,35 @@
 
 #include <QCloseEvent>
 
-#include "dialogs/propertydialogs.h"
-#include "editor/canvas/vkeview.h"
-
 namespace tovik {
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(QWidget* view, QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
-    m_view = new CVKEView(this);
-    setCentralWidget(m_view);
+    setCentralWidget(view);
     setMinimumSize(1024, 768);
-    m_view->FilterKeysOf(this);
-    connect(m_view, &CVKEView::closeRequested, this, [this] { close(); });
-    // A click on a chip's property box opens the chip's dialog over this window.
-    m_view->SetPropertyEditor([this](CChip& chip) { CPropertyDialogs::Edit(chip, m_view->Program(), this); });
 }
 
-void CMainFrame::OpenHanded(const QString& path)
+void CMainFrame::Raise()
 {
     // Seen first, so the save question comes over a window the user sees.
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
-    if (!path.isEmpty())
-        m_view->OpenHandedFile(path);
 }
 
 void CMainFrame::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    if (m_view->Initialised())
-        m_view->RecomputeLayout();
+    emit moved();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e)
 {
     if (!m_closing) {
         m_closing = true;
-        m_view->Shutdown();
+        emit closing();
     }
     e->accept();
     emit closed();

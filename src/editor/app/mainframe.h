@@ -1,27 +1,27 @@
 #pragma once
 // CMainFrame: the main window: title "Tovik3.0 - MURAVELO", never smaller than 1024 x 768,
-// no menu bar, the canvas view as its only content. Moving it makes the view lay out its
-// controls again (their screen places change); closing it runs the view's shutdown.
+// no menu bar, the canvas view as its only content (it owns the view as its child). It
+// says when it moves (the view's controls change their screen places) and when it closes;
+// the editor (CEditor) does the rest.
 
 #include <QMainWindow>
 
 namespace tovik {
-
-class CVKEView;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Tovik3.0 - MURAVELO";
 
-    explicit CMainFrame(QWidget* parent = nullptr);
+    explicit CMainFrame(QWidget* view, QWidget* parent = nullptr);
 
-    CVKEView* View() const { return m_view; }
-    // A second start handed over `path` (or only asked to be seen, when it is empty): the
-    // window comes to the front, then the view opens the file.
-    void OpenHanded(const QString& path);
+    // The window to the front, unminimised (a second start asked to see it).
+    void Raise();
 
 signals:
+    void moved();
+    // The window is closing: the editor's shutdown runs now, once.
+    void closing();
     // The window has closed and its view shut down: the program ends.
     void closed();
 
@@ -30,7 +30,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    CVKEView* m_view;
     bool m_closing = false;
 };
 

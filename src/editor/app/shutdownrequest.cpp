@@ -4,8 +4,6 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include "editor/canvas/vkeview.h"
-
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -26,10 +24,10 @@ void CShutdownRequest::OnSignal(int)
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
 }
 
-CShutdownRequest::CShutdownRequest(CVKEView& view)
+CShutdownRequest::CShutdownRequest(std::function<void()> saveWork)
 {
-    connect(this, &CShutdownRequest::requested, &view, [&view](bool quit) {
-        view.DesktopShutdown();
+    connect(this, &CShutdownRequest::requested, this, [saveWork = std::move(saveWork)](bool quit) {
+        saveWork();
         // exit() ends the run at once; quit() would close the window and ask first.
         if (quit)
             QCoreApplication::exit(0);

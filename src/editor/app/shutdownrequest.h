@@ -2,22 +2,23 @@
 // CShutdownRequest: the desktop asking the editor to end: SIGTERM (a session that ends, a
 // machine that shuts down), SIGHUP (its terminal gone) and SIGINT (Ctrl+C in a terminal)
 // and the session manager's request to commit data. The signal handlers only write a byte
-// to a pipe; the request reaches the window's thread, where the view puts the unsaved work
-// into its recovery copy; a signal then ends the run without questions nobody would
-// answer. One object per run, for the view it serves.
+// to a pipe; the request reaches the window's thread, where the editor puts the unsaved
+// work into its recovery copy; a signal then ends the run without questions nobody would
+// answer. One object per run.
 
 #include <QObject>
+
+#include <functional>
 
 class QSocketNotifier;
 
 namespace tovik {
 
-class CVKEView;
-
 class CShutdownRequest : public QObject {
     Q_OBJECT
 public:
-    explicit CShutdownRequest(CVKEView& view);
+    // `saveWork` puts the unsaved work into its recovery copy, on the disk when it returns.
+    explicit CShutdownRequest(std::function<void()> saveWork);
     ~CShutdownRequest() override;
 
 signals:

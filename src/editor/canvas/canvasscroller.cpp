@@ -3,12 +3,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include "canvashost.h"
 #include "core/chain.h"
 #include "core/program.h"
 #include "panbar/panbar.h"
 #include "trayview/trayview.h"
 #include "viewlayout.h"
-#include "vkeview.h"
 
 namespace tovik {
 
@@ -18,7 +18,8 @@ bool IsArrow(Panbar::Hit hit) { return hit >= Panbar::Up && hit <= Panbar::Right
 
 } // namespace
 
-CCanvasScroller::CCanvasScroller(CVKEView& view, CEditState& state) : m_view(view), m_state(state)
+CCanvasScroller::CCanvasScroller(CProgram& program, ICanvasHost& host, CEditState& state)
+    : m_program(program), m_host(host), m_state(state)
 {
     m_delayTimer.setSingleShot(true);
     m_delayTimer.setInterval(kArrowDelayMs);
@@ -31,7 +32,7 @@ void CCanvasScroller::Move(int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
-    for (CChip* head : m_view.Program().ChainHeads())
+    for (CChip* head : m_program.ChainHeads())
         head->MoveBy(dx, dy);
     m_across.Moved(dx);
     m_down.Moved(dy);
@@ -39,7 +40,7 @@ void CCanvasScroller::Move(int dx, int dy)
 
 void CCanvasScroller::ShowThumbs()
 {
-    Panbar& bars = m_view.Bars();
+    Panbar& bars = m_host.CanvasBars();
     if (m_state.m_carryState != CCarry::VThumb)
         bars.m_vThumbY = m_down.Thumb();
     if (m_state.m_carryState != CCarry::HThumb)
@@ -48,9 +49,8 @@ void CCanvasScroller::ShowThumbs()
 
 void CCanvasScroller::FollowContent()
 {
-    const CProgram& program = m_view.Program();
     CRect extent;
-    for (const CChip* head : program.ChainHeads()) {
+    for (const CChip* head : m_program.ChainHeads()) {
         const CRect r = CChain::ShownExtent(head);
         if (r.IsNull())
             continue;
@@ -59,7 +59,7 @@ void CCanvasScroller::FollowContent()
                                          std::max(extent.right, r.right), std::max(extent.bottom, r.bottom)};
     }
     const QRect canvas = CViewLayout::kCanvas;
-    const Panbar& bars = m_view.Bars();
+    const Panbar& bars = m_host.CanvasBars();
     m_down.SetContent(extent.bottom, canvas.y() + canvas.height(), bars.VThumbLength());
     m_across.SetContent(extent.right, canvas.x() + canvas.width(), bars.HThumbLength());
     ShowThumbs();
@@ -67,10 +67,10 @@ void CCanvasScroller::FollowContent()
 
 void CCanvasScroller::ScrollBy(int dx, int dy)
 {
-    m_view.RepaintScrollBars();
+    m_host.RepaintScrollBars();
     Move(dx, dy);
     ShowThumbs();
-    m_view.RepaintCanvas();
+    m_host.RepaintCanvas();
 }
 
 bool CCanvasScroller::Step(Panbar::Hit towards)
@@ -92,11 +92,11 @@ bool CCanvasScroller::Step(Panbar::Hit towards)
 bool CCanvasScroller::LeftDown(QPoint surface)
 {
     FollowContent();
-    Panbar& bars = m_view.Bars();
+    Panbar& bars = m_host.CanvasBars();
     const Panbar::Hit hit = bars.Press(surface, false);
     if (hit == Panbar::VThumb || hit == Panbar::HThumb) {
         m_state.m_carryState = hit == Panbar::VThumb ? CCarry::VThumb : CCarry::HThumb;
-        m_view.RepaintScrollBars();
+        m_host.RepaintScrollBars();
         return true;
     }
     if (IsArrow(hit) && Step(hit)) {
@@ -104,14 +104,14 @@ bool CCanvasScroller::LeftDown(QPoint surface)
         return true;
     }
     // An arrow at the end of its range still shows pressed.
-    m_view.RepaintScrollBars();
+    m_host.RepaintScrollBars();
     return false;
 }
 
 void CCanvasScroller::OnArrowDelayTimer()
 {
     m_delayTimer.stop();
-    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerOnSurface(), false);
+    const Panbar::Hit hit = m_host.CanvasBars().Press(m_host.PointerOnSurface(), false);
     if (IsArrow(hit) && m_state.m_carryState == CCarry::Idle)
         m_repeatTimer.start();
 }
@@ -120,13 +120,13 @@ void CCanvasScroller::OnArrowRepeatTimer()
 {
     if (m_state.m_carryState != CCarry::Idle)
         return;
-    const Panbar::Hit hit = m_view.Bars().Press(m_view.PointerOnSurface(), false);
+    const Panbar::Hit hit = m_host.CanvasBars().Press(m_host.PointerOnSurface(), false);
     if (IsArrow(hit) && Step(hit))
         return;
     if (hit == Panbar::Nothing || IsArrow(hit)) {
         // Off the arrows, or at the end of the range.
         m_repeatTimer.stop();
-        m_view.RepaintScrollBars();
+        m_host.RepaintScrollBars();
     }
 }
 
@@ -134,22 +134,22 @@ void CCanvasScroller::LeftUp()
 {
     m_delayTimer.stop();
     m_repeatTimer.stop();
-    Panbar& bars = m_view.Bars();
+    Panbar& bars = m_host.CanvasBars();
     const CCarry state = m_state.m_carryState;
     if (state == CCarry::VThumb || state == CCarry::HThumb || state == CCarry::PaletteThumb) {
         bars.m_pressed = Panbar::Nothing;
         m_state.m_carryState = CCarry::Idle;
-        m_view.RepaintScrollBars();
-        m_view.RepaintCanvas();
+        m_host.RepaintScrollBars();
+        m_host.RepaintCanvas();
     } else if (state == CCarry::Idle && bars.m_pressed != Panbar::Nothing) {
         bars.m_pressed = Panbar::Nothing;
-        m_view.RepaintScrollBars();
+        m_host.RepaintScrollBars();
     }
 }
 
 void CCanvasScroller::DragThumb(QPoint surface)
 {
-    Panbar& bars = m_view.Bars();
+    Panbar& bars = m_host.CanvasBars();
     if (m_state.m_carryState == CCarry::VThumb) {
         const int old = bars.m_vThumbY;
         bars.MoveVBarByMouse(surface);
@@ -161,25 +161,25 @@ void CCanvasScroller::DragThumb(QPoint surface)
         if (bars.m_hThumbX != old)
             ScrollBy(m_across.Offset() - m_across.OffsetForThumb(bars.m_hThumbX), 0);
     }
-    m_view.RepaintScrollBars();
+    m_host.RepaintScrollBars();
 }
 
 void CCanvasScroller::ResetScroll()
 {
-    m_view.RepaintScrollBars();
+    m_host.RepaintScrollBars();
     Move(m_across.Offset(), m_down.Offset());
     ShowThumbs();
-    m_view.RepaintCanvas();
+    m_host.RepaintCanvas();
 }
 
 void CCanvasScroller::ChangeZoom(int zoom)
 {
     ResetScroll();
-    m_view.Program().SetZoom(zoom);
+    m_program.SetZoom(zoom);
     // Moving by nothing lays the IF branches out again in the new zoom's units.
-    for (CChip* head : m_view.Program().ChainHeads())
+    for (CChip* head : m_program.ChainHeads())
         head->MoveBy(0, 0);
-    m_view.Bars().SetZoomRate(zoom);
+    m_host.CanvasBars().SetZoomRate(zoom);
     FollowContent();
 }
 
@@ -188,8 +188,8 @@ void CCanvasScroller::PlaceNewProgram()
     m_down = CScrollRange(CScrollRange::kVertical);
     m_across = CScrollRange(CScrollRange::kHorizontal);
     if (m_state.m_zoom != 1) {
-        m_view.Program().SetZoom(m_state.m_zoom);
-        for (CChip* head : m_view.Program().ChainHeads())
+        m_program.SetZoom(m_state.m_zoom);
+        for (CChip* head : m_program.ChainHeads())
             head->MoveBy(0, 0);
     }
     FollowContent();
@@ -205,10 +205,10 @@ void CCanvasScroller::Wheel(QPoint surface, QPoint design, int delta, bool sidew
             else
                 Step(delta > 0 ? Panbar::Up : Panbar::Down);
         }
-        m_view.RepaintScrollBars();
+        m_host.RepaintScrollBars();
     } else if (design.x() > 0) {
-        m_view.Palette().OnMouseWheel(0, static_cast<short>(delta), surface);
-        m_view.RepaintCanvas();
+        m_host.CanvasPalette().OnMouseWheel(0, static_cast<short>(delta), surface);
+        m_host.RepaintCanvas();
     }
 }
 
@@ -235,8 +235,8 @@ bool CCanvasScroller::EdgeScroll(QPoint design)
     if (Step(towards))
         QThread::msleep(kEdgePauseMs);
     else
-        m_view.RepaintScrollBars();
-    m_view.PutPointer(back);
+        m_host.RepaintScrollBars();
+    m_host.PutPointer(back);
     return true;
 }
 

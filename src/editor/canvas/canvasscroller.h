@@ -6,8 +6,9 @@
 // Scrolling moves the chips themselves (every chain head), never a viewport. How far they
 // have gone and how far they may go is kept per axis (CScrollRange), which stretches with
 // the program so its last chip can always be reached; the thumbs show it. It works on the
-// view's scroll bars and program and on the editing state it shares with the view; it
-// owns the two arrow timers (ids 100 and 101) and the two ranges, nothing else.
+// document's program, on the scroll bars and the pointer of its host (ICanvasHost) and on
+// the editing state it shares with the view; it owns the two arrow timers (ids 100 and
+// 101) and the two ranges, nothing else.
 
 #include <QPoint>
 #include <QTimer>
@@ -18,7 +19,8 @@
 
 namespace tovik {
 
-class CVKEView;
+class CProgram;
+class ICanvasHost;
 
 class CCanvasScroller {
 public:
@@ -30,7 +32,7 @@ public:
 
     static constexpr int kArrowDelayMs = 200, kArrowRepeatMs = 70;
 
-    CCanvasScroller(CVKEView& view, CEditState& state);
+    CCanvasScroller(CProgram& program, ICanvasHost& host, CEditState& state);
 
     // A left button press with nothing carried (the point on the scaled surface); true
     // when a scroll bar took it.
@@ -46,8 +48,8 @@ public:
     // Timers 100 and 101.
     void OnArrowDelayTimer();
     void OnArrowRepeatTimer();
-    QTimer& DelayTimer() { return m_delayTimer; }
-    QTimer& RepeatTimer() { return m_repeatTimer; }
+    const QTimer& DelayTimer() const { return m_delayTimer; }
+    const QTimer& RepeatTimer() const { return m_repeatTimer; }
 
     // Moves every chain by (dx, dy) and repaints the canvas and the bars.
     void ScrollBy(int dx, int dy);
@@ -79,7 +81,8 @@ private:
     // The thumbs where the offsets put them (not the one being dragged).
     void ShowThumbs();
 
-    CVKEView& m_view;
+    CProgram& m_program;
+    ICanvasHost& m_host;
     CEditState& m_state;
     QTimer m_delayTimer;
     QTimer m_repeatTimer;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "canvashost.h"
 #include "canvasscroller.h"
 #include "core/chipkind.h"
 #include "core/floweditor.h"
@@ -14,10 +15,9 @@
 #include "dialogs/newfunctiondialog.h"
 #include "editor/art/artwork.h"
 #include "editor/art/viewart.h"
-#include "editor/robot/linkwatcher.h"
+#include "editor/document/vkedoc.h"
 #include "trayview/trayview.h"
 #include "viewlayout.h"
-#include "vkeview.h"
 
 namespace tovik {
 
@@ -51,7 +51,7 @@ void CMouseEditing::LeftDown(QPoint window, QPoint design)
     m_press.clock.start();
     CCarry& state = m_state.m_carryState;
     if (IsCarryingChip(state)) {
-        if (m_view.Palette().TrashHitTest(window))
+        if (m_host.CanvasPalette().TrashHitTest(window))
             TrashCarried();
         else if (design.x() > CViewLayout::kPaletteRight && m_state.m_zoom == 1)
             Drop(design);
@@ -60,7 +60,7 @@ void CMouseEditing::LeftDown(QPoint window, QPoint design)
     if (state != CCarry::Idle || m_state.m_zoom != 1)
         return;
 
-    Trayview& palette = m_view.Palette();
+    Trayview& palette = m_host.CanvasPalette();
     const int code = palette.Click(window);
     m_state.m_paletteCode = code;
     if (code == Trayview::Thumb) {
@@ -86,7 +86,7 @@ void CMouseEditing::LeftUp(QPoint window, QPoint design)
     if (!IsCarryingChip(m_state.m_carryState) || !m_press.picked || !m_press.dragged)
         return; // a click: the chip stays on the pointer until the next one
     m_press = {};
-    if (m_view.Palette().TrashHitTest(window))
+    if (m_host.CanvasPalette().TrashHitTest(window))
         TrashCarried();
     else if (design.x() > CViewLayout::kPaletteRight)
         Drop(design);
@@ -103,11 +103,11 @@ bool CMouseEditing::SecondPressOnPicked(QPoint design) const
 
 void CMouseEditing::OpenPickedProperties(QPoint design)
 {
-    CChip* chip = m_view.FlowEditor().Carried();
+    CChip* chip = m_doc.FlowEditor().Carried();
     CancelCarry();
     m_press = {};
-    if (chip != nullptr && chip->HasPropertyBox() && m_view.Program().HitTestAll(ToCore(design)) == chip)
-        m_view.EditChipProperties(chip);
+    if (chip != nullptr && chip->HasPropertyBox() && m_doc.Program().HitTestAll(ToCore(design)) == chip)
+        m_host.EditChipProperties(chip);
 }
 
 bool CMouseEditing::DoubleClick(QPoint design)
@@ -127,13 +127,13 @@ bool CMouseEditing::LetGo()
     if (!IsCarryingChip(m_state.m_carryState))
         return false;
     CancelCarry();
-    m_view.RepaintCanvas();
+    m_host.RepaintCanvas();
     return true;
 }
 
 bool CMouseEditing::CreateNewChip(int code, QPoint design)
 {
-    CProgram& program = m_view.Program();
+    CProgram& program = m_doc.Program();
     std::string name;
     if (code == Kind::Call) {
         // The count is checked before the name is asked for.
@@ -143,14 +143,14 @@ bool CMouseEditing::CreateNewChip(int code, QPoint design)
             Show(text);
             return false;
         }
-        CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), &m_view);
+        CNewFunctionDialog dialog(CNewFunctionDialog::NamesOf(program.m_functions), m_host.DialogParent());
         if (dialog.exec() != QDialog::Accepted) {
             m_state.m_paletteCode = Trayview::Nothing;
             return false;
         }
         name = dialog.Name().toStdString();
     }
-    CEditResult r = m_view.Document().CreateFromPalette(code, ToCore(design), name);
+    CEditResult r = m_doc.CreateFromPalette(code, ToCore(design), name);
     if (r.outcome != CEditResult::Done) {
         Show(r.message);
         return false;
@@ -164,9 +164,9 @@ CChip* CMouseEditing::CanvasClick(QPoint design)
     // Chips scrolled under the frame are not shown, so they cannot be hit either.
     if (!CViewLayout::kCanvas.contains(design))
         return nullptr;
-    CCanvasHit hit = m_view.Document().ClickCanvas(ToCore(design));
+    CCanvasHit hit = m_doc.ClickCanvas(ToCore(design));
     switch (hit.what) {
-    case CCanvasHit::PropertyBox: m_view.EditChipProperties(hit.chip); return nullptr;
+    case CCanvasHit::PropertyBox: m_host.EditChipProperties(hit.chip); return nullptr;
     case CCanvasHit::ExpandIcon: m_state.m_paletteCode = Trayview::Nothing; return nullptr;
     case CCanvasHit::Picked:
         m_state.m_carryState = CCarry::MovedChip;
@@ -182,23 +182,23 @@ void CMouseEditing::MoveCarried(QPoint window, QPoint design)
 {
     if ((design - m_press.at).manhattanLength() >= kDragDistance)
         m_press.dragged = true;
-    m_view.FlowEditor().MoveCarried(ToCore(design));
+    m_doc.FlowEditor().MoveCarried(ToCore(design));
     UpdatePreview(window, design);
-    m_view.setCursor(m_dragCursor);
+    m_host.ShowCursor(m_dragCursor);
     // The carried chip may reach over the frame, not only the canvas.
-    m_view.update();
+    m_host.RepaintAll();
 }
 
 void CMouseEditing::UpdatePreview(QPoint window, QPoint design)
 {
     CCarryPreview& preview = m_state.m_preview;
     preview = {};
-    preview.overTrash = m_view.Palette().TrashHitTest(window);
-    m_view.Palette().SetTrashLit(preview.overTrash);
+    preview.overTrash = m_host.CanvasPalette().TrashHitTest(window);
+    m_host.CanvasPalette().SetTrashLit(preview.overTrash);
     // Over the palette a click does not drop, so nothing would land.
     if (!m_previewOn || preview.overTrash || design.x() <= CViewLayout::kPaletteRight)
         return;
-    const CDropPlace place = m_view.FlowEditor().FindDrop(ToCore(design));
+    const CDropPlace place = m_doc.FlowEditor().FindDrop(ToCore(design));
     preview.above = place.Above();
     preview.refused = place.refused;
 }
@@ -208,21 +208,21 @@ void CMouseEditing::Hover(QPoint design)
     bool box = false;
     if (m_state.m_zoom == 1 && CViewLayout::kCanvas.contains(design)) {
         const CPoint p = ToCore(design);
-        const CChip* chip = m_view.Program().HitTestAll(p);
+        const CChip* chip = m_doc.Program().HitTestAll(p);
         box = chip != nullptr && chip->m_kind != Kind::Call && chip->PropertyHitArea().Contains(p);
     }
     if (box == m_overBox)
         return;
     m_overBox = box;
     if (box)
-        m_view.setCursor(m_boxCursor);
+        m_host.ShowCursor(m_boxCursor);
     else
-        m_view.unsetCursor();
+        m_host.ShowNormalCursor();
 }
 
 void CMouseEditing::Drop(QPoint design)
 {
-    CEditResult r = m_view.Document().Drop(ToCore(design));
+    CEditResult r = m_doc.Drop(ToCore(design));
     if (r.outcome == CEditResult::Done) {
         m_state.m_carryState = CCarry::Idle;
         EndCarry();
@@ -230,18 +230,19 @@ void CMouseEditing::Drop(QPoint design)
     }
     // Refused: the chip stays on the pointer to be dropped elsewhere or trashed.
     Show(r.message);
-    m_view.update();
+    m_host.RepaintAll();
 }
 
 void CMouseEditing::TrashCarried()
 {
-    if (!CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteChips)))
+    if (!CMessageBox::Ask(m_host.DialogParent(), QString::fromLatin1(Msg::DeleteChips)))
         return;
     // The chips and, when the pupil says so, their function go in one step.
-    m_view.Document().Trash([this](const CEditResult& r) {
+    m_doc.Trash([this](const CEditResult& r) {
         m_state.m_carryState = CCarry::Idle;
         EndCarry();
-        return r.askDeleteFunction && CMessageBox::Ask(&m_view, QString::fromLatin1(Msg::DeleteFunction));
+        return r.askDeleteFunction &&
+            CMessageBox::Ask(m_host.DialogParent(), QString::fromLatin1(Msg::DeleteFunction));
     });
 }
 
@@ -250,41 +251,41 @@ void CMouseEditing::Copy()
     // The overview cannot be edited; what it shows stands elsewhere at 100 %.
     if (m_state.m_zoom != 1)
         return;
-    const QPoint canvas = m_view.ToDesign(m_view.PointerInWindow()) + m_view.Scroller().Offset();
+    const QPoint canvas = m_host.PointerDesign() + m_scroller.Offset();
     m_state.m_copyPoint = ToCore(canvas);
 }
 
 void CMouseEditing::Paste()
 {
-    if (m_state.m_carryState != CCarry::Idle || m_state.m_zoom != 1 || m_view.Links().Downloading())
+    if (m_state.m_carryState != CCarry::Idle || m_state.m_zoom != 1 || m_host.Downloading())
         return;
-    const QPoint to = m_view.ToDesign(m_view.PointerInWindow());
-    const QPoint from = QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y) - m_view.Scroller().Offset();
+    const QPoint to = m_host.PointerDesign();
+    const QPoint from = QPoint(m_state.m_copyPoint.x, m_state.m_copyPoint.y) - m_scroller.Offset();
     CChip* source = CanvasClick(from);
     if (source == nullptr)
         return; // nothing there, or a property box or expand icon did its own work
     // The source stays where it is.
-    m_view.FlowEditor().CancelCarry();
+    m_doc.FlowEditor().CancelCarry();
     m_state.m_carryState = CCarry::Idle;
     EndCarry();
-    CEditResult r = m_view.Document().PasteCopy(source, ToCore(to));
+    CEditResult r = m_doc.PasteCopy(source, ToCore(to));
     Show(r.message);
-    m_view.update();
+    m_host.RepaintAll();
 }
 
 void CMouseEditing::SyncPaletteFunctions()
 {
-    Trayview& palette = m_view.Palette();
+    Trayview& palette = m_host.CanvasPalette();
     for (auto n = palette.FunctionNames().size(); n >= 1; --n)
         palette.DeleteFunction(static_cast<int>(n));
-    for (const auto& f : m_view.Program().m_functions)
+    for (const auto& f : m_doc.Program().m_functions)
         palette.AddNewFunction(QString::fromStdString(f->m_name));
 }
 
 void CMouseEditing::CancelCarry()
 {
-    const QPoint scrolled = m_offsetAtPick - m_view.Scroller().Offset();
-    m_view.FlowEditor().CancelCarry(ToCore(scrolled));
+    const QPoint scrolled = m_offsetAtPick - m_scroller.Offset();
+    m_doc.FlowEditor().CancelCarry(ToCore(scrolled));
     if (IsCarryingChip(m_state.m_carryState))
         m_state.m_carryState = CCarry::Idle;
     EndCarry();
@@ -292,28 +293,28 @@ void CMouseEditing::CancelCarry()
 
 void CMouseEditing::StartCarry()
 {
-    m_state.m_carried = m_view.FlowEditor().Carried();
+    m_state.m_carried = m_doc.FlowEditor().Carried();
     m_state.m_preview = {};
-    m_offsetAtPick = m_view.Scroller().Offset();
+    m_offsetAtPick = m_scroller.Offset();
     m_overBox = false;
-    m_view.setCursor(m_dragCursor);
-    m_view.update();
+    m_host.ShowCursor(m_dragCursor);
+    m_host.RepaintAll();
 }
 
 void CMouseEditing::EndCarry()
 {
     m_state.m_carried = nullptr;
     m_state.m_preview = {};
-    m_view.Palette().SetTrashLit(false);
+    m_host.CanvasPalette().SetTrashLit(false);
     m_overBox = false;
-    m_view.unsetCursor();
-    m_view.update();
+    m_host.ShowNormalCursor();
+    m_host.RepaintAll();
 }
 
 void CMouseEditing::Show(const std::string& message)
 {
     if (!message.empty())
-        CMessageBox::Tell(&m_view, QString::fromStdString(message));
+        CMessageBox::Tell(m_host.DialogParent(), QString::fromStdString(message));
 }
 
 } // namespace tovik

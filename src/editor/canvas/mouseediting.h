@@ -11,11 +11,12 @@
 // copy and paste of single chips, and keeping the palette's function buttons in step
 // with the program.
 //
-// The rules themselves are the flow editor's (CFlowEditor); this class turns mouse work
-// into its calls, shows the texts it returns and keeps the editing state it shares with the
-// view (the carry state: a new chip carried, a chip moved off the canvas, the palette's
-// thumb dragged; the palette code; the copy point; the carried chip). It owns its two
-// cursors, nothing else: the program, palette and flow editor belong to the view.
+// The rules themselves are the flow editor's, and every change goes through the document
+// (CVKEDoc); this class turns mouse work into its calls, shows the texts they return and
+// keeps the editing state it shares with the view (the carry state: a new chip carried, a
+// chip moved off the canvas, the palette's thumb dragged; the palette code; the copy point;
+// the carried chip). It sees the window only through ICanvasHost and owns its two cursors,
+// nothing else.
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -27,12 +28,17 @@
 
 namespace tovik {
 
+class CCanvasScroller;
 class CChip;
-class CVKEView;
+class CVKEDoc;
+class ICanvasHost;
 
 class CMouseEditing {
 public:
-    CMouseEditing(CVKEView& view, CEditState& state) : m_view(view), m_state(state) {}
+    // `scroller` tells how far the canvas is scrolled (a carried chain goes back by it).
+    CMouseEditing(CVKEDoc& doc, ICanvasHost& host, CEditState& state, const CCanvasScroller& scroller)
+        : m_doc(doc), m_host(host), m_state(state), m_scroller(scroller)
+    {}
 
     // Makes the drag cursor and the property-box cursor from their pictures (once the
     // application runs).
@@ -86,8 +92,10 @@ private:
     void OpenPickedProperties(QPoint design);
     void Show(const std::string& message);
 
-    CVKEView& m_view;
+    CVKEDoc& m_doc;
+    ICanvasHost& m_host;
     CEditState& m_state;
+    const CCanvasScroller& m_scroller;
     QCursor m_dragCursor;
     QCursor m_boxCursor;
     bool m_overBox = false; // the box cursor is shown

@@ -1,8 +1,8 @@
 #include "viewtips.h"
 
 #include "core/chipkind.h"
+#include "topbar.h"
 #include "trayview/trayview.h"
-#include "vkeview.h"
 #include "zoomswitch.h"
 
 namespace tovik {
@@ -10,19 +10,19 @@ namespace tovik {
 QString CViewTips::ForControl(int id)
 {
     switch (id) {
-    case CVKEView::IdBlank:
+    case CTopBar::IdBlank:
         return QStringLiteral("Blank: translate the program for the robot without sending it");
-    case CVKEView::IdDown: return QStringLiteral("Down: send the program to the robot (Ctrl+D)");
-    case CVKEView::IdRun: return QStringLiteral("Run: start the program on the robot");
-    case CVKEView::IdStop: return QStringLiteral("Stop: stop the program on the robot");
-    case CVKEView::IdWww: return QStringLiteral("WWW: open the maker's web site");
-    case CVKEView::IdExit: return QStringLiteral("Exit: close Tovik");
-    case CVKEView::IdFile: return QStringLiteral("File: new, open and save projects");
-    case CVKEView::IdRs232: return QStringLiteral("RS232: the serial port the robot is on");
-    case CVKEView::IdMode: return QStringLiteral("Mode: update the robot's firmware");
-    case CVKEView::IdHelp: return QStringLiteral("Help: the help pages and the version (F1)");
-    case CVKEView::IdLinkUp: return QStringLiteral("The robot answers");
-    case CVKEView::IdLinkDown: return QStringLiteral("No robot heard: click to try the port again");
+    case CTopBar::IdDown: return QStringLiteral("Down: send the program to the robot (Ctrl+D)");
+    case CTopBar::IdRun: return QStringLiteral("Run: start the program on the robot");
+    case CTopBar::IdStop: return QStringLiteral("Stop: stop the program on the robot");
+    case CTopBar::IdWww: return QStringLiteral("WWW: open the maker's web site");
+    case CTopBar::IdExit: return QStringLiteral("Exit: close Tovik");
+    case CTopBar::IdFile: return QStringLiteral("File: new, open and save projects");
+    case CTopBar::IdRs232: return QStringLiteral("RS232: the serial port the robot is on");
+    case CTopBar::IdMode: return QStringLiteral("Mode: update the robot's firmware");
+    case CTopBar::IdHelp: return QStringLiteral("Help: the help pages and the version (F1)");
+    case CTopBar::IdLinkUp: return QStringLiteral("The robot answers");
+    case CTopBar::IdLinkDown: return QStringLiteral("No robot heard: click to try the port again");
     default: return {};
     }
 }

@@ -3,11 +3,11 @@
 #include <QThread>
 
 #include "core/apppaths.h"
+#include "core/inifile.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
-#include "editor/app/launcher.h"
 #include "editor/document/userdialogs.h"
 #include "link/linkevents.h"
 #include "link/programsource.h"
@@ -217,8 +217,13 @@ QString CRobotController::RobotVersion()
 
 QString CRobotController::WebAddress() const
 {
-    return m_settings ? CLauncher::WebAddress(m_settings->File())
-                      : QString::fromLatin1(CLauncher::kDefaultWebAddress);
+    return m_settings ? WebAddress(m_settings->File()) : QString::fromLatin1(kDefaultWebAddress);
+}
+
+QString CRobotController::WebAddress(const CIniFile& settings)
+{
+    const std::string address = settings.Get("WWW", "URL");
+    return address.empty() ? QString::fromLatin1(kDefaultWebAddress) : QString::fromStdString(address);
 }
 
 void CRobotController::ShowAbout()

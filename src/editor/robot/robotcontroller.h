@@ -23,6 +23,7 @@
 
 namespace tovik {
 
+class CIniFile;
 class CLinkProgress;
 class CLinkWatcher;
 class CProgram;
@@ -80,6 +81,9 @@ public:
     void ShowAbout();
     // The maker's web site from the settings file.
     QString WebAddress() const;
+    // The address of the maker's site in settings (WWW / URL; the default when none is set).
+    static constexpr const char* kDefaultWebAddress = "https://www.muravelo.com/";
+    static QString WebAddress(const CIniFile& settings);
 
     // The window closes: the link timer stops, a download or a search still running is
     // ended at once, without a message, and the port is closed: no thread of the link is left.

@@ -155,6 +155,7 @@ void CVirtualRobotController::ShowPanel()
 {
     if (!m_panel) {
         m_panel = std::make_unique<CRobotPanel>(*this, m_panelParent);
+        connect(this, &CVirtualRobotController::panelChanged, m_panel.get(), &CRobotPanel::NewFrame);
         m_panel->PlaceBeside(m_panelParent, m_keepClear ? m_keepClear() : 0);
         if (m_settings != nullptr)
             m_panel->RestorePlace(QString::fromStdString(m_settings->File().Get("PANEL", "PLACE")));

@@ -27,7 +27,7 @@
 
 #include "core/bytecodecompiler.h"
 #include "core/imagechipmap.h"
-#include "editor/robotpanel/panelpainter.h"
+#include "editor/robotpanel/panelcontrols.h"
 #include "robot/virtualrobot.h"
 
 class QPainter;
@@ -40,7 +40,7 @@ class CRobotLink;
 class CRobotPanel;
 class CSettings;
 
-class CVirtualRobotController : public QObject {
+class CVirtualRobotController : public QObject, public IPanelControls {
     Q_OBJECT
 public:
     static constexpr int kVirtualRobotPort = 0;
@@ -83,23 +83,23 @@ public:
     }
     void ShowPanel();
     CRobotPanel* Panel() const { return m_panel.get(); }
-    const CPanelView& View() const { return m_view; }
+    const CPanelView& View() const override { return m_view; }
 
     // The chip the virtual robot runs now (null when none), and its glow on the canvas.
     const CChip* LitChip() const { return m_lit; }
     void PaintTrace(QPainter& p) const;
     // Reads the robot now (the frame timer does this every kFrameMs).
-    void Frame();
+    void Frame() override;
     // The program changed: the lit chip may be gone, so it is looked up again at once.
     void ProgramChanged();
 
     // ---- the panel's controls
-    void SetSpeed(CVirtualRobot::Speed speed);
-    void Step();
-    void ResetFloor() { m_robot.ResetFloor(); }
-    void ToggleInput(int port);
-    void SetKey(int key, bool held);
-    void SetSeed(uint32_t seed);
+    void SetSpeed(CVirtualRobot::Speed speed) override;
+    void Step() override;
+    void ResetFloor() override { m_robot.ResetFloor(); }
+    void ToggleInput(int port) override;
+    void SetKey(int key, bool held) override;
+    void SetSeed(uint32_t seed) override;
     // Whether a voice module sounds a short tone on the desktop (tests keep it quiet).
     void SetSound(bool on) { m_sound = on; }
 

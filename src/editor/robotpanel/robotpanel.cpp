@@ -8,13 +8,12 @@
 #include <QScreen>
 
 #include "editor/art/artstyle.h"
-#include "editor/robot/virtualrobotcontroller.h"
 #include "panelpainter.h"
 
 namespace tovik {
 
-CRobotPanel::CRobotPanel(CVirtualRobotController& controller, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_controller(controller)
+CRobotPanel::CRobotPanel(IPanelControls& controls, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_controller(controls)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,10 +21,12 @@ CRobotPanel::CRobotPanel(CVirtualRobotController& controller, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMinimumSize(CPanelLayout::kWidth / 2, CPanelLayout::kHeight / 2);
     resize(CPanelLayout::kWidth, CPanelLayout::kHeight);
-    connect(&controller, &CVirtualRobotController::panelChanged, this, [this] {
-        if (isVisible())
-            update();
-    });
+}
+
+void CRobotPanel::NewFrame()
+{
+    if (isVisible())
+        update();
 }
 
 QString CRobotPanel::Place() const

@@ -2,26 +2,25 @@
 // CRobotPanel: the robot panel, a window of its own beside the editor: what the virtual
 // robot's outputs do (motors, servos, ports, dot matrix, voice), the inputs a pupil can
 // click (input switches, remote keys, the random seed), the speed (real time, slow
-// motion, steps) and the floor with the robot's trail and Reset. It paints the
-// controller's latest view (CPanelPainter) scaled to its size (round stays round), repaints when the
-// controller says a new frame is there, and turns clicks into the controller's controls.
+// motion, steps) and the floor with the robot's trail and Reset. It paints the robot's
+// latest view (CPanelPainter) scaled to its size (round stays round), repaints when told a
+// new frame is there (NewFrame), and turns clicks into the robot's controls (IPanelControls).
 
 #include <QString>
 #include <QWidget>
 
+#include "panelcontrols.h"
 #include "panellayout.h"
 #include "panelpainter.h"
 
 namespace tovik {
-
-class CVirtualRobotController;
 
 class CRobotPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kTitle = "Tovik - Virtual robot";
 
-    explicit CRobotPanel(CVirtualRobotController& controller, QWidget* parent = nullptr);
+    explicit CRobotPanel(IPanelControls& controls, QWidget* parent = nullptr);
 
     // The window's place as "x,y,width,height", and back (ignored when malformed or off
     // every screen).
@@ -33,6 +32,8 @@ public:
     // A design point of the panel in window pixels, and back (tests click through these).
     QPoint ToWindow(QPoint design) const;
     QPoint ToDesign(QPoint window) const;
+    // The robot has a new frame: a shown panel repaints.
+    void NewFrame();
 
 signals:
     void closed();
@@ -44,7 +45,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    CVirtualRobotController& m_controller;
+    IPanelControls& m_controller;
     CPanelPainter m_painter;
     int m_heldKey = 0; // the remote key held down with the mouse
 };

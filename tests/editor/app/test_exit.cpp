@@ -25,7 +25,7 @@ TEST_F(ExitTest, YesEndsTheWindowAndTheLinkAtOnce)
     ASSERT_TRUE(sim.Ready());
     WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + QByteArray::fromStdString(robot) + "\r\n");
     StartEditor({1024, 768});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Links().Up(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_editor->Links().Up(); }, 5000));
     bool closed = false;
     QObject::connect(m_frame.get(), &CMainFrame::closed, [&] { closed = true; });
     // The real boxes, not the recorder.
@@ -41,7 +41,7 @@ TEST_F(ExitTest, YesEndsTheWindowAndTheLinkAtOnce)
     QTest::mouseClick(exit, Qt::LeftButton);
     EXPECT_EQ(asked, QStringLiteral("Exit program ?"));
     EXPECT_TRUE(m_frame->isVisible());
-    EXPECT_TRUE(m_view->Link().IsPortOpen());
+    EXPECT_TRUE(m_editor->Link().IsPortOpen());
 
     // Yes (Enter): the window closes and the link has ended by the time the click returns.
     const int threadsBefore = linktest::ThreadCount();
@@ -54,8 +54,8 @@ TEST_F(ExitTest, YesEndsTheWindowAndTheLinkAtOnce)
     const qint64 closedAfter = clock.elapsed();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(m_frame->isVisible());
-    EXPECT_FALSE(m_view->Link().IsPortOpen());
-    EXPECT_FALSE(m_view->Links().Ticking());
+    EXPECT_FALSE(m_editor->Link().IsPortOpen());
+    EXPECT_FALSE(m_editor->Links().Ticking());
     EXPECT_LT(linktest::ThreadCount(), threadsBefore) << "the port's reader thread has ended";
     // Nothing is waited for: a generous bound, far below the seconds a lingering thread
     // or timer would take, holds on a loaded machine.

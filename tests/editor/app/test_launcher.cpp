@@ -14,6 +14,7 @@
 #include "dialogs/skinbutton.h"
 #include "editor/app/launcher.h"
 #include "editor/canvas/picturewidget.h"
+#include "editor/robot/robotcontroller.h"
 #include "modalhelper.h"
 #include "viewfixture.h"
 
@@ -75,16 +76,17 @@ TEST_F(LauncherTest, MissingHelpIsToldNotSilent)
 TEST_F(LauncherTest, WebSiteFromTheSettingsOrTheDefault)
 {
     CIniFile settings;
-    EXPECT_EQ(CLauncher::WebAddress(settings), QString::fromLatin1(CLauncher::kDefaultWebAddress));
+    EXPECT_EQ(CRobotController::WebAddress(settings),
+              QString::fromLatin1(CRobotController::kDefaultWebAddress));
     settings.Set("WWW", "URL", "https://school.example/tovik");
-    EXPECT_EQ(CLauncher::WebAddress(settings), QStringLiteral("https://school.example/tovik"));
+    EXPECT_EQ(CRobotController::WebAddress(settings), QStringLiteral("https://school.example/tovik"));
 
     QList<QUrl> opened;
     CLauncher launcher(m_dir.path(), [&](const QUrl& url) {
         opened.append(url);
         return true;
     });
-    EXPECT_TRUE(launcher.OpenWebSite(nullptr, CLauncher::WebAddress(settings)));
+    EXPECT_TRUE(launcher.OpenWebSite(nullptr, CRobotController::WebAddress(settings)));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://school.example/tovik")));
     EXPECT_TRUE(m_told.isEmpty());
@@ -119,7 +121,7 @@ TEST_F(HelpFromTheWindow, F1AndTheHelpMenuEachStartTheHelpProgram)
     // A port chosen that has no device: no robot, not even the virtual one.
     WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
     CVKEView* view = StartEditor({1024, 768});
-    view->Launcher() = CLauncher(programs.path());
+    m_editor->Launcher() = CLauncher(programs.path());
     m_frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
 

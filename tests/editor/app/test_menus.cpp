@@ -45,14 +45,14 @@ protected:
         m_frame->activateWindow();
         m_active = QTest::qWaitForWindowActive(m_frame.get(), 1000);
         // No help program: one started by mistake would be told, not shown.
-        m_view->Launcher() = CLauncher(m_home.path());
+        m_editor->Launcher() = CLauncher(m_home.path());
     }
     QWidget* Word(CViewLayout::Word w) { return m_view->Word(w); }
     // The example program, changed since it was opened.
     void ChangedExample()
     {
-        CSamplePrograms::Example(m_view->Program());
-        m_view->Program().m_modified = true;
+        CSamplePrograms::Example(m_editor->Document().Program());
+        m_editor->Document().Program().m_modified = true;
     }
 
     CUrlRecorder m_urls;
@@ -61,10 +61,10 @@ protected:
 
 TEST_F(MenuTest, NewOnStartAloneAsksNothing)
 {
-    m_view->Program().m_modified = true;
+    m_editor->Document().Program().m_modified = true;
     ASSERT_TRUE(ChooseInPopup(Word(CViewLayout::File), CPopupMenu::FileNew));
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_EQ(m_view->Program().ChipCount(), 1);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 1);
 }
 
 TEST_F(MenuTest, NewOnAChangedProgramAsksFirst)
@@ -73,7 +73,7 @@ TEST_F(MenuTest, NewOnAChangedProgramAsksFirst)
     m_answers = {false};
     ASSERT_TRUE(ChooseInPopup(Word(CViewLayout::File), CPopupMenu::FileNew));
     EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("Save Current WorkSpace ?")});
-    EXPECT_EQ(m_view->Program().ChipCount(), 1);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 1);
     EXPECT_TRUE(m_view->Palette().FunctionNames().isEmpty());
 }
 
@@ -94,8 +94,8 @@ TEST_F(MenuTest, SaveOfAnUnnamedProgramRunsSaveAs)
     EXPECT_TRUE(m_asked.empty());
     for (const char* file : {"ROBOT.rpj", "ROBOT.c", "main.h", "makefile"})
         EXPECT_TRUE(QFile::exists(work + "/ROBOT/" + file)) << file;
-    EXPECT_EQ(m_view->Project().ProjectName(), QStringLiteral("ROBOT"));
-    EXPECT_FALSE(m_view->Program().m_modified);
+    EXPECT_EQ(m_editor->Project().ProjectName(), QStringLiteral("ROBOT"));
+    EXPECT_FALSE(m_editor->Document().Program().m_modified);
 }
 
 TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
@@ -111,7 +111,7 @@ TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
     });
     QTest::keyClick(m_view, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(m_view->Program().m_modified);
+    EXPECT_TRUE(m_editor->Document().Program().m_modified);
     // The closed dialog gave the activation back to the frame (keys go to the active window).
     m_frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get(), 1000));
@@ -124,7 +124,7 @@ TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
     QTest::keyClick(m_view, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_EQ(m_view->Program().ChipCount(), 14);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 14);
 }
 
 TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
@@ -142,7 +142,7 @@ TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << char(key);
     }
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_TRUE(m_view->Program().m_modified);
+    EXPECT_TRUE(m_editor->Document().Program().m_modified);
     // Dropped in the trash (Yes to its question), the keys work again: DOWN without a robot
     // says so.
     m_answers = {true};
@@ -176,7 +176,7 @@ TEST_F(MenuTest, AClickOutsideAPopupClosesItWithoutAResult)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_EQ(m_view->Program().ChipCount(), 14);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 14);
     EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
 }
 

@@ -327,13 +327,13 @@ TEST_F(PupilTest, BuildsTheExampleProjectByHandAndSavesIt)
     EXPECT_TRUE(openShown);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
     EXPECT_EQ(writer.Write(Program()).project, savedText);
-    EXPECT_EQ(m_view->Project().ProjectName(), QStringLiteral("MYROBOT"));
+    EXPECT_EQ(m_editor->Project().ProjectName(), QStringLiteral("MYROBOT"));
     Shot(QStringLiteral("7-reopened"));
 
     // DOWN, once the link picture shows the robot: the robot stores what the compiler makes.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
     ClickButton(CViewLayout::Down);
-    if (QTest::qWaitFor([&] { return m_view->Progress().isVisible(); }, 2000))
+    if (QTest::qWaitFor([&] { return m_editor->Progress().isVisible(); }, 2000))
         Shot(QStringLiteral("8-downloading"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_asked.empty(); }, 60000));
     EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("DownLoad Successfully Finished!!!")});

@@ -30,7 +30,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         ASSERT_TRUE(m_instance.TryAcquire());
         StartEditor({1024, 768});
-        QObject::connect(&m_instance, &CSingleInstance::handed, m_frame.get(), &CMainFrame::OpenHanded);
+        QObject::connect(&m_instance, &CSingleInstance::handed, m_editor.get(), &CEditor::OpenHanded);
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ protected:
     // A pupil's unsaved work: START and one DELAY.
     void SomeWork()
     {
-        CProgram& program = m_view->Program();
+        CProgram& program = m_editor->Document().Program();
         program.m_startChip->InsertChain(program.Adopt(CChipFactory::Create(Kind::Delay)), 0);
         program.RelayoutAll();
         program.m_modified = true;
@@ -85,13 +85,13 @@ protected:
 TEST_F(SecondStartTest, TheFileOpensInTheRunningEditor)
 {
     SomeWork();
-    const int chipsBefore = m_view->Program().ChipCount();
+    const int chipsBefore = m_editor->Document().Program().ChipCount();
     m_frame->showMinimized();
 
     // Without a file the editor only comes to the front.
     ASSERT_EQ(SecondStart({}), 0) << m_secondErrors.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->isMinimized(); }, 3000));
-    EXPECT_EQ(m_view->Program().ChipCount(), chipsBefore);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), chipsBefore);
     EXPECT_TRUE(m_asked.empty());
 
     // With one (a path relative to where it was started), the save question comes first
@@ -99,10 +99,10 @@ TEST_F(SecondStartTest, TheFileOpensInTheRunningEditor)
     m_frame->showMinimized();
     m_answers = {false};
     ASSERT_EQ(SecondStart({ExampleProject()}), 0) << m_secondErrors.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Project().ProjectName() == "EXAMPLE"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_editor->Project().ProjectName() == "EXAMPLE"; }, 3000));
     EXPECT_FALSE(m_frame->isMinimized());
-    EXPECT_GT(m_view->Program().ChipCount(), 10);
-    EXPECT_FALSE(m_view->Program().m_modified);
+    EXPECT_GT(m_editor->Document().Program().ChipCount(), 10);
+    EXPECT_FALSE(m_editor->Document().Program().m_modified);
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], QStringLiteral("Save Current WorkSpace ?"));
 }
@@ -116,9 +116,9 @@ TEST_F(SecondStartTest, TheFileWaitsForAnOpenDialogAndAFaultyOneIsTold)
     dialog.show();
     ASSERT_EQ(SecondStart({ExampleProject()}), 0) << m_secondErrors.toStdString();
     QTest::qWait(2 * CSingleInstance::kHandOverMs / 10);
-    EXPECT_NE(m_view->Project().ProjectName(), "EXAMPLE");
+    EXPECT_NE(m_editor->Project().ProjectName(), "EXAMPLE");
     dialog.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->Project().ProjectName() == "EXAMPLE"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_editor->Project().ProjectName() == "EXAMPLE"; }, 3000));
 
     QFile broken(HomePath("BROKEN.rpj"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

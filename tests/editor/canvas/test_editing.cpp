@@ -48,7 +48,7 @@ protected:
 TEST_F(EditingTest, DelayPickedAndDroppedOnStartMovesTheRestDown)
 {
     CSamplePrograms::Example(Program());
-    m_view->ProgramReplaced();
+    m_editor->Document().Replaced();
     EXPECT_EQ(Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
     std::vector<std::pair<CChip*, CRect>> flow;
     for (CChip* c = Start()->m_next; c != nullptr; c = c->m_next)
@@ -272,8 +272,8 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
     EXPECT_GE(Bars().m_vThumbY, 105);
     Release({1010, 725});
     const int held = Bars().m_vThumbY;
-    EXPECT_FALSE(m_view->TimerOf(CVKEView::TimerArrowDelay).isActive());
-    EXPECT_FALSE(m_view->TimerOf(CVKEView::TimerArrowRepeat).isActive());
+    EXPECT_FALSE(m_view->Scroller().DelayTimer().isActive());
+    EXPECT_FALSE(m_view->Scroller().RepeatTimer().isActive());
     QTest::qWait(150);
     EXPECT_EQ(Bars().m_vThumbY, held);
     EXPECT_EQ(Bars().m_pressed, Panbar::Nothing);
@@ -331,7 +331,7 @@ TEST_F(EditingTest, ScrollBarsWheelAndEdgeBandsMoveTheChips)
 TEST_F(EditingTest, FiftyPercentAndBackRestoresEveryChip)
 {
     CSamplePrograms::Example(Program());
-    m_view->ProgramReplaced();
+    m_editor->Document().Replaced();
     const std::vector<CRect> before = Rects();
     Click({1010, 725}); // scrolled down and right first
     Click({944, 755});
@@ -401,14 +401,14 @@ TEST_F(EditingTest, CopyAndPaste)
 
 TEST_F(EditingTest, ProjectFunctionsAppearInThePaletteAndGoWithTheProgram)
 {
-    ASSERT_TRUE(m_view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
+    ASSERT_TRUE(m_editor->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
     EXPECT_EQ(Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
     OpenPage(1);
     Click(Slot(1, 2));
     ASSERT_NE(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->Carried()->m_kind, Kind::Call);
     // A program that cannot be read leaves a new one, with no functions in the palette.
-    EXPECT_FALSE(m_view->OpenProjectFile(QStringLiteral("/nonexistent/NONE.rpj")));
+    EXPECT_FALSE(m_editor->OpenProjectFile(QStringLiteral("/nonexistent/NONE.rpj")));
     EXPECT_EQ(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
     EXPECT_TRUE(Palette().FunctionNames().isEmpty());

@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        ASSERT_TRUE(m_view->OpenProjectFile(path));
+        ASSERT_TRUE(m_editor->OpenProjectFile(path));
     }
     std::vector<CChip*> ChipsOf(int kind)
     {
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(PropertyEditing, CancelAndEscapeChangeNoChipAndLeaveTheProgramClean)
 {
-    ASSERT_TRUE(m_view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/allchips/ALLCHIPS.rpj")));
+    ASSERT_TRUE(m_editor->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/allchips/ALLCHIPS.rpj")));
     const QString before = Saved();
     std::set<int> kinds;
     bool escape = false;

@@ -32,22 +32,22 @@ TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
     EXPECT_TRUE(view->Initialised());
     EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
     EXPECT_EQ(m_frame->minimumSize(), QSize(1024, 768));
-    EXPECT_EQ(view->Robot().ComPort(), 1);
+    EXPECT_EQ(m_editor->Robot().ComPort(), 1);
     EXPECT_EQ(ReadIni(), QByteArray("[VERSION]\r\nVER=3.0.0\r\n"));
     EXPECT_TRUE(QDir(HomePath("Save")).exists());
-    ASSERT_EQ(view->Program().ChipCount(), 1);
-    const CChip* start = view->Program().m_startChip;
+    ASSERT_EQ(m_editor->Document().Program().ChipCount(), 1);
+    const CChip* start = m_editor->Document().Program().m_startChip;
     EXPECT_EQ(start->m_rect, (CRect{200, 100, 282, 156}));
     EXPECT_EQ(start->m_picture, Bmp::Start);
-    EXPECT_TRUE(view->TimerOf(CVKEView::TimerLink).isActive());
-    EXPECT_EQ(view->TimerOf(CVKEView::TimerLink).interval(), 200);
+    EXPECT_TRUE(m_editor->Links().Timer().isActive());
+    EXPECT_EQ(m_editor->Links().Timer().interval(), 200);
 }
 
 TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
 {
     WriteIni("[COMM]\r\nPORT=1\r\nDEVICE1=" + HomePath("no-such-tty").toUtf8() + "\r\n");
     CVKEView* view = StartEditor({1024, 768});
-    EXPECT_FALSE(view->Links().PortOpen());
+    EXPECT_FALSE(m_editor->Links().PortOpen());
     EXPECT_TRUE(m_asked.empty()); // a port that does not open is not reported at start
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
     EXPECT_EQ(view->LinkPicture(false)->geometry(), QRect(954, 747, 37, 16));
@@ -59,7 +59,7 @@ TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
         EXPECT_TRUE(view->Button(b)->isEnabled());
     // Clicking the picture tries the port again; it still does not open.
     QTest::mouseClick(view->LinkPicture(false), Qt::LeftButton);
-    EXPECT_FALSE(view->Links().PortOpen());
+    EXPECT_FALSE(m_editor->Links().PortOpen());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
 }
 
@@ -74,8 +74,8 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
     const QByteArray slave = ptsname(master);
     WriteIni("[COMM]\r\nPORT=2\r\nDEVICE2=" + slave + "\r\n");
     CVKEView* view = StartEditor({1024, 768});
-    EXPECT_EQ(view->Robot().ComPort(), 2);
-    ASSERT_TRUE(view->Links().PortOpen()) << view->Link().PortOpenError();
+    EXPECT_EQ(m_editor->Robot().ComPort(), 2);
+    ASSERT_TRUE(m_editor->Links().PortOpen()) << m_editor->Link().PortOpenError();
     EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
 
     QElapsedTimer t;
@@ -84,7 +84,7 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
         ASSERT_EQ(write(master, "\x55", 1), 1);
         QTest::qWait(50);
     }
-    EXPECT_TRUE(view->Links().RobotHeard());
+    EXPECT_TRUE(m_editor->Links().RobotHeard());
     EXPECT_TRUE(view->Button(CViewLayout::Down)->isEnabled());
     EXPECT_TRUE(view->Button(CViewLayout::Run)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(true)->isVisible());
@@ -92,7 +92,7 @@ TEST_F(ViewTest, RobotHeardOnTheConfiguredPortBringsTheLinkUp)
     EXPECT_FALSE(view->LinkPicture(false)->isVisible());
 
     QTest::qWait(1000);
-    EXPECT_FALSE(view->Links().RobotHeard());
+    EXPECT_FALSE(m_editor->Links().RobotHeard());
     EXPECT_FALSE(view->Button(CViewLayout::Down)->isEnabled());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
     m_frame->close();
@@ -144,7 +144,7 @@ TEST_F(ViewTest, SpaceAndEnterNeverPressAButton)
 TEST_F(ViewTest, AltF4RunsTheExitCommand)
 {
     CVKEView* view = StartEditor({1024, 768});
-    QSignalSpy close(view, &CVKEView::closeRequested);
+    QSignalSpy close(m_editor.get(), &CEditor::closeRequested);
     QTest::keyClick(view, Qt::Key_F4, Qt::AltModifier);
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0], QStringLiteral("Exit program ?"));
@@ -163,26 +163,26 @@ TEST_F(ViewTest, AltF4RunsTheExitCommand)
 TEST_F(ViewTest, CommandLineProjectIsOpenedBeforeTheWindowShows)
 {
     CVKEView* view = StartEditor();
-    ASSERT_TRUE(view->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
+    ASSERT_TRUE(m_editor->OpenProjectFile(QStringLiteral(TOVIK_GOLDEN_DIR "/example/EXAMPLE.rpj")));
     EXPECT_TRUE(m_asked.empty());
-    EXPECT_EQ(view->Project().ProjectName(), QStringLiteral("EXAMPLE"));
+    EXPECT_EQ(m_editor->Project().ProjectName(), QStringLiteral("EXAMPLE"));
     // START, VAR, LOOP + marker, CALL + marker + its two body chips, CALCULATE, IF +
     // marker, PORT_ON, PORT_OFF, and the floating DELAY.
-    EXPECT_EQ(view->Program().ChipCount(), 14);
-    EXPECT_EQ(view->Program().ChainHeads().size(), 2u);
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 14);
+    EXPECT_EQ(m_editor->Document().Program().ChainHeads().size(), 2u);
     EXPECT_EQ(view->Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
-    CChip* start = view->Program().m_startChip;
+    CChip* start = m_editor->Document().Program().m_startChip;
     start->m_homeRect = {};
     m_frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     EXPECT_EQ(start->m_homeRect, start->m_rect);
 
     // A missing file: the reader's message, then the loading error, and a new program.
-    EXPECT_FALSE(view->OpenProjectFile(HomePath("nothing.rpj")));
+    EXPECT_FALSE(m_editor->OpenProjectFile(HomePath("nothing.rpj")));
     ASSERT_FALSE(m_asked.empty());
     EXPECT_EQ(m_asked.back(), QStringLiteral("File Loading Error !!!"));
-    EXPECT_EQ(view->Program().ChipCount(), 1);
-    EXPECT_TRUE(view->Project().ProjectName().isEmpty());
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 1);
+    EXPECT_TRUE(m_editor->Project().ProjectName().isEmpty());
     EXPECT_TRUE(view->Palette().FunctionNames().isEmpty());
 }
 

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(RecoveryChild, EditsAndRunsUntilEnded)
 {
-    CShutdownRequest desktop(*m_view);
-    m_view->StartRecovery();
+    CShutdownRequest desktop([this] { m_editor->DesktopShutdown(); });
+    m_editor->StartRecovery();
     Pick(Kind::Delay);
     Click(DropOn(Start()));
     ASSERT_TRUE(Program().m_modified);
@@ -57,7 +57,7 @@ TEST_F(RecoveryChild, EditsAndRunsUntilEnded)
     expected.write(QByteArray::fromStdString(CProjectWriter().Write(Program()).project));
     expected.close();
     if (qEnvironmentVariable("TOVIK_TEST_CHILD_WAIT") == QStringLiteral("autosave")) {
-        const QString copy = m_view->Recovery().Files()->SessionPath();
+        const QString copy = m_editor->Recovery().Files()->SessionPath();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, 20000));
     }
     std::printf("READY\n");
@@ -120,7 +120,7 @@ TEST_F(RecoveryRun, KilledAfterAnAutosaveItsWorkComesBackAsAutosaved)
         offers.push_back(text);
         return CMessageBox::Choice::Yes;
     });
-    EXPECT_TRUE(m_view->StartRecovery());
+    EXPECT_TRUE(m_editor->StartRecovery());
     CMessageBox::SetChoiceResponder({});
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_TRUE(offers[0].contains(QStringLiteral("a new program that was never saved")));
@@ -150,7 +150,7 @@ TEST_F(RecoveryRun, EndedByTheDesktopItsWorkIsKeptAndNoLetsItGo)
         offers.push_back(text);
         return CMessageBox::Choice::No;
     });
-    EXPECT_FALSE(m_view->StartRecovery());
+    EXPECT_FALSE(m_editor->StartRecovery());
     CMessageBox::SetChoiceResponder({});
     EXPECT_EQ(offers.size(), 1u);
     EXPECT_EQ(Program().ChipCount(), 1);

@@ -66,7 +66,7 @@ protected:
     void UseExample()
     {
         CSamplePrograms::Example(Program());
-        m_view->Document().Replaced();
+        m_editor->Document().Replaced();
     }
     CChip* First(int kind)
     {
@@ -159,7 +159,7 @@ TEST_P(UndoTable, UndoneAndRedoneExactly)
     ASSERT_TRUE(m_active) << "keys need the window active";
     UseExample();
     const CShown before = Shown();
-    EXPECT_FALSE(m_view->Document().History().CanUndo());
+    EXPECT_FALSE(m_editor->Document().History().CanUndo());
 
     Do(GetParam());
     ASSERT_EQ(m_view->CarryState(), CCarry::Idle);
@@ -370,7 +370,7 @@ TEST_F(RandomUndoTest, TwoHundredEditsUndoneToTheStartAndRedoneToTheEnd)
             states.push_back(std::move(now));
     }
     ASSERT_GT(states.size(), 120u) << "most edits change the program";
-    EXPECT_EQ(m_view->Document().History().UndoSteps(), states.size() - 1) << "one step per change";
+    EXPECT_EQ(m_editor->Document().History().UndoSteps(), states.size() - 1) << "one step per change";
     for (size_t i = states.size() - 1; i-- > 0;) {
         Undo();
         ASSERT_EQ(Shown(), states[i]) << "undone to step " << i;

@@ -124,7 +124,7 @@ protected:
             {[&] { return Shown<Dlg_Tab>()->Step() == end; },
              [&] {
                  m_endPicture = Shown<Dlg_Tab>()->Picture();
-                 EXPECT_TRUE(View().Firmware().FirmwareMode());
+                 EXPECT_TRUE(m_editor->Firmware().FirmwareMode());
                  QTest::mouseClick(Shown<Dlg_Tab>()->findChild<QPushButton*>(QString::number(Dlg_Tab::IdOk)),
                                    Qt::LeftButton);
              }},
@@ -141,12 +141,12 @@ TEST_F(FirmwareUpdater, AWholeUpdateFromTheModePopupPutsTheBuiltImageInTheRobot)
 {
     StartRobot();
     StartWith(true);
-    ASSERT_TRUE(View().Link().WaitRobotHeard(std::chrono::seconds(5)));
+    ASSERT_TRUE(m_editor->Link().WaitRobotHeard(std::chrono::seconds(5)));
     Update(4);
     EXPECT_EQ(m_endPicture, 22002);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
-    EXPECT_FALSE(View().Firmware().FirmwareMode());
-    EXPECT_EQ(View().Firmware().FirmwareDialog(), nullptr);
+    EXPECT_FALSE(m_editor->Firmware().FirmwareMode());
+    EXPECT_EQ(m_editor->Firmware().FirmwareDialog(), nullptr);
     ASSERT_TRUE(m_sim->WaitLog("LINK BOOT DONE"));
     CFlashImage built;
     ASSERT_TRUE(built.FillFlash(BuiltInFirmware(kFirmwareImageEE)));
@@ -155,7 +155,7 @@ TEST_F(FirmwareUpdater, AWholeUpdateFromTheModePopupPutsTheBuiltImageInTheRobot)
     EXPECT_TRUE(flash == std::string(built.Flash().begin(), built.Flash().end())) << "the flash differs";
     // Back in the editor's hands: the new firmware's idle bytes reach the link again.
     int version = 0;
-    EXPECT_EQ(View().Link().QueryRobotVersion(&version), CRobotLink::VersionAnswer::Accepted);
+    EXPECT_EQ(m_editor->Link().QueryRobotVersion(&version), CRobotLink::VersionAnswer::Accepted);
     EXPECT_EQ(version, TOVIK_ROBOT_VERSION);
 }
 
@@ -163,7 +163,7 @@ TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
 {
     StartRobot({"--boot-resend-storm"});
     StartWith(true);
-    ASSERT_TRUE(View().Link().WaitRobotHeard(std::chrono::seconds(5)));
+    ASSERT_TRUE(m_editor->Link().WaitRobotHeard(std::chrono::seconds(5)));
     Update(3);
     EXPECT_EQ(m_endPicture, 22007);
     EXPECT_TRUE(m_sim->WaitLog("LINK BOOT ABORTED"));
@@ -174,7 +174,7 @@ TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
 TEST_F(FirmwareUpdater, WithoutAnOpenPortTheModePopupSaysSoAndModeTovikDoesNothing)
 {
     StartWith(false);
-    ASSERT_FALSE(View().Links().PortOpen());
+    ASSERT_FALSE(m_editor->Links().PortOpen());
     for (int choice : {CPopupMenu::ModeRobot, CPopupMenu::ModeTovik}) {
         CScript script(
             {{[] { return Shown<CPopupMenu>() && Shown<CPopupMenu>()->Grown(); },

@@ -20,7 +20,7 @@ protected:
     bool WaitLink(bool up, int limitMs)
     {
         return QTest::qWaitFor(
-            [&] { return m_view->LinkPicture(up)->isVisible() && m_view->Links().Up() == up; }, limitMs);
+            [&] { return m_view->LinkPicture(up)->isVisible() && m_editor->Links().Up() == up; }, limitMs);
     }
     std::unique_ptr<SimProcess> m_sim;
 };
@@ -36,7 +36,7 @@ TEST_F(LinkRecoveryTest, TheLinkComesBackWhenTheRobotDoes)
     // The simulator ends: the link goes down and its device is closed.
     m_sim->Stop(SIGTERM);
     ASSERT_TRUE(WaitLink(false, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->Link().IsPortOpen(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_editor->Link().IsPortOpen(); }, 1000));
     // It starts again: the link timer finds it within a few seconds, with no click.
     StartRobot();
     ASSERT_TRUE(m_sim->Ready());
@@ -48,15 +48,15 @@ TEST_F(LinkRecoveryTest, TheLinkComesBackWhenTheRobotDoes)
     StartRobot();
     ASSERT_TRUE(m_sim->Ready());
     QTest::mouseClick(m_view->LinkPicture(false), Qt::LeftButton);
-    EXPECT_TRUE(m_view->Link().IsPortOpen());
+    EXPECT_TRUE(m_editor->Link().IsPortOpen());
     EXPECT_TRUE(WaitLink(true, 1500));
     EXPECT_TRUE(m_asked.empty());
 
     // Closed by the user, the port stays closed.
-    m_view->Link().ClosePort();
-    m_view->Links().Sync();
+    m_editor->Link().ClosePort();
+    m_editor->Links().Sync();
     QTest::qWait(2500);
-    EXPECT_FALSE(m_view->Link().IsPortOpen());
+    EXPECT_FALSE(m_editor->Link().IsPortOpen());
     m_frame->close();
 }
 

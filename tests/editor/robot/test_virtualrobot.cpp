@@ -36,7 +36,7 @@ using Run = CVirtualRobot::RunState;
 
 class VirtualRobotView : public ViewFixture {
 protected:
-    CVirtualRobotController& Robot() { return m_view->VirtualRobot(); }
+    CVirtualRobotController& Robot() { return m_editor->VirtualRobot(); }
     const CVirtualRobot::Snapshot& Shown() { return Robot().View().robot; }
     // Waits, letting the window work, until the panel's view satisfies `done`.
     template <typename Done> bool WaitShown(Done done, int limitMs = 20000)
@@ -63,8 +63,8 @@ protected:
     // The example downloaded into the virtual robot by DOWN, through the protocol.
     void DownloadExample()
     {
-        CSamplePrograms::Example(m_view->Program());
-        m_view->ProgramReplaced();
+        CSamplePrograms::Example(m_editor->Document().Program());
+        m_editor->Document().Replaced();
         Click(CViewLayout::Down);
         ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Successfully Finished!!!")));
         ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.traced; }))
@@ -129,7 +129,7 @@ TEST_F(VirtualRobotView, ARobotThatAnswersOnTheConfiguredPortIsKept)
     StartEditor(QSize(1024, 768));
     QTest::qWait(CVirtualRobotController::kFallbackMs + 500);
     EXPECT_FALSE(Robot().InUse());
-    EXPECT_TRUE(m_view->Link().IsRobotHeard());
+    EXPECT_TRUE(m_editor->Link().IsRobotHeard());
     EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkUp);
 }
 
@@ -160,18 +160,18 @@ TEST_P(PortSearch, FromTheVirtualRobot)
             (n == 3 ? QByteArray::fromStdString(robot) : HomePath("missing").toUtf8()) + "\n";
     WriteIni(ini);
     StartEditor(QSize(1024, 768));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse() && m_view->Links().Up(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse() && m_editor->Links().Up(); }, 3000));
 
     WhenModal<CComPortDlg>([](CComPortDlg& dialog) {
         dialog.AutoSearchBox()->setChecked(true);
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
-    m_view->Apply(m_view->Robot().OnRs232Menu(CPopupMenu::Rs232Setting));
+    m_editor->Apply(m_editor->Robot().OnRs232Menu(CPopupMenu::Rs232Setting));
     const QString told = c.robotOnPort3 ? QStringLiteral("Comport Successfully Find!!!")
                                         : QStringLiteral("Comport Search Fail !!!");
     ASSERT_TRUE(WaitTold(told, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->Links().Up(); }, 3000)) << "the link stays down";
-    EXPECT_EQ(m_view->Link().ComPort(), c.robotOnPort3 ? 3 : CVirtualRobotController::kVirtualRobotPort);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_editor->Links().Up(); }, 3000)) << "the link stays down";
+    EXPECT_EQ(m_editor->Link().ComPort(), c.robotOnPort3 ? 3 : CVirtualRobotController::kVirtualRobotPort);
     EXPECT_EQ(Robot().InUse(), !c.robotOnPort3);
     EXPECT_EQ(m_view->LinkPicture(true)->Picture(), c.robotOnPort3 ? ViewBmp::LinkUp : ViewBmp::LinkVirtual);
 }
@@ -209,7 +209,7 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
     Click(CViewLayout::Stop);
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
-    EXPECT_TRUE(m_view->Link().IsPortOpen());
+    EXPECT_TRUE(m_editor->Link().IsPortOpen());
 
     // Run to its end: its IF finds input port 1 off and switches ports 1 and 2 off, so
     // motor 1 stops and motor 2 keeps turning the robot, as on the controller.
@@ -232,7 +232,7 @@ TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)
     ClickPanel(CPanelLayout::InputRect(1).center()); // the IF on port 1 takes its yes branch
     Click(CViewLayout::Run);
 
-    const CChip* start = m_view->Program().m_startChip;
+    const CChip* start = m_editor->Document().Program().m_startChip;
     const CChip* var = start->m_next;
     const CChip* loop = var->m_next;
     const CChip* call = loop->Body()->m_next;

@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(m_sim->Ready());
         StartEditor({1024, 768});
         // No help program: one started by mistake would be told, not shown.
-        m_view->Launcher() = CLauncher(m_home.path());
-        ASSERT_TRUE(m_view->OpenProjectFile(kExample));
+        m_editor->Launcher() = CLauncher(m_home.path());
+        ASSERT_TRUE(m_editor->OpenProjectFile(kExample));
         // DOWN is enabled once the robot is heard.
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Button(CViewLayout::Down)->isEnabled(); }, 10000));
     }
@@ -74,13 +74,13 @@ TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
 {
     // The robot is held (stopped) in the middle of the download while the window is tried;
     // the link waits for it longer than the checks take.
-    m_view->Link().SetAnswerTimeout(std::chrono::seconds(20));
+    m_editor->Link().SetAnswerTimeout(std::chrono::seconds(20));
     ClickButton(CViewLayout::Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
     m_sim->Signal(SIGSTOP);
-    EXPECT_TRUE(m_view->Progress().isVisible());
-    EXPECT_EQ(m_view->Progress().Line(1), QStringLiteral("Data Downloading..."));
-    EXPECT_TRUE(m_view->Links().Downloading());
+    EXPECT_TRUE(m_editor->Progress().isVisible());
+    EXPECT_EQ(m_editor->Progress().Line(1), QStringLiteral("Data Downloading..."));
+    EXPECT_TRUE(m_editor->Links().Downloading());
     // While it runs, the words, WWW, EXIT and the palette do nothing; painting goes on.
     for (auto word : {CViewLayout::File, CViewLayout::Rs232, CViewLayout::Mode, CViewLayout::Help})
         EXPECT_FALSE(ChooseInPopup(m_view->Word(word), 0, nullptr, 300)) << word;
@@ -98,8 +98,8 @@ TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return Told(QStringLiteral("DownLoad")); }, 60000));
     EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("DownLoad Successfully Finished!!!")});
-    EXPECT_FALSE(m_view->Progress().isVisible());
-    EXPECT_FALSE(m_view->Links().Downloading());
+    EXPECT_FALSE(m_editor->Progress().isVisible());
+    EXPECT_FALSE(m_editor->Links().Downloading());
 
     QProcess cli;
     cli.start(QStringLiteral(TOVIK_CLI), {QStringLiteral("compile"), kExample});
@@ -121,17 +121,17 @@ TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
 
 TEST_F(WindowRobotTest, CancelInTheProgressWindowFailsTheDownloadAndDownWorksAgain)
 {
-    m_view->Link().SetAnswerTimeout(std::chrono::seconds(20));
+    m_editor->Link().SetAnswerTimeout(std::chrono::seconds(20));
     ClickButton(CViewLayout::Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK PAGE"); }, 30000));
     m_sim->Signal(SIGSTOP);
-    QTest::mouseClick(m_view->Progress().CancelButton(), Qt::LeftButton);
+    QTest::mouseClick(m_editor->Progress().CancelButton(), Qt::LeftButton);
     m_sim->Signal(SIGCONT);
     ASSERT_FALSE(m_asked.empty());
     EXPECT_TRUE(m_asked.back().startsWith(QStringLiteral("DownLoad Fail !!!")))
         << m_asked.back().toStdString();
-    EXPECT_FALSE(m_view->Progress().isVisible());
-    EXPECT_FALSE(m_view->Links().Downloading());
+    EXPECT_FALSE(m_editor->Progress().isVisible());
+    EXPECT_FALSE(m_editor->Links().Downloading());
     // The menus open again at once.
     EXPECT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::Help), 0, m_view));
 
@@ -153,9 +153,9 @@ TEST_F(WindowRobotTest, ClosingTheWindowDuringADownloadEndsItQuietly)
     m_frame->close();
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(m_frame->isVisible());
-    EXPECT_FALSE(m_view->Link().IsDownloading());
-    EXPECT_FALSE(m_view->Link().HasDownloadWorker());
-    EXPECT_FALSE(m_view->Progress().isVisible());
+    EXPECT_FALSE(m_editor->Link().IsDownloading());
+    EXPECT_FALSE(m_editor->Link().HasDownloadWorker());
+    EXPECT_FALSE(m_editor->Progress().isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
 }
@@ -169,16 +169,16 @@ TEST_F(WindowRobotTest, ClosingTheWindowDuringAPortSearchEndsItQuietly)
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(ChooseInPopup(m_view->Word(CViewLayout::Rs232), CPopupMenu::Rs232Setting));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Progress().isVisible(); }, 5000));
-    EXPECT_EQ(m_view->Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
-    EXPECT_TRUE(m_view->Link().IsSearching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_editor->Progress().isVisible(); }, 5000));
+    EXPECT_EQ(m_editor->Progress().Line(1), QStringLiteral("ComPort Auto Searching..."));
+    EXPECT_TRUE(m_editor->Link().IsSearching());
     QElapsedTimer t;
     t.start();
     m_frame->close();
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_FALSE(m_frame->isVisible());
-    EXPECT_FALSE(m_view->Link().IsSearching());
-    EXPECT_FALSE(m_view->Progress().isVisible());
+    EXPECT_FALSE(m_editor->Link().IsSearching());
+    EXPECT_FALSE(m_editor->Progress().isVisible());
     QTest::qWait(100);
     EXPECT_TRUE(m_asked.empty()) << m_asked.front().toStdString();
 }
