@@ -2,17 +2,33 @@
 // (CRenderCommands), otherwise the editor (CApplication).
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+#include "core/version.h"
 #include "editor/app/application.h"
 #include "render/rendercommands.h"
 
 int main(int argc, char** argv)
 {
+    // Answered before any display is looked for, so they work on a plain console.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tovik %s\n", tovik::ProgramVersion());
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        tovik::CApplication::Usage();
+        return 0;
+    }
     // Pictures are drawn without a window: they need no display, and one that is there is
     // left alone.
     if (tovik::CRenderCommands::Wanted(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik"));
+    QApplication::setApplicationVersion(QString::fromLatin1(tovik::ProgramVersion()));
+    // The desktop finds the menu entry, and with it the name and icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.muravelo.Tovik"));
     const QStringList args = QApplication::arguments().mid(1);
     if (!args.isEmpty() && args[0].startsWith(QStringLiteral("--render-")))
         return tovik::CRenderCommands::Run(args);

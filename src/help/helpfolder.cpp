@@ -3,23 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifndef TOVIK_HELP_INSTALLED_RELATIVE
-#define TOVIK_HELP_INSTALLED_RELATIVE "../share/tovik/help"
-#endif
-
 namespace tovik {
-
-QString CHelpFolder::Installed(const QString& programDir)
-{
-    return QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(TOVIK_HELP_INSTALLED_RELATIVE)));
-}
 
 QString CHelpFolder::Find(const QString& programDir)
 {
-    const QString beside = QDir(programDir).filePath(QStringLiteral("help"));
-    if (QFileInfo(beside).isDir())
-        return QDir::cleanPath(beside);
-    return Installed(programDir);
+    return QDir::cleanPath(QDir(programDir).filePath(QStringLiteral("../share/tovik/help")));
 }
 
 CHelpFolder::CArguments CHelpFolder::Parse(const QStringList& args)
@@ -53,8 +41,9 @@ CHelpFolder::CArguments CHelpFolder::Parse(const QStringList& args)
 const char* CHelpFolder::Usage()
 {
     return "usage: tovik-help [--help-dir FOLDER]\n"
-           "  Shows the Tovik help pages. Without --help-dir the pages are looked for in the\n"
-           "  help folder next to the program, then in share/tovik/help of the installation.\n";
+           "       tovik-help --version\n"
+           "  Shows the Tovik help pages. Without --help-dir the pages are looked for in\n"
+           "  ../share/tovik/help from the program's folder.\n";
 }
 
 } // namespace tovik

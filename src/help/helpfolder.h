@@ -1,8 +1,8 @@
 #pragma once
-// CHelpFolder: where the help pages are. The viewer looks next to its own program first
-// (the build tree copies the pages to bin/help), then in the installed data folder
-// (share/tovik/help beside the installed bin folder); `--help-dir DIR` on the command line
-// names the folder outright. The folder is decided once at start-up.
+// CHelpFolder: where the help pages are: ../share/tovik/help from the program's own folder,
+// which holds for the installed program (/usr/bin, /usr/share/tovik/help) and for the build
+// tree (bin/, share/tovik/help); `--help-dir DIR` on the command line names the folder
+// outright. The folder is decided once at start-up.
 
 #include <QString>
 #include <QStringList>
@@ -11,12 +11,9 @@ namespace tovik {
 
 class CHelpFolder {
 public:
-    // The folder for a program that lives in `programDir`: its "help" subfolder when that
-    // exists, else the installed data folder (also when neither exists, so a missing page
-    // names the place the pages should have been installed to).
+    // The folder for a program that lives in `programDir` (also when it does not exist, so
+    // a missing page names the place the pages should have been installed to).
     static QString Find(const QString& programDir);
-    // The installed data folder for a program that lives in `programDir`.
-    static QString Installed(const QString& programDir);
 
     // The command line, without the program name.
     struct CArguments {

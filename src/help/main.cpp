@@ -2,12 +2,18 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 #include "helpfolder.h"
 #include "mainframe.h"
 
 int main(int argc, char** argv)
 {
+    // Answered before any display is looked for.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tovik-help %s\n", TOVIK_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovik Help"));
     const tovik::CHelpFolder::CArguments args = tovik::CHelpFolder::Parse(QApplication::arguments().mid(1));

@@ -13,6 +13,7 @@
 #include "editor/app/application.h"
 #include "editor/app/editor.h"
 #include "editor/app/mainframe.h"
+#include "editor/art/appicon.h"
 #include "editor/art/artstyle.h"
 #include "editor/document/vkedoc.h"
 #include "editor/robotpanel/panelpicture.h"
@@ -105,6 +106,23 @@ int RenderFrame(const QString& file, const QString& project)
     return 0;
 }
 
+// The program's icon or a project file's, at one size from 16 to 256 pixels.
+int RenderIcon(const QStringList& args)
+{
+    bool ok = false;
+    const int size = args[1].toInt(&ok);
+    const QString kind = args.size() == 4 ? args[3] : QStringLiteral("app");
+    if (!ok || size < 16 || size > 256 ||
+        (kind != QStringLiteral("app") && kind != QStringLiteral("project")))
+        return CApplication::Usage();
+    const auto which = kind == QStringLiteral("app") ? CAppIcon::Kind::Application : CAppIcon::Kind::Project;
+    if (!CAppIcon::Render(which, size).save(args[2])) {
+        std::fprintf(stderr, "cannot write %s\n", args[2].toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool CRenderCommands::Wanted(int argc, char** argv)
@@ -125,6 +143,11 @@ int CRenderCommands::Run(const QStringList& args)
         if (args.size() < 3 || args.size() > 4)
             return CApplication::Usage();
         return RenderSample(args[1], args[2], args.size() == 4 ? args[3] : QString());
+    }
+    if (mode == QStringLiteral("--render-icon")) {
+        if (args.size() < 3 || args.size() > 4)
+            return CApplication::Usage();
+        return RenderIcon(args);
     }
     if (mode == QStringLiteral("--render-panel")) {
         if (args.size() != 2)

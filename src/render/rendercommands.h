@@ -11,6 +11,7 @@
 //                                             shows it at 50 %
 //   tovik --render-dialog NAME FILE.png [PROJECT.rpj], --render-dialog all FOLDER [PROJECT.rpj]
 //   tovik --render-panel FILE.png             the virtual robot's panel during a short drive
+//   tovik --render-icon SIZE FILE.png [app|project]  the program's or a project's icon
 
 #include <QStringList>
 

@@ -124,11 +124,11 @@ TEST(HelpFolderContents, EveryFileIsUsed)
     }
 }
 
-TEST(HelpFolderContents, BuildCopiesThePagesBesideTheProgram)
+TEST(HelpFolderContents, BuildCopiesThePagesWhereTheProgramFindsThem)
 {
     const QString bin = QFileInfo(QStringLiteral(TOVIK_HELP_PROGRAM)).absolutePath();
     const QString folder = CHelpFolder::Find(bin);
-    EXPECT_EQ(folder, QDir::cleanPath(bin + QStringLiteral("/help")));
+    EXPECT_EQ(folder, QDir::cleanPath(bin + QStringLiteral("/../share/tovik/help")));
     QDirIterator it(kPages, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();

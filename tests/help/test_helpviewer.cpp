@@ -196,19 +196,17 @@ TEST(HelpViewer, MissingPageEscapesTheFileName)
     EXPECT_TRUE(page.contains(QStringLiteral("/tmp/&lt;b&gt;x&amp;y&lt;/b&gt;.htm")));
 }
 
-TEST(HelpFolder, FoundBesideTheProgramElseInTheInstalledDataFolder)
+TEST(HelpFolder, FoundInTheDataFolderBesideTheProgramsFolder)
 {
+    // /usr/bin/tovik-help reads /usr/share/tovik/help; a folder named help beside the
+    // program (as /usr/bin/help could be) is not taken for the pages.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString bin = dir.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    // Installed: bin/tovik-help finds ../share/tovik/help.
-    EXPECT_EQ(CHelpFolder::Find(bin), CHelpFolder::Installed(bin));
-    EXPECT_TRUE(CHelpFolder::Installed(bin).endsWith(QStringLiteral("/tovik/help")));
-    EXPECT_FALSE(CHelpFolder::Installed(bin).startsWith(bin + QLatin1Char('/')));
-    // Build tree: bin/help beside the program wins.
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
     ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/help")));
-    EXPECT_EQ(CHelpFolder::Find(bin), QDir::cleanPath(bin + QStringLiteral("/help")));
+    EXPECT_EQ(CHelpFolder::Find(bin), dir.filePath(QStringLiteral("usr/share/tovik/help")));
+    EXPECT_EQ(CHelpFolder::Find(bin + QStringLiteral("/")),
+              dir.filePath(QStringLiteral("usr/share/tovik/help")));
 }
 
 TEST(HelpFolder, CommandLine)

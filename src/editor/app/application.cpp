@@ -8,6 +8,7 @@
 
 #include "dialogs/messagebox.h"
 #include "editor.h"
+#include "editor/art/appicon.h"
 #include "editor/art/artstyle.h"
 #include "mainframe.h"
 #include "shutdownrequest.h"
@@ -18,12 +19,14 @@ namespace tovik {
 int CApplication::Usage()
 {
     std::fputs("usage: tovik [PROJECT.rpj]\n"
+               "       tovik --version\n"
                "       tovik --render-to FILE.png [PROJECT.rpj]\n"
                "       tovik --render-artwork FILE.png\n"
                "       tovik --render-sample example|everykind|large|carry FILE.png [WIDTHxHEIGHT]\n"
                "       tovik --render-dialog NAME FILE.png [PROJECT.rpj]\n"
                "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n"
-               "       tovik --render-panel FILE.png\n",
+               "       tovik --render-panel FILE.png\n"
+               "       tovik --render-icon SIZE FILE.png [app|project]\n",
                stderr);
     return 2;
 }
@@ -50,6 +53,7 @@ int CApplication::Run(const QStringList& args)
     }
 
     CArtStyle::ApplyApplicationFont();
+    QApplication::setWindowIcon(CAppIcon::WindowIcon());
     CEditor editor;
     editor.Start();
 

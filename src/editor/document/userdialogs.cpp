@@ -1,8 +1,11 @@
 #include "userdialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 
 #include "core/messages.h"
+#include "datafolder.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/comportdlg.h"
 #include "dialogs/messagebox.h"
@@ -24,6 +27,10 @@ QString CWindowDialogs::ChooseProjectFile(const QString& folder)
     dialog.setObjectName(QStringLiteral("openWorkspace"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // The examples one click away, beside the places the dialog offers anyway.
+    const QString examples = CDataFolder::Examples();
+    if (QFileInfo(examples).isDir())
+        dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(examples));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
