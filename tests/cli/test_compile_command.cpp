@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,25 @@ TEST_P(CompileGolden, PrintsThePaddedImageOnOneLine)
 INSTANTIATE_TEST_SUITE_P(Cli, CompileGolden,
                          testing::Values("compile_port_on_off", "compile_loop", "compile_if_port",
                                          "compile_function"));
+
+// Every example project the package ships compiles to its golden image (the package's check
+// compares the installed program with the same files) and is stored as the editor writes it.
+TEST(ShippedExamples, CompileToTheirGoldenImagesAndSaveUnchanged)
+{
+    bool sawExample = false;
+    for (const auto& entry : std::filesystem::directory_iterator(TOVIK_EXAMPLES_DIR)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string project = (entry.path() / (name + ".rpj")).string();
+        CRun run = RunCli({"compile", project});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, ReadFile(Golden("examples/" + name + ".image.txt")));
+        EXPECT_EQ(RunCli({"roundtrip", project}).out, ReadFile(project)) << "a save would change the file";
+        sawExample = sawExample || name == "EXAMPLE";
+    }
+    EXPECT_TRUE(sawExample);
+}
 
 TEST(CliDisasm, ListsTheExampleProject)
 {

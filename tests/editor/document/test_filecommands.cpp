@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 #include <deque>
@@ -23,6 +25,7 @@
 #include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/saveprojectdlg.h"
+#include "editor/document/datafolder.h"
 #include "editor/document/projectcontroller.h"
 #include "editor/document/userdialogs.h"
 #include "editor/document/vkedoc.h"
@@ -219,6 +222,9 @@ TEST_F(FileCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Open Workspace..."));
         EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Project File (*.rpj)")});
         EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(Folder()).canonicalPath());
+        // The build tree's examples, found as the installed program finds its own.
+        EXPECT_TRUE(dialog.sidebarUrls().contains(QUrl::fromLocalFile(CDataFolder::Examples())));
+        EXPECT_TRUE(QFileInfo::exists(CDataFolder::Examples() + "/EXAMPLE/EXAMPLE.rpj"));
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(Folder() + "/TEST/TEST.rpj");
