@@ -33,6 +33,19 @@ bool CRobotRunner::Stop()
     return true;
 }
 
+bool CRobotRunner::SwitchOutputsOff()
+{
+    const auto mask = static_cast<uint8_t>(m_outputsOn & ~m_servoOutputs);
+    if (mask == 0)
+        return false;
+    tovik_vm_action off{};
+    off.kind = TOVIK_ACT_PORT_OFF;
+    off.a = mask;
+    m_stepPc = m_current;
+    Action(this, &off);
+    return true;
+}
+
 void CRobotRunner::PassBoundary() { m_lastId = IdAt(m_vm.pc); }
 
 CRobotRunner::Halt CRobotRunner::RunUntil(uint64_t untilUs, uint32_t maxSteps)
@@ -128,6 +141,20 @@ uint8_t CRobotRunner::Random(void* ctx)
 void CRobotRunner::Action(void* ctx, const tovik_vm_action* a)
 {
     auto* self = static_cast<CRobotRunner*>(ctx);
+    switch (a->kind) {
+    case TOVIK_ACT_PORT_ON: self->m_outputsOn |= a->a; break;
+    case TOVIK_ACT_PORT_OFF:
+        self->m_outputsOn &= static_cast<uint8_t>(~a->a);
+        self->m_servoOutputs &= static_cast<uint8_t>(~a->a);
+        break;
+    case TOVIK_ACT_SERVO: self->m_servoOutputs |= a->a; break;
+    case TOVIK_ACT_MOTOR: // motor n drives ports 2n-1 and 2n
+        self->m_servoOutputs &= static_cast<uint8_t>(~(3u << (2 * ((a->a - 1) & 3))));
+        break;
+    case TOVIK_ACT_LED_FONT:
+    case TOVIK_ACT_LED_DOTS: self->m_servoOutputs &= static_cast<uint8_t>(~(1u << ((a->a - 1) & 7))); break;
+    default: break;
+    }
     if (!self->m_sink)
         return;
     uint8_t dots[10];

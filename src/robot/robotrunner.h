@@ -9,6 +9,10 @@
 // the memory and the inputs it is given (owned by the caller) and hands
 // every action of the interpreter to the caller's sink.
 //
+// The runner also follows which output ports are on and which carry servo
+// pulses, across runs as the controller's outputs outlast a program, so that
+// STOP can switch the rest off (SwitchOutputsOff).
+//
 // For tracing a program chip by chip the caller may give every address an id
 // (the chip it belongs to, 0 for none); RunUntil can then stop in front of
 // the first instruction of another chip.
@@ -64,8 +68,15 @@ public:
 
     // RUN: from address 0 with the clock at 0. `stepLimit` 0: no limit.
     void Start(uint32_t stepLimit = kNoStepLimit);
-    // STOP; true when a program was running.
+    // Ends the program, outputs untouched; true when a program was running.
     bool Stop();
+    // What STOP does besides ending the program: every output port that is on and carries
+    // no servo's pulses (servos hold their place) goes off, through the sink as one
+    // PORT_OFF action at the program's time. False when there was nothing to switch off.
+    bool SwitchOutputsOff();
+    // Power-on: every output is off and nothing is a servo.
+    void ForgetOutputs() { m_outputsOn = m_servoOutputs = 0; }
+    uint8_t OutputsOn() const { return m_outputsOn; }
     // Runs instructions while the clock has not passed `untilUs`, at most `maxSteps` of them.
     Halt RunUntil(uint64_t untilUs, uint32_t maxSteps);
     // The instruction in front of which RunUntil stopped runs next, without stopping again.
@@ -108,6 +119,10 @@ private:
     uint16_t m_current = 0;
     uint16_t m_stepPc = 0; // the instruction being executed, for the sink
     uint32_t m_random = 1;
+    // As the controller keeps them (docs/robot.md): a port switched off or driven by a
+    // motor chip no longer carries servo pulses.
+    uint8_t m_outputsOn = 0;
+    uint8_t m_servoOutputs = 0;
 };
 
 } // namespace tovik

@@ -40,6 +40,8 @@ typedef struct {
     void (*eeprom_write)(void* ctx, uint16_t addr, uint8_t byte);
     uint8_t (*readback)(void* ctx, uint16_t addr); /* the byte sent back for addr */
     void (*run)(void* ctx);
+    /* STOP, and the start of a download: the program ends and every output but the
+     * servos goes off. A program's own end keeps its outputs; that is the host's. */
     void (*stop)(void* ctx);
     void (*event)(void* ctx, uint8_t event, uint16_t value); /* may be a no-op */
 } tovik_rs_io;

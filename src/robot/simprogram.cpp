@@ -42,6 +42,14 @@ void CSimProgram::Stop()
 {
     if (m_runner.Stop())
         Emit("STOP");
+    m_runner.SwitchOutputsOff();
+}
+
+void CSimProgram::PowerOff()
+{
+    if (m_runner.Stop())
+        Emit("STOP");
+    m_runner.ForgetOutputs();
 }
 
 int64_t CSimProgram::Advance(uint64_t nowUs)

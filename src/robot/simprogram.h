@@ -33,7 +33,12 @@ public:
                 Options options);
 
     void Start(uint64_t nowUs); // RUN: from address 0, "RUN" line
-    void Stop(); // STOP: "STOP" line when it was running
+    // STOP (also at the start of a download): a "STOP" line when it was running, then a
+    // PORT_OFF line for the outputs that go off.
+    void Stop();
+    // The power switched off: the program ends ("STOP" line when it was running) and
+    // every output with it.
+    void PowerOff();
     bool Running() const { return m_runner.Running(); }
     // The status the last run ended with (END or ERROR), RUNNING while it runs.
     tovik_vm_status Result() const { return m_runner.Result(); }

@@ -130,7 +130,7 @@ void CSimRobot::SwitchPower()
     m_powered = !m_powered;
     LinkLine(m_powered ? "POWER ON" : "POWER OFF");
     m_pending.clear();
-    m_program.Stop();
+    m_program.PowerOff();
     // The RAM starts afresh; the EEPROM and the flash keep what they hold.
     tovik_rs_init(&m_rs, m_options.version);
     m_inBoot = false;

@@ -452,6 +452,8 @@ void CVirtualRobot::StopProgram(void* ctx)
     self->m_waitingForStep = false;
     if (self->m_runner.Stop())
         self->m_state = RunState::Stopped;
+    // A robot left driving by an ended program stops too.
+    self->m_runner.SwitchOutputsOff();
     self->m_dirty = true;
 }
 

@@ -1,8 +1,9 @@
 // Our robot firmware on a simulated ATmega8: it greets with idle bytes and
 // answers on its UART; tovik-cli downloads an image through the UART's pty
 // into the EEPROM with read-back, and RUN makes the pins follow the program;
-// and on reference programs the interpreter on the chip does what the PC
-// simulator does, action for action and in time.
+// STOP switches every output but the servos off while END keeps them; and on
+// reference programs the interpreter on the chip does what the PC simulator
+// does, action for action and in time.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 
 const std::string kFirmwareDD = std::string(TOVIK_FIRMWARE_DIR) + "/tovik-firmware-dd";
 const std::string kRunCommand = "\xA5\x02\xFD";
+const std::string kStopCommand = "\xA5\x03\xFC";
 const CAvrSim::Pin kStatusLed{'B', 5}; // on while a program runs
 
 TEST(FirmwareOnChip, GreetsWithIdleBytesAndAnswersTheVersionQuery)
@@ -106,6 +108,41 @@ TEST(FirmwareOnChip, DownloadThroughThePtyStoresTheImageAndRunDrivesThePins)
     for (int port = 1; port <= 8; ++port)
         EXPECT_FALSE(chip.LevelAt(CAvrSim::OutputPin(port), chip.Cycle()))
             << "port " << port << " after the end";
+}
+
+TEST(FirmwareOnChip, StopSwitchesMotorsAndOutputsOffAndTheServoHolds)
+{
+    // Motor 1 forward at 15, the servo on port 5 to 100, ports 1, 2, 5 and 7 on, then a
+    // WHILE that waits forever: DELAY 0.1 in a loop.
+    std::vector<uint8_t> eeprom = {0x01, 0x00, 0x03, 0x10, 0x1F, 0x11, 0x10, 0x69,
+                                   0x12, 0x53, 0x02, 0x01, 0x03, 0x00, 0x0A, 0x1F};
+    eeprom.resize(512, 0xFF);
+    CAvrSim chip;
+    std::string error;
+    ASSERT_TRUE(chip.Load(kFirmwareDD + ".hex", error)) << error;
+    chip.SetEeprom(eeprom);
+    chip.RunFor(0.05);
+    chip.SendToUart(kRunCommand);
+    chip.RunFor(0.3);
+    const double stop = CAvrSim::Seconds(chip.Cycle());
+    for (int port : {1, 7})
+        EXPECT_TRUE(chip.LevelAt(CAvrSim::OutputPin(port), chip.Cycle())) << "port " << port << " runs";
+    const std::vector<Pulse> before = PulsesOf(chip, CAvrSim::OutputPin(5), stop - 0.1, stop);
+    ASSERT_GE(before.size(), 4u) << "servo pulses";
+
+    chip.SendToUart(kStopCommand);
+    chip.RunFor(0.3);
+    const double after = stop + 0.02; // the three bytes of STOP take 3 ms
+    EXPECT_LT(FirstSwitch(chip, kStatusLed, false, stop), after) << "the program ended";
+    for (int port : {1, 2, 3, 4, 6, 7, 8}) {
+        EXPECT_FALSE(chip.LevelAt(CAvrSim::OutputPin(port), CAvrSim::Cycles(after))) << "port " << port;
+        EXPECT_EQ(EdgesOf(chip, CAvrSim::OutputPin(port), after, CAvrSim::Seconds(chip.Cycle())), 0)
+            << "port " << port;
+    }
+    const std::vector<Pulse> servo =
+        PulsesOf(chip, CAvrSim::OutputPin(5), after, CAvrSim::Seconds(chip.Cycle()));
+    ASSERT_GE(servo.size(), 10u) << "the servo keeps its pulses";
+    EXPECT_NEAR(servo.back().width, before.back().width, 20e-6) << "and its place";
 }
 
 // ---------------------------------------------------------------- the chip against the PC simulator

@@ -1,6 +1,7 @@
 // The simulator program on its own (--run): the example images give the
 // expected timed action lines, inputs come from the script, a malformed
-// image ends with an error line and a non-zero exit.
+// image ends with an error line and a non-zero exit. On the line (--link),
+// STOP switches the outputs off but the servos', and END keeps them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "../link/linktesthelpers.h"
 
 namespace {
 
@@ -115,5 +118,72 @@ TEST_F(RobotSim, RefusesABadInputsScript)
     Run("--fast --inputs " + inputs + " --run " + image);
     EXPECT_EQ(exitCode, 2);
 }
+
+// The image is stored through a download by the editor's end of the line; RUN, then STOP
+// once `before` is in the log.
+struct StopCase {
+    const char* name;
+    const char* image; // 16 bytes
+    const char* before; // a line of the running or ended program
+    const char* after; // the line that must follow STOP
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class RobotSimStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RobotSimStop, SwitchesTheOutputsOffButTheServos)
+{
+    const StopCase& c = GetParam();
+    linktest::TempDir dir;
+    linktest::SimProcess sim(dir / "robot", dir / "robot.log");
+    ASSERT_TRUE(sim.Ready());
+    const int fd = open((dir / "robot").c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    auto send = [&](const std::string& hex) {
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 3)
+            bytes += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    };
+    // A download of one page (size 00 10, 16 bytes, their sum), read back and confirmed.
+    unsigned sum = 0;
+    for (size_t i = 0; i + 1 < std::string(c.image).size(); i += 3)
+        sum += std::stoul(std::string(c.image).substr(i, 2), nullptr, 16);
+    char sumHex[4];
+    std::snprintf(sumHex, sizeof sumHex, "%02X", sum & 0xFF);
+    send("A5 04 FB ");
+    ASSERT_TRUE(sim.WaitLog("LINK DOWNLOAD"));
+    send("00 10 ");
+    ASSERT_TRUE(sim.WaitLog("LINK SIZE 16"));
+    send(std::string(c.image) + " " + sumHex + " ");
+    ASSERT_TRUE(sim.WaitLog("LINK STORED 16"));
+    send("A5 05 FA ");
+    send("A5 06 F9 ");
+    ASSERT_TRUE(sim.WaitLog("LINK READBACK 16"));
+    send("A5 06 F9 ");
+    ASSERT_TRUE(sim.WaitLog("LINK VERIFY_OK"));
+
+    send("A5 02 FD ");
+    ASSERT_TRUE(sim.WaitLog(c.before)) << sim.Log();
+    send("A5 03 FC ");
+    ASSERT_TRUE(sim.WaitLog("LINK STOP"));
+    ASSERT_TRUE(sim.WaitLog(c.after)) << sim.Log();
+    const std::string log = sim.Log();
+    EXPECT_LT(log.find(c.before), log.find(c.after)) << log;
+    close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Line, RobotSimStop,
+    ::testing::Values(
+        // Motor 1 forward, the servo on port 5, ports 1, 2, 5 and 7 on, DELAY 0.1 forever:
+        // ports 1, 2 and 7 go off, the servo's port 5 stays on.
+        StopCase{"running", "01 00 03 10 1F 11 10 69 12 53 02 01 03 00 0A 1F", "PORT_ON 53",
+                 " PORT_OFF 43\n"},
+        // Motor 1 forward on ports 1 and 2, END: they stay on until STOP.
+        StopCase{"after_the_end", "01 00 03 10 1F 12 03 1F 00 00 00 00 00 00 00 00", " END\n",
+                 " PORT_OFF 03\n"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 } // namespace

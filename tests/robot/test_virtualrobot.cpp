@@ -155,26 +155,52 @@ TEST(VirtualRobot, StepModeWaitsInFrontOfEveryChip)
     EXPECT_GE(robot.Read().programUs, 1000000u);
 }
 
-TEST(VirtualRobot, RunsInRealTimeAndStopsOnStop)
+// Motor 1 forward at 15, the servo on port 5 to 100, ports 1, 2, 5 and 7 on, then a WHILE
+// that waits forever: DELAY 0.1 in a loop.
+const std::vector<uint8_t> kDriveServoLampForever = {0x01, 0x00, 0x03, 0x10, 0x1F, 0x11, 0x10, 0x69,
+                                                     0x12, 0x53, 0x02, 0x01, 0x03, 0x00, 0x0A, 0x1F};
+
+TEST(VirtualRobot, RunsInRealTimeAndStopSwitchesEverythingButTheServosOff)
 {
-    // PORT_ON 01, then a WHILE that waits forever: DELAY 0.1 in a loop.
-    const std::vector<uint8_t> image = {0x01, 0x00, 0x03, 0x12, 0x01, 0x02, 0x01, 0x03,
-                                        0x00, 0x05, 0x1F, 0,    0,    0,    0,    0};
     CVirtualRobot robot;
     EXPECT_EQ(robot.Read().state, CVirtualRobot::RunState::NoProgram);
-    robot.SetEeprom(image);
+    robot.SetEeprom(kDriveServoLampForever);
     std::string error;
     ASSERT_TRUE(robot.Start(error)) << error;
     EXPECT_EQ(robot.Read().state, CVirtualRobot::RunState::Ready);
     Line line(robot.Device());
     line.Send(kRun);
     ASSERT_TRUE(WaitForState(robot, [](const CVirtualRobot::Snapshot& s) {
-        return s.state == CVirtualRobot::RunState::Running && s.body.ports == 0x01 && s.programUs > 300000;
+        return s.state == CVirtualRobot::RunState::Running && s.body.ports == 0x53 &&
+            s.body.MotorSpeed(1) == 15 && s.programUs > 300000;
     }));
     line.Send(kStop);
     ASSERT_TRUE(WaitForState(
         robot, [](const CVirtualRobot::Snapshot& s) { return s.state == CVirtualRobot::RunState::Stopped; }));
-    EXPECT_EQ(robot.Read().body.ports, 0x01) << "outputs keep their state at STOP";
+    const CVirtualRobot::Snapshot s = robot.Read();
+    EXPECT_EQ(s.body.ports, 0x10) << "only the servo's port stays on";
+    EXPECT_FALSE(s.body.MotorTurns(1)) << "the robot no longer drives";
+    EXPECT_TRUE(s.body.servos[4].set);
+    EXPECT_EQ(s.body.servos[4].target, 100) << "the servo holds its place";
+}
+
+TEST(VirtualRobot, EndKeepsTheOutputsAndStopAfterTheEndSwitchesThemOff)
+{
+    // Motor 1 forward at 15 on ports 1 and 2, END.
+    const std::vector<uint8_t> image = {0x01, 0x00, 0x03, 0x10, 0x1F, 0x12, 0x03, 0x1F,
+                                        0,    0,    0,    0,    0,    0,    0,    0};
+    CVirtualRobot robot;
+    robot.SetEeprom(image);
+    std::string error;
+    ASSERT_TRUE(robot.Start(error)) << error;
+    Line line(robot.Device());
+    line.Send(kRun);
+    ASSERT_TRUE(WaitForState(
+        robot, [](const CVirtualRobot::Snapshot& s) { return s.state == CVirtualRobot::RunState::Ended; }));
+    EXPECT_EQ(robot.Read().body.MotorSpeed(1), 15) << "a program's end keeps its outputs";
+    line.Send(kStop);
+    ASSERT_TRUE(WaitForState(robot, [](const CVirtualRobot::Snapshot& s) { return s.body.ports == 0; }));
+    EXPECT_EQ(robot.Read().body.MotorSpeed(1), 0);
 }
 
 TEST(VirtualRobot, RunWithoutADownloadDoesNothing)

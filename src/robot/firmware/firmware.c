@@ -407,11 +407,24 @@ static void rs_run(void* ctx)
     PORTB |= STATUS_LED;
 }
 
-static void rs_stop(void* ctx)
+/* The program's end (END, or a stop on a malformed image): outputs keep their state. */
+static void program_end(void)
 {
-    (void)ctx;
     g_running = 0;
     PORTB &= (uint8_t)~STATUS_LED;
+}
+
+/* STOP, and the start of a download: the program ends and every output goes off but
+ * the servos, which keep their pulses and so their place. It goes through vm_action
+ * like a program's PORT_OFF, so every host does the same. */
+static void rs_stop(void* ctx)
+{
+    tovik_vm_action off = {TOVIK_ACT_PORT_OFF, 0, 0, 0, 0, 0};
+    (void)ctx;
+    program_end();
+    off.a = (uint8_t)(g_enabled & ~g_servo);
+    if (off.a)
+        vm_action(0, &off);
 }
 
 static const tovik_rs_io g_rsIo = {0, rs_send, rs_eeprom_write, rs_readback, rs_run, rs_stop, 0};
@@ -458,7 +471,7 @@ static void program_slice(uint16_t now)
             return;
         }
         if (status == TOVIK_VM_END || status == TOVIK_VM_ERROR)
-            rs_stop(0);
+            program_end();
     }
 }
 

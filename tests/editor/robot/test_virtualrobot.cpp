@@ -208,6 +208,10 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
 
     Click(CViewLayout::Stop);
     ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Stopped; }));
+    // STOP switches the motors and their ports off: the robot stands.
+    EXPECT_EQ(Shown().body.ports & 0x0F, 0);
+    EXPECT_EQ(Shown().body.MotorSpeed(1), 0);
+    EXPECT_EQ(Shown().body.MotorSpeed(2), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
     EXPECT_TRUE(m_editor->Link().IsPortOpen());
 
