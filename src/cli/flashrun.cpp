@@ -182,7 +182,7 @@ void CFlashRun::ShowMessage(const std::string& text)
         m_update.OnNext();
         return;
     }
-    // The boot loader's greeting went wrong; the run cannot go on.
+    // The greeting went wrong, or why the transfer failed: the run cannot go on.
     Fail(text);
 }
 

@@ -98,13 +98,14 @@ void CFirmwareUpdate::OnTimer(UpdateTimer timer)
         // The greeting is over: a later announcement (the robot switched off and on again)
         // starts a new one instead of being taken for the answer.
         m_awaitingAnswer = false;
-        m_host.ShowMessage(LinkMsg::RobotVersionSilent);
+        m_host.ShowMessage(LinkMsg::UpdateGreetingSilent);
         break;
     case UpdateTimer::PageAnswer:
         if (static_cast<int>(m_step) < static_cast<int>(UpdateStep::Complete) &&
             m_step != UpdateStep::Failed) {
             m_idle = true;
             ShowDlg(UpdateStep::Failed);
+            m_host.ShowMessage(LinkMsg::UpdateBrokenOff);
         }
         break;
     }
@@ -161,7 +162,7 @@ void CFirmwareUpdate::CheckAnswer(uint8_t answer)
         m_host.WriteByte(TOVIK_BOOT_EXTRA_COMMAND);
         StartTransfer();
     } else {
-        m_host.ShowMessage(LinkMsg::RobotVersion);
+        m_host.ShowMessage(LinkMsg::UpdateGreetingWrong);
     }
 }
 
@@ -172,6 +173,7 @@ void CFirmwareUpdate::StartTransfer()
         // screen says so instead of leaving the pupil waiting.
         m_idle = true;
         ShowDlg(UpdateStep::Failed, false);
+        m_host.ShowMessage(LinkMsg::UpdateImageDamaged);
         return;
     }
     m_page = 0;
@@ -193,6 +195,7 @@ void CFirmwareUpdate::Abort()
     for (int i = 0; i < TOVIK_BOOT_ABORT_COUNT; ++i)
         m_host.WriteByte(TOVIK_BOOT_ABORT);
     ShowDlg(UpdateStep::Failed);
+    m_host.ShowMessage(LinkMsg::UpdateDisturbed);
 }
 
 bool CFirmwareUpdate::FillFlash()

@@ -49,7 +49,8 @@ public:
     virtual void StopTimer(UpdateTimer timer) = 0;
     // The screen of a step (called on every change, and at Start).
     virtual void ShowStep(UpdateStep step) = 0;
-    // A message for the user; shown after the current call has returned.
+    // A message for the user, one of LinkMsg's texts (the GUI translates it); shown after
+    // the current call has returned.
     virtual void ShowMessage(const std::string& text) = 0;
     // Bytes sent so far of the image's range (position may pass maximum after resends).
     virtual void ShowProgress(int position, int maximum) = 0;

@@ -20,10 +20,30 @@ constexpr const char* CloseAndRetry = "Please, Close Port! and Retry !!!";
 constexpr const char* SearchOk = "Comport Successfully Find!!!";
 constexpr const char* SearchFail = "Comport Search Fail !!!";
 
-// The firmware updater: NEXT while the robot still talks, and the boot loader's greeting
-// unanswered (with a space) or answered wrongly (RobotVersion).
+// The firmware updater: NEXT while the robot still talks.
 constexpr const char* RobotPowerOff = "로봇전원을 꺼주세요!";
-constexpr const char* RobotVersionSilent = "Robot Version Error !!!";
+// Its failures, each saying what happened and what to do next. The GUI translates them in
+// the context "tovik::LinkMsg". A greeting that goes wrong leaves the wizard waiting for the
+// next one; nothing of the firmware has been sent then.
+constexpr const char* UpdateGreetingWrong =
+    "The robot's boot loader gave a wrong answer to the updater's greeting, so the update did not "
+    "start. Switch the robot off and on again to try once more.";
+constexpr const char* UpdateGreetingSilent =
+    "The robot's boot loader announced itself but did not answer the updater's greeting, so the "
+    "update did not start. Switch the robot off and on again to try once more.";
+// A transfer that broke off: part of the firmware is overwritten.
+constexpr const char* UpdateBrokenOff =
+    "The robot stopped asking for the firmware in the middle of the update: the cable was pulled "
+    "or the robot lost its power. The robot will not run a program until an update succeeds. "
+    "Check the cable, switch the robot off and run the update again.";
+// Nothing was sent: the image carried inside Tovik does not convert.
+constexpr const char* UpdateImageDamaged =
+    "The firmware image inside Tovik is damaged, so nothing was sent to the robot and it keeps "
+    "the firmware it has. Install Tovik again.";
+constexpr const char* UpdateDisturbed =
+    "The robot asked for the same part of the firmware again and again: the line to it is "
+    "disturbed. The robot will not run a program until an update succeeds. Check the cable, "
+    "switch the robot off and run the update again.";
 // The Mode popup's updater without an open port.
 constexpr const char* PortUnavailable = "통신포트를 사용할 수 없습니다!";
 

@@ -1,6 +1,7 @@
 #include "dlgtab.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -39,7 +40,7 @@ public:
     {
         // After the byte or the timer that caused it has been handled: a message box runs
         // its own event loop, in which more bytes arrive.
-        const QString message = QString::fromStdString(text);
+        const QString message = QCoreApplication::translate("tovik::LinkMsg", text.c_str());
         QMetaObject::invokeMethod(
             &q,
             [this, message] {

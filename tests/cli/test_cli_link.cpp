@@ -14,6 +14,7 @@
 
 #include "../link/linktesthelpers.h"
 #include "link/flashimage.h"
+#include "link/linkmessages.h"
 #include "robot/firmwareimages.h"
 
 namespace {
@@ -451,20 +452,28 @@ TEST_P(CliFlashFault, FailsWithTheReasonAndNeverClaimsSuccess)
     EXPECT_TRUE(FlashPicture().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, CliFlashFault,
-    testing::Values(
-        CFlashFaultCase{
-            "WrongAnswer", {"--boot-wrong-answer"}, {}, "Robot Version Error!!!", "BOOT CHALLENGE"},
-        CFlashFaultCase{
-            "SilentBootLoader", {"--boot-silent"}, {}, "Robot Version Error !!!", "BOOT ANNOUNCE EE"},
-        CFlashFaultCase{"ResendStorm", {"--boot-resend-storm"}, {}, "4. The upgrade failed", "BOOT ABORTED"},
-        CFlashFaultCase{"OtherModel",
-                        {},
-                        {"--model", "DD"},
-                        "announces model EE, not DD; nothing was sent",
-                        "BOOT TIMEOUT"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, CliFlashFault,
+                         testing::Values(CFlashFaultCase{"WrongAnswer",
+                                                         {"--boot-wrong-answer"},
+                                                         {},
+                                                         tovik::LinkMsg::UpdateGreetingWrong,
+                                                         "BOOT CHALLENGE"},
+                                         CFlashFaultCase{"SilentBootLoader",
+                                                         {"--boot-silent"},
+                                                         {},
+                                                         tovik::LinkMsg::UpdateGreetingSilent,
+                                                         "BOOT ANNOUNCE EE"},
+                                         CFlashFaultCase{"ResendStorm",
+                                                         {"--boot-resend-storm"},
+                                                         {},
+                                                         tovik::LinkMsg::UpdateDisturbed,
+                                                         "BOOT ABORTED"},
+                                         CFlashFaultCase{"OtherModel",
+                                                         {},
+                                                         {"--model", "DD"},
+                                                         "announces model EE, not DD; nothing was sent",
+                                                         "BOOT TIMEOUT"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliFlash, RefusesAModelThatIsNoModel)
 {

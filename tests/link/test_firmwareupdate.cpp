@@ -368,17 +368,17 @@ TEST_F(FirmwareUpdate, PageRequestsBeforeTheGreetingAreIgnored)
     host.Take();
     Receive({TOVIK_BOOT_NEXT_PAGE});
     EXPECT_TRUE(host.written.empty());
-    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::RobotVersion});
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateGreetingWrong});
     EXPECT_EQ(update.Step(), UpdateStep::PowerOn);
 }
 
-TEST_F(FirmwareUpdate, AWrongAnswerIsAVersionErrorAndANewGreetingCanFollow)
+TEST_F(FirmwareUpdate, AWrongAnswerSaysTheUpdateDidNotStartAndANewGreetingCanFollow)
 {
     ToPowerOn();
     Receive({TOVIK_BOOT_ANNOUNCE_20});
     host.Take();
     Receive({static_cast<uint8_t>(kChallenge + 1)});
-    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::RobotVersion});
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateGreetingWrong});
     EXPECT_TRUE(host.written.empty());
     EXPECT_EQ(update.Step(), UpdateStep::PowerOn);
     Receive({TOVIK_BOOT_ANNOUNCE_15, static_cast<uint8_t>(kChallenge + TOVIK_BOOT_OFFSET_PLAIN)});
@@ -386,12 +386,12 @@ TEST_F(FirmwareUpdate, AWrongAnswerIsAVersionErrorAndANewGreetingCanFollow)
     EXPECT_EQ(update.ImageKind(), 15);
 }
 
-TEST_F(FirmwareUpdate, AnUnansweredGreetingIsAVersionErrorAndEndsTheGreeting)
+TEST_F(FirmwareUpdate, AnUnansweredGreetingSaysSoAndEndsTheGreeting)
 {
     ToPowerOn();
     Receive({TOVIK_BOOT_ANNOUNCE_20});
     Fire(UpdateTimer::Answer);
-    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::RobotVersionSilent});
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateGreetingSilent});
     EXPECT_FALSE(update.AwaitingAnswer());
     EXPECT_EQ(update.Step(), UpdateStep::PowerOn);
     // Switched off and on again, the boot loader greets anew.
@@ -448,6 +448,7 @@ TEST_F(FirmwareUpdate, MoreThanThreeResendsAbortWithFFFFAndThreeHundredDashes)
     EXPECT_EQ(host.Take(), expected);
     EXPECT_EQ(update.Step(), UpdateStep::Failed);
     EXPECT_FALSE(host.Running(UpdateTimer::PageAnswer));
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateDisturbed});
     // The failure screen only watches the line; nothing more is sent.
     Receive({TOVIK_BOOT_NEXT_PAGE, TOVIK_BOOT_ANNOUNCE_20});
     EXPECT_TRUE(host.written.empty());
@@ -472,7 +473,8 @@ TEST_P(FirmwareUpdateSilence, ABootLoaderThatStopsAskingEndsOnTheFailureScreen)
     Fire(UpdateTimer::PageAnswer);
     EXPECT_EQ(update.Step(), UpdateStep::Failed);
     EXPECT_EQ(host.Take(), std::vector<uint8_t>(20, 0x40));
-    EXPECT_TRUE(host.messages.empty());
+    // What happened, and that the robot needs the update run again.
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateBrokenOff});
     EXPECT_NE(host.steps.back(), UpdateStep::Complete);
 }
 
@@ -491,6 +493,7 @@ TEST_F(FirmwareUpdate, AnImageWithAWrongChecksumSendsNothingAndFails)
     Receive({static_cast<uint8_t>(kChallenge + TOVIK_BOOT_OFFSET_PLAIN), TOVIK_BOOT_NEXT_PAGE});
     EXPECT_TRUE(host.written.empty());
     EXPECT_EQ(update.Step(), UpdateStep::Failed);
+    EXPECT_EQ(host.messages, std::vector<std::string>{LinkMsg::UpdateImageDamaged});
 }
 
 TEST(FirmwareUpdateChallenge, IsDrawnFromTheBootLoadersRange)

@@ -18,9 +18,9 @@
 #include <mutex>
 #include <thread>
 
-#include "osflash/dlgtab.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
+#include "osflash/dlgtab.h"
 #include "robot/firmwareimages.h"
 #include "robot/simbootloader.h"
 
@@ -355,14 +355,14 @@ TEST_F(UpdateWithRobot, AResendStormEndsOnTheFailurePicture)
     EXPECT_EQ(m_dialog.Step(), 3);
 }
 
-TEST_F(UpdateWithRobot, ASilentBootLoaderIsAVersionErrorAndTheWizardWaitsOnStepTwo)
+TEST_F(UpdateWithRobot, ASilentBootLoaderSaysTheUpdateDidNotStartAndTheWizardWaitsOnStepTwo)
 {
     CSimBootLoader::Options options;
     options.silent = true;
     Open(options);
     SwitchOffAndOn();
     ASSERT_TRUE(WaitFor([&] { return !m_messages.empty(); }, 5000));
-    EXPECT_EQ(m_messages, std::vector<QString>{QString::fromUtf8(LinkMsg::RobotVersionSilent)});
+    EXPECT_EQ(m_messages, std::vector<QString>{QString::fromUtf8(LinkMsg::UpdateGreetingSilent)});
     EXPECT_EQ(m_dialog.Step(), 1);
     EXPECT_TRUE(Button(Dlg_Tab::IdCancel)->isVisible());
 }

@@ -121,7 +121,8 @@ protected:
                      Qt::LeftButton);
              }},
             {[] { return Shown<Dlg_Tab>()->Step() == 1; }, [&] { m_sim->Signal(SIGUSR1); }},
-            {[&] { return Shown<Dlg_Tab>()->Step() == end; },
+            // A failure tells why in a box over the wizard, which a pupil reads before OK.
+            {[&] { return Shown<Dlg_Tab>()->Step() == end && (end != 3 || !m_asked.empty()); },
              [&] {
                  m_endPicture = Shown<Dlg_Tab>()->Picture();
                  EXPECT_TRUE(m_editor->Firmware().FirmwareMode());
@@ -166,6 +167,8 @@ TEST_F(FirmwareUpdater, ARobotThatRefusesEveryPageEndsOnTheFailurePicture)
     ASSERT_TRUE(m_editor->Link().WaitRobotHeard(std::chrono::seconds(5)));
     Update(3);
     EXPECT_EQ(m_endPicture, 22007);
+    // Over the failure picture: what happened and what to do next.
+    EXPECT_EQ(m_asked, std::vector<QString>{QString::fromUtf8(LinkMsg::UpdateDisturbed)});
     EXPECT_TRUE(m_sim->WaitLog("LINK BOOT ABORTED"));
     EXPECT_FALSE(m_sim->LogHas("BOOT DONE"));
     EXPECT_TRUE(linktest::ReadFile(Path("flash.bin")).empty());
