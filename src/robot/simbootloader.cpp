@@ -1,5 +1,7 @@
 #include "simbootloader.h"
 
+#include <algorithm>
+
 #include "actiontext.h"
 
 namespace tovik {
@@ -28,6 +30,7 @@ void CSimBootLoader::PowerOn()
     m_frameLength = 0;
     m_lastRequest = 0;
     m_pagesWritten = 0;
+    m_haveFirstPage = false;
     m_state = State::Greeting;
     m_log("BOOT ANNOUNCE " + HexByte(m_options.model));
     m_send(m_options.model);
@@ -41,10 +44,24 @@ void CSimBootLoader::Ask(uint8_t request)
     m_send(request);
 }
 
+void CSimBootLoader::BeginTransfer()
+{
+    // The mark goes first: from here on the firmware below is not whole.
+    for (int a = 0; a < TOVIK_BOOT_PAGE_SIZE; ++a)
+        m_flash[static_cast<size_t>(a)] = 0xFF;
+    m_firmwareWhole = false;
+    m_state = State::Transfer;
+    Ask(TOVIK_BOOT_NEXT_PAGE);
+}
+
 void CSimBootLoader::Byte(uint8_t byte)
 {
     switch (m_state) {
     case State::Greeting: {
+        // Only a challenge starts the update, as on the chip: an editor's commands to a
+        // robot just switched on are no greeting.
+        if (byte < TOVIK_BOOT_CHALLENGE_MIN || byte > TOVIK_BOOT_CHALLENGE_MAX)
+            return;
         const bool dd = m_options.model == TOVIK_BOOT_ANNOUNCE_15;
         uint8_t answer =
             static_cast<uint8_t>(byte + (dd ? TOVIK_BOOT_OFFSET_COMMAND : TOVIK_BOOT_OFFSET_PLAIN));
@@ -57,8 +74,7 @@ void CSimBootLoader::Byte(uint8_t byte)
         } else if (dd) {
             m_state = State::Erase;
         } else {
-            m_state = State::Transfer;
-            Ask(TOVIK_BOOT_NEXT_PAGE);
+            BeginTransfer();
         }
         return;
     }
@@ -68,18 +84,20 @@ void CSimBootLoader::Byte(uint8_t byte)
         for (int a = 0; a < kBootStart; ++a)
             m_flash[static_cast<size_t>(a)] = 0xFF;
         m_log("BOOT ERASE");
-        m_state = State::Transfer;
-        Ask(TOVIK_BOOT_NEXT_PAGE);
+        BeginTransfer();
         return;
     case State::Transfer:
         m_frame[static_cast<size_t>(m_frameLength++)] = byte;
         if (m_frameLength == 2 && m_frame[0] == TOVIK_BOOT_END && m_frame[1] == TOVIK_BOOT_END) {
             m_frameLength = 0;
-            if (m_lastRequest == TOVIK_BOOT_RESEND) {
-                // The updater gave up on a page we refused: the application is not whole.
+            if (m_lastRequest == TOVIK_BOOT_RESEND || !m_haveFirstPage) {
+                // The updater gave up on a page we refused, or ended without a first page: the
+                // firmware is not whole.
                 m_log("BOOT ABORTED");
                 m_state = State::Halted;
             } else {
+                std::copy(m_firstPage.begin(), m_firstPage.end(), m_flash.begin());
+                m_firmwareWhole = true;
                 m_log("BOOT DONE " + std::to_string(m_pagesWritten));
                 m_state = State::Done;
             }
@@ -111,8 +129,13 @@ void CSimBootLoader::Frame()
         Ask(TOVIK_BOOT_RESEND);
         return;
     }
-    for (int i = 0; i < TOVIK_BOOT_PAGE_SIZE; ++i)
-        m_flash[static_cast<size_t>(page * TOVIK_BOOT_PAGE_SIZE + i)] = plain[static_cast<size_t>(i)];
+    if (page == 0) {
+        m_firstPage = plain;
+        m_haveFirstPage = true;
+    } else {
+        for (int i = 0; i < TOVIK_BOOT_PAGE_SIZE; ++i)
+            m_flash[static_cast<size_t>(page * TOVIK_BOOT_PAGE_SIZE + i)] = plain[static_cast<size_t>(i)];
+    }
     ++m_pagesWritten;
     m_log("BOOT PAGE " + std::to_string(page));
     Ask(TOVIK_BOOT_NEXT_PAGE);

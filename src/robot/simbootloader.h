@@ -7,6 +7,12 @@
 // after an accepted page ends the update; FF FF after a refused one is the updater giving
 // up. The object only decides: the simulator feeds it bytes, sends what it says through a
 // callback and decides what a quiet line means (Waiting() tells).
+//
+// As on the chip, page 0 (the firmware's reset vector) is erased when the transfer starts
+// and written last, after the final FF FF: FirmwareWhole() is that mark. A robot whose update
+// broke off has no firmware to start, and its boot loader waits for the next update however
+// long it takes. The simulated robot starts with a whole firmware (the one it plays) and an
+// empty flash picture.
 #pragma once
 
 #include <array>
@@ -48,8 +54,10 @@ public:
     void Byte(uint8_t byte);
 
     State GetState() const { return m_state; }
-    // Before the transfer the application is intact: a quiet line lets it start.
+    // Nothing has been touched yet: a quiet line lets the firmware start, if it is whole.
     bool Waiting() const { return m_state == State::Greeting || m_state == State::Erase; }
+    // The firmware's first page is in place: no update broke off since the last whole one.
+    bool FirmwareWhole() const { return m_firmwareWhole; }
     bool Silent() const { return m_options.silent; }
     const std::array<uint8_t, TOVIK_BOOT_FLASH_SIZE>& Flash() const { return m_flash; }
     int PagesWritten() const { return m_pagesWritten; }
@@ -57,6 +65,7 @@ public:
 private:
     void Frame();
     void Ask(uint8_t request);
+    void BeginTransfer();
 
     Options m_options;
     Send m_send;
@@ -67,6 +76,9 @@ private:
     int m_frameLength = 0;
     uint8_t m_lastRequest = 0;
     int m_pagesWritten = 0;
+    bool m_firmwareWhole = true;
+    std::array<uint8_t, TOVIK_BOOT_PAGE_SIZE> m_firstPage{}; // page 0, written last
+    bool m_haveFirstPage = false;
 };
 
 } // namespace tovik

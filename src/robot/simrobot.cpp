@@ -83,8 +83,14 @@ void CSimRobot::Run(const std::atomic<bool>& quit, const std::atomic<int>* power
                 StartFirmware();
             } else if (m_boot.Waiting() &&
                        m_nowUs - std::max(m_lastRxUs, m_bootSinceUs) > kBootWaitMs * 1000ull) {
-                LinkLine("BOOT TIMEOUT");
-                StartFirmware();
+                if (m_boot.FirmwareWhole()) {
+                    LinkLine("BOOT TIMEOUT");
+                    StartFirmware();
+                } else if (!m_bootToldNoFirmware) {
+                    // Half a firmware never starts: the boot loader waits for an update.
+                    LinkLine("BOOT NO_FIRMWARE");
+                    m_bootToldNoFirmware = true;
+                }
             }
         } else if (!m_powered) {
             // Off: nothing to send, nothing to run.
@@ -139,6 +145,7 @@ void CSimRobot::SwitchPower()
     if (m_options.bootLoader) {
         m_inBoot = true;
         m_bootSinceUs = m_nowUs;
+        m_bootToldNoFirmware = false;
         m_boot.PowerOn();
     } else {
         StartFirmware();

@@ -7,7 +7,8 @@
 // idle byte 55 goes out about every 50 ms while no exchange runs, and the
 // program advances in between. The power switch is flipped from outside
 // (SIGUSR1 in the simulator): power-on starts the boot loader, which hands
-// over to the firmware after a quiet second or a finished update. Fault
+// over to the firmware after a quiet second or a finished update, but never
+// to a firmware whose update broke off. Fault
 // switches make it misbehave for tests.
 #pragma once
 
@@ -92,6 +93,7 @@ private:
     bool m_powered = true;
     bool m_inBoot = false; // the boot loader has the line
     uint64_t m_bootSinceUs = 0;
+    bool m_bootToldNoFirmware = false; // said once a power-on that nothing can start
     CSimBootLoader m_boot;
 };
 

@@ -1,6 +1,6 @@
 // The simulator's boot loader on the bytes of the line: the power switch, the announcement,
 // the answer to the challenge per model, page frames with good and bad checksums, the end of
-// an update and the hand-over to the firmware.
+// an update and the hand-over to the firmware, which never starts half-written.
 
 #include <gtest/gtest.h>
 
@@ -193,5 +193,70 @@ TEST_F(SimBootLoader, GivingUpAfterARefusedPageLeavesTheBootLoaderSilent)
     EXPECT_TRUE(line.Quiet(1500)); // no firmware runs from a half-written flash
     EXPECT_TRUE(ReadFile(m_dir / "flash.bin").empty());
 }
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+struct CBrokenUpdate {
+    const char* model;
+    uint8_t announcement;
+    std::vector<uint8_t> afterAnswer; // what the updater sends before the first page
+};
+
+void PrintTo(const CBrokenUpdate& c, std::ostream* out) { *out << c.model; }
+
+class SimBootLoaderBroken : public SimBootLoader, public testing::WithParamInterface<CBrokenUpdate> {};
+
+TEST_P(SimBootLoaderBroken, APowerCutMidUpdateLeavesTheBootLoaderWaitingUntilAnUpdateCompletes)
+{
+    const CBrokenUpdate& c = GetParam();
+    Start(c.model);
+    CLine line(m_dir / "robot");
+    ASSERT_TRUE(line.Open());
+    PowerCycle(line);
+    // Two pages of an update, then the power goes.
+    EXPECT_EQ(line.Next(), c.announcement);
+    line.Send({0x30});
+    line.Next(); // the answer
+    line.Send(c.afterAnswer);
+    EXPECT_EQ(line.Next(), TOVIK_BOOT_NEXT_PAGE);
+    line.Send(Frame(0, 0x10));
+    EXPECT_EQ(line.Next(), TOVIK_BOOT_NEXT_PAGE);
+    line.Send(Frame(1, 0x80));
+    EXPECT_EQ(line.Next(), TOVIK_BOOT_NEXT_PAGE);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        PowerCycle(line);
+        EXPECT_EQ(line.Next(), c.announcement);
+        // Told once every power-on, after the second a firmware would have had to start in.
+        ASSERT_TRUE(linktest::WaitFor([&] {
+            return Count(m_sim->Log(), "LINK BOOT NO_FIRMWARE") == size_t(cycle) + 1;
+        })) << m_sim->Log();
+        EXPECT_FALSE(m_sim->LogHas("LINK BOOT TIMEOUT")) << "half a firmware started";
+        EXPECT_TRUE(line.Quiet(300)) << "no idle bytes: no firmware runs";
+    }
+    // A whole update later, the new firmware starts.
+    line.Send({0x40});
+    line.Next();
+    line.Send(c.afterAnswer);
+    EXPECT_EQ(line.Next(), TOVIK_BOOT_NEXT_PAGE);
+    line.Send(Frame(0, 0x10));
+    EXPECT_EQ(line.Next(), TOVIK_BOOT_NEXT_PAGE);
+    line.Send({0xFF, 0xFF});
+    ASSERT_TRUE(m_sim->WaitLog("LINK BOOT DONE 1"));
+    EXPECT_TRUE(line.Idles(2000));
+    const std::string flash = ReadFile(m_dir / "flash.bin");
+    ASSERT_EQ(flash.size(), 8192u);
+    EXPECT_EQ(static_cast<uint8_t>(flash[0]), 0x10) << "the first page, written last";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SimBootLoaderBroken,
+                         testing::Values(CBrokenUpdate{"EE", 0xEE, {}},
+                                         CBrokenUpdate{"DD", 0xDD, {TOVIK_BOOT_EXTRA_COMMAND}}),
+                         [](const auto& info) { return std::string(info.param.model); });
 
 } // namespace

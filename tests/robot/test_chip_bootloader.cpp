@@ -2,7 +2,8 @@
 // firmware updater of tovik-cli re-flashes the robot through the UART's pty,
 // power cycle included, and the new firmware starts. Model DD erases the whole
 // application first and here replaces a firmware that runs; model EE erases
-// page by page and here fills a robot that has no firmware yet.
+// page by page and here fills a robot that has no firmware yet. An update cut
+// off by the power never lets half a firmware start.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,74 @@ TEST_P(BootLoaderOnChip, TovikCliFlashReplacesTheFirmwareThroughThePty)
 
 INSTANTIATE_TEST_SUITE_P(Models, BootLoaderOnChip,
                          ::testing::Values(Update{"DD", "tovik-firmware-ee.hex"}, Update{"EE", ""}),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+// The frame of page `page` of `flash` as the updater sends it.
+std::string PageFrame(const std::vector<uint8_t>& flash, int page)
+{
+    static constexpr unsigned char kComplemented[] = TOVIK_BOOT_COMPLEMENTED;
+    std::string frame = {static_cast<char>(page >> 8), static_cast<char>(page & 0xFF)};
+    unsigned sum = 0;
+    for (int i = 0; i < TOVIK_BOOT_PAGE_SIZE; ++i) {
+        const uint8_t byte = flash[static_cast<size_t>(page * TOVIK_BOOT_PAGE_SIZE + i)];
+        sum += byte;
+        bool flip = false;
+        for (unsigned char p : kComplemented)
+            flip = flip || p == i;
+        frame += static_cast<char>(flip ? 0xFF - byte : byte);
+    }
+    frame += static_cast<char>(sum & 0xFF);
+    return frame;
+}
+
+class BrokenUpdateOnChip : public ::testing::TestWithParam<Update> {};
+
+TEST_P(BrokenUpdateOnChip, APowerCutMidUpdateLeavesTheBootLoaderWaiting)
+{
+    const std::string model = GetParam().model;
+    const std::string name = model == "DD" ? "dd" : "ee";
+    CAvrSim chip;
+    std::string error;
+    ASSERT_TRUE(chip.Load(kDir + "/tovik-bootloader-" + name + ".hex", error)) << error;
+    ASSERT_TRUE(chip.Load(kDir + "/tovik-firmware-" + name + ".hex", error)) << error;
+    chip.SetResetAddress(TOVIK_BOOT_START);
+    CAvrSim reference;
+    ASSERT_TRUE(reference.Load(kDir + "/tovik-firmware-" + name + ".hex", error)) << error;
+    const std::vector<uint8_t> image = reference.Flash();
+
+    // Bytes the chip sent from `from` on, once `count` of them are there (or 2 s passed).
+    auto await = [&](size_t from, size_t count) {
+        chip.RunFor(2, [&] { return chip.UartOutput().size() >= from + count; });
+        return chip.UartOutput().substr(from);
+    };
+    ASSERT_EQ(await(0, 1), std::string(1, static_cast<char>(model == "DD" ? 0xDD : 0xEE)));
+    size_t seen = 1;
+    chip.SendToUart("\x30");
+    seen += await(seen, 1).size(); // the answer
+    if (model == "DD")
+        chip.SendToUart(std::string(1, static_cast<char>(TOVIK_BOOT_EXTRA_COMMAND)));
+    ASSERT_EQ(await(seen, 1), "!");
+    ++seen;
+    for (int page = 0; page < 3; ++page) {
+        chip.SendToUart(PageFrame(image, page));
+        ASSERT_EQ(await(seen, 1), "!") << "page " << page;
+        ++seen;
+    }
+
+    // The power goes, and comes back twice: the boot loader greets and waits each time.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        chip.Reset();
+        const size_t start = chip.UartOutput().size();
+        chip.RunFor(2.5);
+        EXPECT_EQ(chip.UartOutput().substr(start),
+                  std::string(1, static_cast<char>(model == "DD" ? 0xDD : 0xEE)))
+            << "power-on " << cycle << ": no idle byte, no firmware runs";
+    }
+    const std::vector<uint8_t> flash = chip.Flash();
+    EXPECT_EQ(flash[0] & flash[1], 0xFF) << "the first page waits for the update's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, BrokenUpdateOnChip, ::testing::Values(Update{"DD", ""}, Update{"EE", ""}),
                          [](const auto& info) { return std::string(info.param.model); });
 
 } // namespace
