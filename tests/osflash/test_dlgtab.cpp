@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <condition_variable>
 #include <deque>
@@ -220,6 +221,12 @@ public:
         }
         m_wake.notify_one();
     }
+    // The cable is pulled once the boot loader has taken `pages` pages: nothing more passes.
+    void UnplugAfter(int pages)
+    {
+        std::lock_guard lock(m_mutex);
+        m_unplugAfter = pages;
+    }
     std::array<uint8_t, TOVIK_BOOT_FLASH_SIZE> Flash()
     {
         std::lock_guard lock(m_mutex);
@@ -238,9 +245,12 @@ private:
                 m_boot.PowerOn();
             }
             while (!m_in.empty()) {
-                m_boot.Byte(m_in.front());
+                if (m_unplugAfter < 0 || m_boot.PagesWritten() < m_unplugAfter)
+                    m_boot.Byte(m_in.front());
                 m_in.pop_front();
             }
+            if (m_unplugAfter >= 0 && m_boot.PagesWritten() >= m_unplugAfter)
+                m_out.clear();
             if (m_idling)
                 m_out.push_back(TOVIK_IDLE_BYTE);
             // Chunks of at most 80 bytes, position 0 no data byte, as the link hands them.
@@ -261,6 +271,7 @@ private:
     std::deque<uint8_t> m_in, m_out;
     bool m_idling = true;
     bool m_powerOn = false;
+    int m_unplugAfter = -1;
     bool m_quit = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -353,6 +364,33 @@ TEST_F(UpdateWithRobot, AResendStormEndsOnTheFailurePicture)
     EXPECT_TRUE(Button(Dlg_Tab::IdOk)->isVisible());
     QTest::qWait(300); // the page timer does not come back
     EXPECT_EQ(m_dialog.Step(), 3);
+}
+
+// Marks every text of the link's messages it is asked for, to show they are translated.
+class CMarkingTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("tovik::LinkMsg")
+            ? "[" + QString::fromUtf8(source) + "]"
+            : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(UpdateWithRobot, ACablePulledMidTransferEndsOnTheFailurePictureAndSaysWhatToDo)
+{
+    CMarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    Open({});
+    m_robot->UnplugAfter(38);
+    SwitchOffAndOn();
+    ASSERT_TRUE(WaitFor([&] { return m_dialog.Step() == 3; })) << "step " << m_dialog.Step();
+    EXPECT_EQ(m_dialog.Picture(), 22007);
+    ASSERT_TRUE(WaitFor([&] { return !m_messages.empty(); }, 5000));
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(m_messages, std::vector<QString>{"[" + QString::fromUtf8(LinkMsg::UpdateBrokenOff) + "]"});
+    EXPECT_TRUE(Button(Dlg_Tab::IdOk)->isVisible());
 }
 
 TEST_F(UpdateWithRobot, ASilentBootLoaderSaysTheUpdateDidNotStartAndTheWizardWaitsOnStepTwo)
