@@ -125,8 +125,8 @@ std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program) const
     auto testOk = [&](const char* kind, const CCondition& c) {
         return c.RightIsVariable() ? check(kind, {&c.m_var, &c.m_rightVar}) : check(kind, {&c.m_var});
     };
-    for (const auto& owned : program.m_chips) {
-        const CChip* chip = owned.get();
+    // In walk order, so the same program names the same chip after a save and a reopen.
+    for (const CChip* chip : program.WalkOrder()) {
         switch (chip->m_kind) {
         case Kind::Calculate: {
             const auto& c = static_cast<const CCalculateChip&>(*chip);
@@ -186,12 +186,12 @@ void CBytecodeCompiler::CompileImage(const CProgram& program)
     Placeholder(kStart);
 
     // The function area: each called function once, in the order its first CALL chip with
-    // a body appears in the chip list (CALL chips in floating chains count too).
+    // a body comes in the program's walk order (CALL chips in floating chains count too).
     std::vector<const std::string*> emitted;
-    for (const auto& owned : program.m_chips) {
-        if (owned->m_kind != Kind::Call)
+    for (const CChip* chip : program.WalkOrder()) {
+        if (chip->m_kind != Kind::Call)
             continue;
-        const auto& call = static_cast<const CCallChip&>(*owned);
+        const auto& call = static_cast<const CCallChip&>(*chip);
         if (call.m_function == nullptr || call.m_body->m_next == nullptr)
             continue;
         const std::string& name = call.m_function->m_name;

@@ -141,6 +141,31 @@ std::vector<CChip*> CProgram::ChainHeads() const
     return heads;
 }
 
+namespace {
+
+void WalkFrom(const CChip* chip, std::vector<const CChip*>& out)
+{
+    for (; chip != nullptr; chip = chip->m_next) {
+        out.push_back(chip);
+        for (const CChip* head : {chip->Body(), chip->ElseBody()})
+            if (head != nullptr)
+                WalkFrom(head->m_next, out);
+    }
+}
+
+} // namespace
+
+std::vector<const CChip*> CProgram::WalkOrder() const
+{
+    std::vector<const CChip*> order;
+    order.reserve(m_chips.size());
+    WalkFrom(m_startChip, order);
+    for (size_t i = 1; i < m_chips.size(); ++i)
+        if (m_chips[i]->m_prev == nullptr)
+            WalkFrom(m_chips[i].get(), order);
+    return order;
+}
+
 CChip* CProgram::HitTestAll(CPoint p) const
 {
     for (const auto& chip : m_chips)
@@ -289,7 +314,9 @@ bool CProgram::RebuildVariables()
 {
     m_variables.clear();
     bool ok = true;
-    for (const auto& chip : m_chips) {
+    // Walk order, not list order: the list keeps the order chips joined the program, which
+    // no file holds, so a reopened program would number its variables differently.
+    for (const CChip* chip : WalkOrder()) {
         if (chip->m_kind != Kind::Var)
             continue;
         const auto& var = static_cast<const CVariableChip&>(*chip);

@@ -47,6 +47,11 @@ public:
     void DestroyChips(const std::vector<CChip*>& chips);
     // Every chain head: START, then the floating chains in list order.
     std::vector<CChip*> ChainHeads() const;
+    // The chips in the order a save writes them: the main flow from START, then each
+    // floating chain in list order; chip by chip, a container's body (yes branch, else
+    // branch, a CALL chip's copy) right after it. Variables and functions are numbered in
+    // this order, so a program, its saved file and that file reopened compile alike.
+    std::vector<const CChip*> WalkOrder() const;
 
     // --- the questions of CChain over every chain of the program ---
     CChip* HitTestAll(CPoint p) const;
@@ -65,8 +70,9 @@ public:
     // The CALL chip's body was edited: rebuild the template from it and every other CALL
     // body of the same function from the template.
     void SyncFunction(CCallChip* call);
-    // Rebuilds m_variables from the VAR chips; false when a VAR chip has no name or when
-    // there are more than kMaxVariables names (all of them are listed all the same).
+    // Rebuilds m_variables from the VAR chips in walk order (the first of a name gives its
+    // value); false when a VAR chip has no name or when there are more than kMaxVariables
+    // names (all of them are listed all the same).
     bool RebuildVariables();
     void RelayoutAll();
     void SetZoom(int z);

@@ -12,16 +12,6 @@ namespace tovik {
 
 namespace {
 
-void Walk(const CChip* chip, std::vector<const CChip*>& out)
-{
-    for (; chip != nullptr; chip = chip->m_next) {
-        out.push_back(chip);
-        for (const CChip* head : {chip->Body(), chip->ElseBody()})
-            if (head != nullptr)
-                Walk(head->m_next, out);
-    }
-}
-
 // The m_chips index of every chip, in a small open-addressing table keyed by address (a
 // search through sorted addresses misses the cache at every step).
 class CChipIndex {
@@ -58,17 +48,6 @@ const CRect& ZoomOneRect(const CChip& chip) { return chip.m_zoom == 1 ? chip.m_r
 
 } // namespace
 
-std::vector<const CChip*> CProgramSnapshot::WalkOrder(const CProgram& program)
-{
-    std::vector<const CChip*> order;
-    order.reserve(program.m_chips.size());
-    Walk(program.m_startChip, order);
-    for (size_t i = 1; i < program.m_chips.size(); ++i)
-        if (program.m_chips[i]->m_prev == nullptr)
-            Walk(program.m_chips[i].get(), order);
-    return order;
-}
-
 CProgramSnapshot CProgramSnapshot::Take(const CProgram& program)
 {
     CProgramSnapshot snapshot;
@@ -77,7 +56,7 @@ CProgramSnapshot CProgramSnapshot::Take(const CProgram& program)
     writer.m_startRelative = true;
     snapshot.m_text = writer.Write(program).project;
 
-    std::vector<const CChip*> walk = WalkOrder(program);
+    std::vector<const CChip*> walk = program.WalkOrder();
     if (walk.size() != program.m_chips.size())
         return snapshot; // a chip outside every chain: the order cannot be told
     CChipIndex index(program);
@@ -106,7 +85,7 @@ CProjectResult CProgramSnapshot::Restore(CProgram& program) const
         return result;
 
     // The folds and the order go back only onto the very chips they were taken from.
-    std::vector<const CChip*> walk = WalkOrder(program);
+    std::vector<const CChip*> walk = program.WalkOrder();
     const size_t n = program.m_chips.size();
     bool fits = walk.size() == n && m_order.size() == n && m_expanded.size() == n && m_order[0] == 0;
     std::vector<char> seen(n, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // CProgramSnapshot: the whole program as it stands, kept as the project file's text plus
 // what the file does not hold: the order in which the chips joined the program (it decides
-// which VAR chip gives a variable its value, and the order chains are searched) and which
-// containers are folded. Taking one is a save walk without the C text; restoring one is a
+// the order in which chains are searched for a click or a drop) and which containers are
+// folded. Taking one is a save walk without the C text; restoring one is a
 // load of that text, after which the order and the folds are put back.
 //
 // Floating chains are placed relative to START (the writer's start-relative positions), so
@@ -21,7 +21,7 @@ namespace tovik {
 struct CProgramSnapshot {
     // The project file's text, floating positions relative to START's start place.
     std::string m_text;
-    // For each chip in walk order (see WalkOrder), its index in m_chips.
+    // For each chip in walk order (CProgram::WalkOrder), its index in m_chips.
     std::vector<uint16_t> m_order;
     // For each chip in walk order, its expanded flag (1 for chips that are no container).
     std::vector<uint8_t> m_expanded;
@@ -30,11 +30,6 @@ struct CProgramSnapshot {
     // Replaces the program by the snapshot's. A text that does not load leaves the program
     // as after New (the reader's rule); the result says why.
     CProjectResult Restore(CProgram& program) const;
-
-    // The program's chips in an order that depends only on how they are linked: the main
-    // flow from START, then each floating chain in list order; every chain chip by chip,
-    // a container's body (yes branch, else branch) right after it.
-    static std::vector<const CChip*> WalkOrder(const CProgram& program);
 
     // The same program, folds and order included.
     bool operator==(const CProgramSnapshot&) const = default;

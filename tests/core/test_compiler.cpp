@@ -324,6 +324,30 @@ INSTANTIATE_TEST_SUITE_P(
                                "01 00 0A 03 00 09 03 00 03 31 30 00 03 1F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Variables and functions are numbered in the order a save writes the chips (the main flow,
+// then the floating chains), never in the order they joined the program, which no file keeps.
+INSTANTIATE_TEST_SUITE_P(
+    Numbering, StructureImage,
+    testing::Values(CImageCase{"VariablesInWalkOrder",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   auto var = [](CChip* chip, const char* name, int8_t value) {
+                                       static_cast<CVariableChip*>(chip)->m_name = name;
+                                       static_cast<CVariableChip*>(chip)->m_value = value;
+                                   };
+                                   var(b.Float(Kind::Var), "C", 3);
+                                   var(b.Main(Kind::Var), "A", 1);
+                                   var(b.After(p.m_startChip, Kind::Var), "B", 2);
+                               },
+                               "01 00 03 50 00 00 50 01 00 50 02 00 50 00 02 50 01 01 1F"},
+                    CImageCase{"FunctionsInWalkOrder",
+                               [](CProgram& p, CCompilerProgramBuilder& b) {
+                                   CallWithDelay(p, b, b.Float(Kind::Delay), "CCCC", 3);
+                                   CallWithDelay(p, b, p.m_startChip, "AAAA", 1);
+                                   CallWithDelay(p, b, p.m_startChip, "BBBB", 2);
+                               },
+                               "01 00 0C 02 02 31 02 01 31 02 03 31 30 00 03 30 00 06 1F"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CompilerFunctions, AddressTableListsEachEmittedFunctionOnce)
 {
     CProgram program;

@@ -30,7 +30,8 @@ struct CChipCase {
 };
 
 // The program is START and the one chip. Two variables, A (index 00) and B (01), come from
-// VAR chips in a floating chain, which is not compiled but feeds the variable list.
+// VAR chips in a floating chain, which is not compiled but feeds the variable list; a VAR
+// chip in the main flow comes before them in the walk and takes index 00 for its name.
 class ChipBytes : public testing::TestWithParam<CChipCase> {};
 
 TEST_P(ChipBytes, Encodes)
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       c.m_name = "B";
                       c.m_value = -128;
                   }),
-                  "50 01 80"},
+                  "50 00 80"},
         CChipCase{"BreakAlone", Kind::Break, [](CChip*) {}, "03 WHILEBREAK XX"}),
     [](const auto& info) { return std::string(info.param.name); });
 

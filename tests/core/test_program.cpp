@@ -44,6 +44,15 @@ TEST_F(Program, FirstVarChipOfANameGivesTheValue)
     EXPECT_EQ(program.m_variables, (std::vector<CVariable>{{"A", 3}, {"B", -128}}));
 }
 
+// The first in walk order, not the first to join: a save keeps only the walk.
+TEST_F(Program, VarChipFirstInTheFlowGivesTheValue)
+{
+    AddVar(start, "A", 5);
+    AddVar(start, "A", 3);
+    EXPECT_TRUE(program.RebuildVariables());
+    EXPECT_EQ(program.m_variables, (std::vector<CVariable>{{"A", 3}}));
+}
+
 TEST_F(Program, UnnamedVarFailsButTheOthersAreListed)
 {
     AddVar(start, "", 1);

@@ -1,6 +1,7 @@
-// What a save writes, it reopens, and reopening never changes the program: checked over
-// every sample project, over programs built by random runs of the editor's operations, and
-// over a few thousand files made by mutating both.
+// What a save writes, it reopens, and reopening never changes the program nor its image:
+// checked over every sample project and every file the reader's fuzzer found, over programs
+// built by random runs of the editor's operations, and over a few thousand files made by
+// mutating both.
 
 #include <gtest/gtest.h>
 
@@ -239,9 +240,9 @@ TEST(RoundTrip, EveryProgramTheEditorBuilds)
         CProjectResult r = LoadText(saved, reopened);
         ASSERT_TRUE(r.Ok()) << "run " << run << ": " << r.reason << "\n" << saved;
         EXPECT_EQ(reopened.ChipCount(), program.ChipCount());
-        // From the first save on, every promise of a file holds. (The image of the program
-        // before its first save may number its variables and functions in another order.)
-        ASSERT_EQ(FileFault(saved), "") << "run " << run << "\n" << saved;
+        // Every promise of a file holds from the first edit on: the image the editor's
+        // program compiles to is the image of its saved file reopened.
+        ASSERT_EQ(ProgramFault(program), "") << "run " << run << "\n" << saved;
     }
 }
 

@@ -85,8 +85,8 @@ protected:
         auto* late = static_cast<CVariableChip*>(build.Add(Start(), Kind::Var));
         late->m_name = "A";
         late->m_value = 5;
-        // Joins the list after the first, but stands before it: the first one joined gives
-        // A its value.
+        // Joins the list after the first, but stands before it: the first one in the flow
+        // gives A its value.
         auto* early = static_cast<CVariableChip*>(build.Add(Start(), Kind::Var));
         early->m_name = "A";
         early->m_value = 1;
@@ -118,7 +118,7 @@ TEST_F(ProgramSnapshot, GivesBackEveryChipWhereItWasWithFoldsOrderAndVariables)
 {
     BuildRichProgram();
     const CState before = StateOf(program);
-    ASSERT_EQ(before.variables, (std::vector<CVariable>{{"A", 5}}));
+    ASSERT_EQ(before.variables, (std::vector<CVariable>{{"A", 1}}));
     const CProgramSnapshot snapshot = CProgramSnapshot::Take(program);
 
     program.Reset();
