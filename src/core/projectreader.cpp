@@ -394,12 +394,6 @@ void CProjectReader::FinishFunction()
     if (CChip* first = m_functionHead->m_next) {
         first->m_prev = nullptr;
         m_functionHead->m_next = nullptr;
-        // Only ELSE lines with no IF open can come before the first chip in the list; the
-        // function's flow must start the template, as its first element.
-        auto& t = m_function->m_template;
-        auto it = std::find_if(t.begin(), t.end(), [&](const auto& c) { return c.get() == first; });
-        if (it != t.end())
-            std::rotate(t.begin(), it, it + 1);
     }
     // Markers whose "}" never came still belong to the function.
     for (auto& marker : m_pendingMarkers)
@@ -436,8 +430,10 @@ bool CProjectReader::PassOne(CProjectResult& result)
             }
             StartFunction(std::string(name));
         } else if (first == "ELSE") {
-            ElseLine();
-            m_function->m_template.push_back(CChipFactory::Create(Kind::ElseMark));
+            // An ELSE with no IF open changes no link, so it leaves no mark in the list
+            // either: a CALL body expanded from the list must be the flow the save writes.
+            if (ElseLine())
+                m_function->m_template.push_back(CChipFactory::Create(Kind::ElseMark));
         } else if (!ReadChipLine(first, line)) {
             return false;
         }
@@ -632,12 +628,13 @@ void CProjectReader::CloseBrace()
     }
 }
 
-void CProjectReader::ElseLine()
+bool CProjectReader::ElseLine()
 {
     if (m_stack.empty() || m_stack.back()->m_kind != Kind::If)
-        return;
+        return false;
     m_insert = m_stack.back()->ElseBody();
     m_stack.pop_back();
+    return true;
 }
 
 bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)

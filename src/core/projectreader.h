@@ -64,7 +64,8 @@ private:
     bool ReadProperties(CChip& chip, std::string_view line);
     bool ReadCondition(CChip& chip, std::string_view rest);
     void CloseBrace();
-    void ElseLine();
+    // Goes on in the else branch of the IF open on top; false (and nothing) without one.
+    bool ElseLine();
     bool CallLine(std::string_view line);
     void PartsLine();
 

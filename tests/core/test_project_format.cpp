@@ -15,6 +15,7 @@
 #include "core/portchip.h"
 #include "core/variablechip.h"
 #include "core/whilechip.h"
+#include "projectproperty.h"
 #include "test_project_support.h"
 
 namespace tovik::test {
@@ -605,6 +606,25 @@ TEST(ProjectFormat, AStrayElseDoesNotHideAFunctionsChips)
             .Ok());
     EXPECT_EQ(program.m_functions[0]->First()->m_kind, Kind::Delay);
     EXPECT_EQ(SavedBody(program)[2], "    DELAY       0.2");
+}
+
+// A CALL's body is built from the function's list, the save writes its links: a stray ELSE
+// must not turn up in the list and move an IF's yes branch into its else branch.
+TEST(ProjectFormat, AStrayElseBeforeAnIfLeavesItsBranchesAlone)
+{
+    CProgram program;
+    ASSERT_TRUE(LoadText(ProjectText({"FUNCTION    STEP", "{", "ELSE", "IF (INPUT_PORT 01)", "{",
+                                      "DELAY       0.2", "}", "ELSE", "{", "PORT_ON     1 ", "}", "}", "MAIN",
+                                      "{", "CALL    STEP", "}"}),
+                         program)
+                    .Ok());
+    const CChip* ifChip = program.m_startChip->m_next->Body()->m_next;
+    ASSERT_EQ(ifChip->m_kind, Kind::If);
+    ASSERT_NE(ifChip->Body()->m_next, nullptr);
+    EXPECT_EQ(ifChip->Body()->m_next->m_kind, Kind::Delay);
+    ASSERT_NE(ifChip->ElseBody()->m_next, nullptr);
+    EXPECT_EQ(ifChip->ElseBody()->m_next->m_kind, Kind::PortOn);
+    EXPECT_EQ(ProgramFault(program), "");
 }
 
 TEST(ProjectFormat, LedMatrixFontReadsBackIdenticallyInFunctionAndMain)
