@@ -16,6 +16,7 @@
 #include "core/delaychip.h"
 #include "core/dotmatrixchip.h"
 #include "core/ifchip.h"
+#include "core/inifile.h"
 #include "core/irsensorchip.h"
 #include "core/loopchip.h"
 #include "core/motorchip.h"
@@ -452,6 +453,47 @@ void BM_AutosaveEncode2500(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_AutosaveEncode2500)->Unit(benchmark::kMillisecond);
+
+// Reading a settings text of n empty sections, or of one section with n keys: the time
+// grows with n, not faster (the file loader refuses texts this long; the parser must not be
+// where a hostile file costs).
+std::string ManySections(int64_t n)
+{
+    std::string text;
+    for (int64_t i = 0; i < n; ++i)
+        text += "[S" + std::to_string(i) + "]\r\n";
+    return text;
+}
+
+std::string ManyKeys(int64_t n)
+{
+    std::string text = "[COMM]\r\n";
+    for (int64_t i = 0; i < n; ++i)
+        text += "K" + std::to_string(i) + "=1\r\n";
+    return text;
+}
+
+void BM_ParseSettingsSections(benchmark::State& state)
+{
+    const std::string text = ManySections(state.range(0));
+    for (auto _ : state) {
+        CIniFile file;
+        benchmark::DoNotOptimize(file.Parse(text));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseSettingsSections)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSettingsKeys(benchmark::State& state)
+{
+    const std::string text = ManyKeys(state.range(0));
+    for (auto _ : state) {
+        CIniFile file;
+        benchmark::DoNotOptimize(file.Parse(text));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseSettingsKeys)->Arg(13000)->Arg(130000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tovik

@@ -113,10 +113,13 @@ bool ParseLinkArgs(const char* command, const CommandArgs& args, bool wantFile, 
 }
 
 // The port settings as the editor has them (settings file), then the command line's choice.
-void SetUpPort(CRobotLink& link, const CLinkArgs& args)
+// A settings file that cannot be used is told once; the defaults stand in for it.
+void SetUpPort(CRobotLink& link, const CLinkArgs& args, CCommandIo& io)
 {
     CSettings settings(CAppPaths::SettingsFile());
     const int configured = settings.Load();
+    if (!settings.Problem().empty())
+        CCommandSupport::PrintMessages({"tovik-cli: " + settings.Problem()}, io.err);
     for (int n = 1; n <= CPortMap::kSearchPorts; ++n) {
         std::string device = settings.File().Get("COMM", CPortMap::SettingsKey(n));
         if (!device.empty())
@@ -155,7 +158,7 @@ int RunOrStop(const char* command, bool run, const CommandArgs& args, CCommandIo
     if (!ParseLinkArgs(command, args, false, parsed, io))
         return kExitUsage;
     CRobotLink link;
-    SetUpPort(link, parsed);
+    SetUpPort(link, parsed, io);
     CLinkResult result = link.RunCommand(run);
     return result.ok ? kExitOk : Fail(link, parsed, result, LinkMsg::ConnectionError, io);
 }
@@ -175,7 +178,7 @@ int CLinkCommands::Download(const CommandArgs& args, CCommandIo& io)
     CProgramSource source(program, compiler);
 
     CRobotLink link;
-    SetUpPort(link, parsed);
+    SetUpPort(link, parsed, io);
     // On a terminal the percentage is rewritten in place; elsewhere one line per step.
     const bool terminal = isatty(STDERR_FILENO) == 1;
     bool shown = false;
@@ -207,7 +210,7 @@ int CLinkCommands::Flash(const CommandArgs& args, CCommandIo& io)
     if (!ParseLinkArgs("flash", args, false, parsed, io, true))
         return kExitUsage;
     CRobotLink link;
-    SetUpPort(link, parsed);
+    SetUpPort(link, parsed, io);
     CFlashRun::Options options;
     if (!parsed.model.empty())
         options.model = parsed.model == "DD" ? TOVIK_BOOT_ANNOUNCE_15 : TOVIK_BOOT_ANNOUNCE_20;
@@ -233,7 +236,7 @@ int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
     if (!ParseLinkArgs("version", args, false, parsed, io))
         return kExitUsage;
     CRobotLink link;
-    SetUpPort(link, parsed);
+    SetUpPort(link, parsed, io);
     std::string version;
     CLinkResult result = link.RunVersion(version);
     if (!result.ok)
@@ -249,7 +252,7 @@ int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)
     if (!ParseLinkArgs("ports", args, false, parsed, io))
         return kExitUsage;
     CRobotLink link;
-    SetUpPort(link, parsed);
+    SetUpPort(link, parsed, io);
     for (const auto& [port, device] : link.Ports())
         io.out << port << ' ' << (device.empty() ? "-" : device) << (port == link.ComPort() ? " *" : "")
                << '\n';
@@ -264,7 +267,7 @@ int CLinkCommands::Search(const CommandArgs& args, CCommandIo& io)
         return kExitUsage;
     }
     CRobotLink link;
-    SetUpPort(link, CLinkArgs{});
+    SetUpPort(link, CLinkArgs{}, io);
     CLinkResult result = link.RunSearch();
     if (!result.ok)
         return Fail(link, CLinkArgs{}, result, LinkMsg::SearchFail, io);

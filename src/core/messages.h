@@ -1,8 +1,29 @@
 #pragma once
 // The system's own texts shown to the user, kept in one place so every layer says exactly
-// the same words. Texts with a %d or %s are format strings.
+// the same words. Texts with a %d or %s are format strings; texts with %1, %2 are filled
+// by Fill here and by QString::arg where the GUI translates them.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace tovik::Msg {
+
+// `text` with %1, %2 ... (up to %9) replaced by the arguments in order.
+inline std::string Fill(std::string_view text, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t n = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : args.size();
+        if (text[i] == '%' && n < args.size()) {
+            out += args.begin()[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 // Editing.
 constexpr const char* TooManyChips = "Too Many Chips Count !\r\n\r\nNow Chips : %d";
@@ -70,9 +91,9 @@ constexpr const char* RecoveryProject = "the project %s in %s";
 constexpr const char* RecoveryDamaged =
     "The work kept for recovery cannot be read: %s\r\n\r\nNothing of it was loaded. The file is kept "
     "as\r\n%s";
-constexpr const char* AutosaveFailed =
-    "Autosave Error !!!\r\n\r\nThe copy of your work kept in case of a crash could not be written:\r\n%s\r\n\r\n"
-    "Your work is still open: save it with Ctrl+S.";
+constexpr const char* AutosaveFailed = "Autosave Error !!!\r\n\r\nThe copy of your work kept in case of a "
+                                       "crash could not be written:\r\n%s\r\n\r\n"
+                                       "Your work is still open: save it with Ctrl+S.";
 
 // An undo step that could not be made (never for a step the history took itself).
 constexpr const char* UndoFailed = "Undo Error !!!\r\n\r\nThe program stays as it was.";
@@ -85,6 +106,19 @@ constexpr const char* Length = "it is cut short or too long: it holds %lld bytes
 constexpr const char* Changed = "it was changed after it was written (its check does not match).";
 constexpr const char* Unreadable = "the program in it cannot be read.";
 } // namespace RecoveryReason
+
+// The settings file Tovik.ini when it is there but cannot be used: %1 the file, %2 why (one
+// of SettingsReason). The editor adds SettingsForThisRun, since its changes are not written.
+constexpr const char* SettingsUnusable =
+    "The settings file %1 cannot be used: %2\r\n\r\nTovik uses its default settings and leaves the file "
+    "as it is.";
+constexpr const char* SettingsForThisRun = "Settings you change now last until Tovik closes.";
+namespace SettingsReason {
+constexpr const char* NotRegular = "it is not a regular file.";
+constexpr const char* TooBig = "it is larger than %1 bytes.";
+constexpr const char* NotText = "line %1 is not UTF-8 or UTF-16 text.";
+constexpr const char* Unreadable = "it cannot be read (%1).";
+} // namespace SettingsReason
 
 // Why a project did not load: the second line under "File Loading Error !!!".
 namespace LoadReason {

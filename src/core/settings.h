@@ -3,9 +3,12 @@
 // serial port number, 1 when missing or unreadable; 0 the editor's virtual robot), COMM keys
 // DEVICE<n> (the device a port number stands for, when the user names one), section AUTOSAVE
 // key SECONDS (how often unsaved work is kept for recovery) and section VERSION key VER,
-// written with the program's version at every start of the editor. A malformed file gives
-// the defaults; the editor rewrites it with the entries that could be read. The command
-// line only reads it.
+// written with the program's version when the file lacks it. What the program does not know
+// stays in the file as it was, and the file is written only when a setting changed.
+//
+// A file that is there but cannot be used (not a regular file, too large, not text,
+// unreadable) gives the defaults and a Problem() for the front end to tell once; it is never
+// written, so nothing in it is replaced by defaults. The command line only reads the file.
 
 #include <string>
 
@@ -22,7 +25,8 @@ public:
 
     // Reads the file and takes the port, writing nothing. Returns the port.
     int Load();
-    // Reads the file, takes the port, writes VERSION/VER. Returns the port.
+    // Reads the file, takes the port, and writes VERSION/VER when it does not hold this
+    // version (a missing file is made). Returns the port.
     int Startup();
     int ComPort() const { return m_comPort; }
     // Whether the file names a port (one was chosen once); without one the editor may fall
@@ -35,13 +39,21 @@ public:
     // Stores a new port number in the file (the RS232 settings do this).
     bool SetComPort(int port);
 
+    // Why the file cannot be used (Msg::SettingsUnusable filled in), empty when it can.
+    const std::string& Problem() const { return m_problem; }
+    // The reason alone (one of Msg::SettingsReason, filled in).
+    const std::string& ProblemReason() const { return m_reason; }
+
     const std::string& Path() const { return m_path; }
     CIniFile& File() { return m_file; }
-    bool Save() const { return m_file.Save(m_path); }
+    // Writes what changed; true when there was nothing to write. False for a file that
+    // cannot be used: the changes then last for this run only.
+    bool Save();
 
 private:
     std::string m_path;
     CIniFile m_file;
+    std::string m_problem, m_reason;
     int m_comPort = 1;
     bool m_portChosen = false;
 };

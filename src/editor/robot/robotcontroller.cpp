@@ -1,9 +1,11 @@
 #include "robotcontroller.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include "core/apppaths.h"
 #include "core/inifile.h"
+#include "core/messages.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "dialogs/popupmenu.h"
@@ -59,6 +61,8 @@ CViewUpdate CRobotController::Start()
 {
     m_settings = std::make_unique<CSettings>(CAppPaths::SettingsFile());
     const int comPort = m_settings->Startup();
+    if (!m_settings->Problem().empty())
+        TellSettingsProblem();
     // Port n may be named in the settings (COMM, DEVICE<n>); otherwise it is the n-th device.
     for (int n = 1; n <= CPortMap::kSearchPorts; ++n) {
         std::string device = m_settings->File().Get("COMM", CPortMap::SettingsKey(n));
@@ -69,6 +73,15 @@ CViewUpdate CRobotController::Start()
     OpenPort();
     m_watcher.Start();
     return LinkStatus();
+}
+
+void CRobotController::TellSettingsProblem()
+{
+    const QString reason = QCoreApplication::translate("tovik::Msg", m_settings->ProblemReason().c_str());
+    const QString text = QCoreApplication::translate("tovik::Msg", Msg::SettingsUnusable)
+                             .arg(QString::fromStdString(m_settings->Path()), reason) +
+        QStringLiteral("\r\n\r\n") + QCoreApplication::translate("tovik::Msg", Msg::SettingsForThisRun);
+    m_user.Tell(text, QMessageBox::Warning);
 }
 
 int CRobotController::ComPort() const { return m_link.ComPort(); }

@@ -101,6 +101,8 @@ private:
     void OnSearchFinished(bool found);
     void OnCancel(int mode);
     void PortSettings();
+    // A settings file that cannot be used, told once at the start.
+    void TellSettingsProblem();
     // Tells a result's messages (as information when `goodNews` and the result is a
     // success, else as warnings) and brings the link watcher up to date.
     bool Report(const CLinkResult& result, bool goodNews = false);

@@ -326,5 +326,22 @@ TEST_F(LinkControllers, TheLinkPictureTriesAClosedPortAgain)
     EXPECT_TRUE(m_user.m_told.empty());
 }
 
+// A settings file that cannot be used (a folder here) is told once at the start, with what
+// is kept; the defaults are used and the folder stays.
+TEST_F(LinkControllers, ASettingsFileThatCannotBeUsedIsToldOnceAndLeftAlone)
+{
+    const std::string settings = CAppPaths::SettingsFile();
+    std::filesystem::create_directory(settings);
+    // Port 1 on no device, so no serial port of this machine is touched.
+    m_link.PortMap().SetDevice(1, m_home.path().toStdString() + "/none");
+    m_robot.Start();
+    ASSERT_EQ(m_user.m_told.size(), 1u);
+    EXPECT_TRUE(m_user.m_told[0].contains(QString::fromStdString(settings)))
+        << m_user.m_told[0].toStdString();
+    EXPECT_TRUE(m_user.m_told[0].contains(QStringLiteral("last until Tovik closes")));
+    EXPECT_EQ(m_robot.ComPort(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(settings));
+}
+
 } // namespace
 } // namespace tovik
