@@ -173,7 +173,8 @@ void CIniFile::Clear()
 bool CIniFile::Load(const std::string& path, std::string* problem)
 {
     Clear();
-    std::string reason;
+    if (problem != nullptr)
+        problem->clear();
     std::string bytes;
     auto fail = [&](std::string why) {
         if (problem != nullptr)
@@ -227,6 +228,8 @@ bool CIniFile::Load(const std::string& path, std::string* problem)
 bool CIniFile::Parse(std::string_view bytes, std::string* problem)
 {
     Clear();
+    if (problem != nullptr)
+        problem->clear();
     std::string decoded;
     std::string_view text;
     auto refuse = [&](std::string why) {
