@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "chipfactory.h"
-#include "chipkind.h"
+#include "chipkinds.h"
 #include "messages.h"
 
 namespace tovik {
@@ -73,8 +73,8 @@ CEditResult CFlowEditor::CreateFromPalette(int code, CPoint p, const std::string
     // The new chips (with a marker and a call's copied body) must fit, so that the program
     // never grows past the limit and always opens again.
     int adding = Kind::IsContainer(code) || code == Kind::Call ? 2 : 1;
-    if (code >= 1002 && code < 1002 + functions)
-        adding += BodySize(*m_program.m_functions[static_cast<size_t>(code - 1002)]);
+    if (const int f = CPaletteCode{code}.FunctionIndex(functions); f >= 0)
+        adding += BodySize(*m_program.m_functions[static_cast<size_t>(f)]);
     if (m_program.ChipCount() + adding > CProgram::kMaxChips)
         return TooMany();
     CChipFactory::CPair pair;
@@ -86,11 +86,11 @@ CEditResult CFlowEditor::CreateFromPalette(int code, CPoint p, const std::string
         pair = CChipFactory::CreateWithMarker(Kind::Call);
         auto* call = static_cast<CCallChip*>(pair.chip.get());
         call->m_function = m_program.AddFunction(newFunctionName);
-        call->m_functionCode = Kind::Call + functions + 1;
-    } else if (code >= 1002 && code < 1002 + functions) {
+        call->m_functionCode = CPaletteCode::Function(functions).value;
+    } else if (const int f = CPaletteCode{code}.FunctionIndex(functions); f >= 0) {
         pair = CChipFactory::CreateWithMarker(Kind::Call);
         auto* call = static_cast<CCallChip*>(pair.chip.get());
-        call->m_function = m_program.m_functions[static_cast<size_t>(code - 1002)].get();
+        call->m_function = m_program.m_functions[static_cast<size_t>(f)].get();
         m_program.ExpandTemplate(call);
         call->m_expanded = 0;
         call->m_functionCode = code;

@@ -8,7 +8,7 @@
 #include "calculatechip.h"
 #include "callchip.h"
 #include "chipfactory.h"
-#include "chipkind.h"
+#include "chipkinds.h"
 #include "cidentifier.h"
 #include "contactswchip.h"
 #include "delaychip.h"
@@ -540,7 +540,7 @@ bool CProjectReader::CallLine(std::string_view line)
     m_program->Adopt(std::move(pair.chip));
     m_insert = m_program->Adopt(std::move(pair.marker));
     call->m_function = m_program->m_functions[static_cast<size_t>(index)].get();
-    call->m_functionCode = 1002 + index;
+    call->m_functionCode = CPaletteCode::Function(index).value;
     m_program->ExpandTemplate(call);
     return true;
 }

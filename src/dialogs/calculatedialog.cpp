@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "core/calculatechip.h"
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "core/messages.h"
 #include "dialogart.h"
 #include "dialoglook.h"
@@ -160,7 +160,7 @@ void CCalculateDialog::accept()
         }
     for (QLineEdit* box : m_constantBox) {
         const long long v = LeadingInteger(box->text());
-        if (v < -128 || v > 127) {
+        if (!LimitsOf(ChipKind::Calculate).Holds(v)) {
             CMessageBox::Tell(this, QString::fromLatin1(Msg::VariableRange));
             return;
         }

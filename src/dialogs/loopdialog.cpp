@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "core/loopchip.h"
 #include "dialogart.h"
 #include "dialoglook.h"
@@ -36,7 +36,7 @@ CLoopDialog::CLoopDialog(QWidget* parent) : CPropertyDialog(DialogBmp::Loop, kPa
 {
     m_count =
         new CNumberBox(kPage, QRect(130, 62, 84, 30), Qt::AlignRight, CNumberBox::Keys::DigitsOnly, this);
-    m_count->SetRange(0, kMaxCount);
+    m_count->SetRange(LimitsOf(ChipKind::Loop).min, kMaxCount);
     m_count->setFocus();
 }
 

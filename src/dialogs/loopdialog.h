@@ -2,6 +2,7 @@
 // CLoopDialog: the LOOP chip: how many times its body runs, 0 to 127, typed in a box that
 // takes digits only.
 
+#include "core/chipkinds.h"
 #include "propertydialog.h"
 
 namespace tovik {
@@ -11,7 +12,7 @@ class CNumberBox;
 class CLoopDialog : public CPropertyDialog {
     Q_OBJECT
 public:
-    static constexpr int kMaxCount = 127;
+    static constexpr int kMaxCount = LimitsOf(ChipKind::Loop).max;
 
     explicit CLoopDialog(QWidget* parent = nullptr);
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/chipkinds.h"
 #include "propertydialog.h"
 
 namespace tovik {
@@ -24,8 +25,8 @@ class CServoDialog : public CPropertyDialog {
     Q_OBJECT
 public:
     static constexpr int kServos = 8;
-    static constexpr int kMin = 1;
-    static constexpr int kMax = 214;
+    static constexpr int kMin = LimitsOf(ChipKind::Servo).min;
+    static constexpr int kMax = LimitsOf(ChipKind::Servo).max;
     static constexpr int kNeedle = 38; // needle length in pixels
 
     explicit CServoDialog(QWidget* parent = nullptr);

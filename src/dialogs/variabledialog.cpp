@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "core/messages.h"
 #include "core/variablechip.h"
 #include "dialogart.h"
@@ -76,7 +76,7 @@ CVariableDialog::CVariableDialog(const std::vector<CVariable>& variables, QWidge
     // Names are plain letters and digits: no input-method composition.
     m_nameBox->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_valueBox = new CNumberBox(kPage, kBoxRect, Qt::AlignRight, CNumberBox::Keys::Any, this);
-    m_valueBox->SetRange(-128, 127);
+    m_valueBox->SetRange(LimitsOf(ChipKind::Var).min, LimitsOf(ChipKind::Var).max);
     m_valueBox->SetValue(0);
     m_rangeLabel = new CPictureControl(DialogBmp::ValueRange, kRangeAt, false, this);
     connect(m_list, &QComboBox::currentIndexChanged, this, &CVariableDialog::OnSelection);

@@ -5,7 +5,7 @@
 #include "core/calculatechip.h"
 #include "core/callchip.h"
 #include "core/chipfactory.h"
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "core/contactswchip.h"
 #include "core/delaychip.h"
 #include "core/dotmatrixchip.h"
@@ -83,7 +83,7 @@ void CSamplePrograms::Example(CProgram& program)
 
     auto* call = b.New<CCallChip>(Kind::Call);
     call->m_function = turn;
-    call->m_functionCode = 1002;
+    call->m_functionCode = CPaletteCode::Function(0).value;
     CChip* in = CBuilder::Into(loop, call);
     auto* calc = b.New<CCalculateChip>(Kind::Calculate);
     calc->m_resultVar = "CN";
@@ -198,7 +198,7 @@ void CSamplePrograms::EveryKind(CProgram& program)
     auto* call = b.New<CCallChip>(Kind::Call);
     call->PlaceAt(841, 118);
     call->m_function = dance;
-    call->m_functionCode = 1002;
+    call->m_functionCode = CPaletteCode::Function(0).value;
     auto* spin = b.New<CMotorChip>(Kind::Direction);
     spin->m_motorMask = 0x1;
     CBuilder::Into(call, spin);

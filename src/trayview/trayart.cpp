@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "pictogram.h"
 #include "traypages.h"
 #include "typeface.h"
@@ -34,32 +34,6 @@ int PageOfItem(int id)
     return 0;
 }
 
-QString LabelOf(int id)
-{
-    using namespace TrayBmp;
-    switch (id) {
-    case NewFunction: return QStringLiteral("New");
-    case DcMotor: return QStringLiteral("DC Motor");
-    case Servo: return QStringLiteral("Servo");
-    case Voice: return QStringLiteral("Voice");
-    case DotMatrix: return QStringLiteral("Dot Matrix");
-    case PortOn: return QStringLiteral("ON");
-    case PortOff: return QStringLiteral("OFF");
-    case Variable: return QStringLiteral("Variable");
-    case Calculate: return QStringLiteral("Calculate");
-    case Delay: return QStringLiteral("Delay");
-    case While: return QStringLiteral("While");
-    case Break: return QStringLiteral("Break");
-    case Loop: return QStringLiteral("Loop");
-    case IfElse: return QStringLiteral("IF Else");
-    case Remocon: return QStringLiteral("Remote Control");
-    case IrSensor: return QStringLiteral("IR Sensor");
-    case ContactSw: return QStringLiteral("Contact S/W");
-    case Rand: return QStringLiteral("Rand");
-    default: return {};
-    }
-}
-
 // The chip kind an item button creates, whose pictogram it shows; the New button shows
 // the plus sign.
 int KindOfItem(int id)
@@ -85,6 +59,13 @@ int KindOfItem(int id)
     case TrayBmp::Rand: return Kind::Rand;
     default: return Kind::Any; // draws nothing
     }
+}
+
+QString LabelOf(int id)
+{
+    if (id == TrayBmp::NewFunction)
+        return QStringLiteral("New");
+    return QString::fromUtf8(PaletteName(KindOfItem(id)));
 }
 
 const char* TabLabel(int page)

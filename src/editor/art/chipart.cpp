@@ -6,7 +6,7 @@
 #include "artstyle.h"
 #include "artwork.h"
 #include "core/bitmapid.h"
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "trayview/pictogram.h"
 
 namespace tovik {
@@ -15,37 +15,10 @@ namespace {
 
 using Family = CArtStyle::Family;
 
-QString NameOf(int kind)
-{
-    switch (kind) {
-    case Kind::Start: return QStringLiteral("START");
-    case Kind::Direction: return QStringLiteral("DC Motor");
-    case Kind::Servo: return QStringLiteral("Servo");
-    case Kind::Voice: return QStringLiteral("Voice");
-    case Kind::LedMatrix: return QStringLiteral("Dot Matrix");
-    case Kind::PortOn: return QStringLiteral("ON");
-    case Kind::PortOff: return QStringLiteral("OFF");
-    case Kind::Var: return QStringLiteral("Variable");
-    case Kind::Calculate: return QStringLiteral("Calculate");
-    case Kind::Delay: return QStringLiteral("Delay");
-    case Kind::While: return QStringLiteral("While");
-    case Kind::Break: return QStringLiteral("Break");
-    case Kind::Loop: return QStringLiteral("Loop");
-    case Kind::If: return QStringLiteral("IF");
-    case Kind::Remocon: return QStringLiteral("Remote");
-    case Kind::IrSensor: return QStringLiteral("IR Sensor");
-    case Kind::ContactSw: return QStringLiteral("Contact");
-    case Kind::Rand: return QStringLiteral("Rand");
-    case Kind::Call: return QStringLiteral("Call");
-    default: return {};
-    }
-}
+QString NameOf(int kind) { return QString::fromUtf8(CaptionName(kind)); }
 
 // Kinds without parameters have no property box on their picture.
-bool HasBox(int kind)
-{
-    return kind != Kind::Start && kind != Kind::Break && kind != Kind::Call && !Kind::IsClosingMarker(kind);
-}
+bool HasBox(int kind) { return KindRow(kind) != nullptr && KindRow(kind)->propertyBox; }
 
 // The rounded body with its shadow and the darker caption band from `bandTop` down.
 void Body(QPainter& p, const QRectF& body, qreal radius, const CArtStyle::Colours& c, qreal bandTop,

@@ -1,6 +1,6 @@
 #include "viewtips.h"
 
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "topbar.h"
 #include "trayview/trayview.h"
 #include "zoomswitch.h"
@@ -37,25 +37,10 @@ QString CViewTips::ForPaletteCode(int code, const Trayview& palette)
     case Trayview::WhilePage: return QStringLiteral("While: repeating");
     case Trayview::IfElsePage: return QStringLiteral("IF Else: choosing, sensors and the remote control");
     case Trayview::NewFunction: return QStringLiteral("New function: give it a name, then put chips into it");
-    case Kind::Direction: return QStringLiteral("DC Motor: drive the motors");
-    case Kind::Servo: return QStringLiteral("Servo: turn the servos");
-    case Kind::Voice: return QStringLiteral("Voice: play a sound");
-    case Kind::LedMatrix: return QStringLiteral("Dot Matrix: show a picture on the lights");
-    case Kind::PortOn: return QStringLiteral("ON: switch outputs on");
-    case Kind::PortOff: return QStringLiteral("OFF: switch outputs off");
-    case Kind::Var: return QStringLiteral("Variable: a number with a name");
-    case Kind::Calculate: return QStringLiteral("Calculate: work a number out");
-    case Kind::Delay: return QStringLiteral("Delay: wait a while");
-    case Kind::While: return QStringLiteral("While: repeat while something is true");
-    case Kind::Break: return QStringLiteral("Break: leave the While around it");
-    case Kind::Loop: return QStringLiteral("Loop: repeat a number of times");
-    case Kind::If: return QStringLiteral("IF: do one thing or the other");
-    case Kind::Remocon: return QStringLiteral("Remote: react to the remote control");
-    case Kind::IrSensor: return QStringLiteral("IR Sensor: react to the infrared eye");
-    case Kind::ContactSw: return QStringLiteral("Contact: react to a switch");
-    case Kind::Rand: return QStringLiteral("Rand: wait a random time");
     default: break;
     }
+    if (!TooltipText(code).empty())
+        return QString::fromUtf8(TooltipText(code));
     const int function = code - Trayview::NewFunction - 1;
     if (function >= 0 && function < palette.FunctionNames().size())
         return QStringLiteral("Call %1: run the chips of this function")

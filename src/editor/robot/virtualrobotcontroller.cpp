@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include "core/chipkind.h"
+#include "core/chipkinds.h"
 #include "core/contactswchip.h"
 #include "core/dotmatrixchip.h"
 #include "core/irsensorchip.h"
@@ -21,31 +21,7 @@ namespace tovik {
 namespace {
 
 // The name of a chip kind as the palette shows it, for the panel's status line.
-QString KindName(int kind)
-{
-    switch (kind) {
-    case Kind::Start: return QStringLiteral("Start");
-    case Kind::Call: return QStringLiteral("Call");
-    case Kind::Direction: return QStringLiteral("DC Motor");
-    case Kind::Servo: return QStringLiteral("Servo");
-    case Kind::Voice: return QStringLiteral("Voice");
-    case Kind::LedMatrix: return QStringLiteral("Dot Matrix");
-    case Kind::PortOn: return QStringLiteral("ON");
-    case Kind::PortOff: return QStringLiteral("OFF");
-    case Kind::Var: return QStringLiteral("Variable");
-    case Kind::Calculate: return QStringLiteral("Calculate");
-    case Kind::Delay: return QStringLiteral("Delay");
-    case Kind::While: return QStringLiteral("While");
-    case Kind::Break: return QStringLiteral("Break");
-    case Kind::Loop: return QStringLiteral("Loop");
-    case Kind::If: return QStringLiteral("IF");
-    case Kind::Remocon: return QStringLiteral("Remote control");
-    case Kind::IrSensor: return QStringLiteral("IR sensor");
-    case Kind::ContactSw: return QStringLiteral("Contact switch");
-    case Kind::Rand: return QStringLiteral("Random");
-    default: return {};
-    }
-}
+QString KindName(int kind) { return QString::fromUtf8(PanelName(kind)); }
 
 uint8_t PortBit(int port) { return port >= 1 && port <= 8 ? static_cast<uint8_t>(1u << (port - 1)) : 0; }
 
