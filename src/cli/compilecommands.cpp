@@ -5,6 +5,7 @@
 #include "cli/commandsupport.h"
 #include "core/bytecodecompiler.h"
 #include "core/imagedisassembler.h"
+#include "core/programproblem.h"
 
 namespace tovik::cli {
 
@@ -47,9 +48,9 @@ int Build(const char* command, const CommandArgs& args, CCommandIo& io, CProgram
         compiler.CompileImage(program);
         return kExitOk;
     }
-    CCheckResult check = compiler.CheckForDownload(program);
-    if (!check.Ok()) {
-        CCommandSupport::PrintMessages({check.m_message}, io.err);
+    const CProgramProblem problem = CProgramProblem::Find(program);
+    if (!problem.Ok()) {
+        CCommandSupport::PrintMessages({problem.message}, io.err);
         return kExitFailure;
     }
     compiler.CompileImage(program);

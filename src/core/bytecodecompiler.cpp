@@ -96,7 +96,7 @@ CCheckResult CBytecodeCompiler::CheckProgram(const CProgram& program) const
     return result;
 }
 
-std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program) const
+std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program, const CChip** at) const
 {
     auto known = [&](const std::string& name) {
         for (const CVariable& v : program.m_variables)
@@ -125,27 +125,32 @@ std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program) const
     auto testOk = [&](const char* kind, const CCondition& c) {
         return c.RightIsVariable() ? check(kind, {&c.m_var, &c.m_rightVar}) : check(kind, {&c.m_var});
     };
+    auto found = [&](const CChip* chip) {
+        if (at != nullptr)
+            *at = chip;
+        return problem;
+    };
     // In walk order, so the same program names the same chip after a save and a reopen.
     for (const CChip* chip : program.WalkOrder()) {
         switch (chip->m_kind) {
         case Kind::Calculate: {
             const auto& c = static_cast<const CCalculateChip&>(*chip);
             if (c.m_operand1Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand1Var}))
-                return problem;
+                return found(chip);
             if (c.m_operand2Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand2Var}))
-                return problem;
+                return found(chip);
             break;
         }
         case Kind::While: {
             const auto& w = static_cast<const CWhileChip&>(*chip);
             if (w.m_condition.m_compare != CCompare::Forever && !testOk("WHILE", w.m_condition))
-                return problem;
+                return found(chip);
             break;
         }
         case Kind::If: {
             const auto& f = static_cast<const CIfChip&>(*chip);
             if (f.m_useVariable != 0 && !testOk("IF", f.m_condition))
-                return problem;
+                return found(chip);
             break;
         }
         default: break;

@@ -42,8 +42,8 @@ public:
     // the program's list. The caller shows the message on false.
     bool CheckVariableUse(const CProgram& program) const;
     // The same check; empty when it passes, otherwise which chip or name fails it, for the
-    // line under "Undefined Variable Error !!!".
-    std::string VariableUseProblem(const CProgram& program) const;
+    // line under "Undefined Variable Error !!!" (and the chip itself in `chip` when given).
+    std::string VariableUseProblem(const CProgram& program, const CChip** chip = nullptr) const;
     // The download's checks in their order: structure, variable list rebuild (which is
     // why the program is not const), variable use. The first failure ends them.
     CCheckResult CheckForDownload(CProgram& program) const;

@@ -122,6 +122,16 @@ CDotMatrixGrid::Cells CDotMatrixGrid::Character(int index, int kind, uint8_t col
     return g;
 }
 
+CDotMatrixGrid::Cells CDotMatrixGrid::CharacterShown(int index, int kind, uint8_t colour, int rotation,
+                                                     int fontRotate)
+{
+    Cells g = Character(index, kind, colour);
+    const int turns = (rotation + (fontRotate > 1 ? 2 : 0)) % 4;
+    for (int i = 0; i < turns; ++i)
+        g = TurnRight(g);
+    return g;
+}
+
 CDotMatrixGrid::Pattern CDotMatrixGrid::Encode(const Cells& grid, int rotation)
 {
     // Upside down is the same as upright after two turns.

@@ -34,6 +34,9 @@ public:
     static const Glyph& FontEntry(int index);
     // Character `index` of font `kind` in `colour`, drawn into columns 1..5.
     static Cells Character(int index, int kind, uint8_t colour);
+    // The character as the module shows it: turned for the way the module is mounted
+    // (`rotation`) and upside down when `fontRotate` is 2 or 3.
+    static Cells CharacterShown(int index, int kind, uint8_t colour, int rotation, int fontRotate);
 
     // What the grid shows, in the module's orientation, and back.
     static Pattern Encode(const Cells& g, int rotation);

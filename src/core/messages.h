@@ -50,6 +50,12 @@ constexpr const char* NotDeclared = "No VAR chip declares %s.";
 constexpr const char* NoneChosen = "%s without a variable: choose one in the chip's dialog.";
 } // namespace UndefinedReason
 constexpr const char* EepromOverflow = "EEPROM OverFlow !";
+// The plain words under a download's refusal.
+namespace DownloadReason {
+constexpr const char* BreakOutsideWhile = "A BREAK only works inside a WHILE.";
+constexpr const char* VarWithoutName = "A VAR chip has no name: give it one in its dialog.";
+constexpr const char* TooManyVariables = "The robot has room for 16 variables: this VAR chip names one more.";
+} // namespace DownloadReason
 
 // Project files: loading, opening and saving.
 constexpr const char* TooBigFile = "Too Big File size!!!";

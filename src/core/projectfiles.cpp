@@ -57,9 +57,8 @@ void CProjectFiles::NewProject(CProgram& program)
     m_projectName.clear();
 }
 
-CProjectResult CProjectFiles::Refuse(CProgram& program, CProjectResult result)
+CProjectResult CProjectFiles::Refuse(CProjectResult result)
 {
-    NewProject(program);
     result.outcome = CProjectResult::Failed;
     std::string text = Msg::FileLoading;
     if (!result.reason.empty())
@@ -82,12 +81,16 @@ CProjectResult CProjectFiles::LoadFile(CProgram& program, const std::string& pat
     std::string bytes;
     std::string reason;
     if (!CTextFile::Read(path, CProjectReader::kMaxFileSize, bytes, reason))
-        return Refuse(program, CProjectResult::Fail(Format2(Msg::FileReading, path, reason)));
-    CProjectReader reader;
-    CProjectResult result = reader.Load(bytes, program);
-    if (!result.Ok())
-        return Refuse(program, std::move(result));
-    return result;
+        return Refuse(CProjectResult::Fail(Format2(Msg::FileReading, path, reason)));
+    // The file is tried on a program of its own first: a file that does not load leaves the
+    // program a pupil sees as it was. The same bytes then load the same way into theirs.
+    {
+        CProgram trial;
+        CProjectResult result = CProjectReader().Load(bytes, trial);
+        if (!result.Ok())
+            return Refuse(std::move(result));
+    }
+    return CProjectReader().Load(bytes, program);
 }
 
 CProjectResult CProjectFiles::OpenProject(CProgram& program, const std::string& path)
@@ -101,11 +104,15 @@ CProjectResult CProjectFiles::OpenProject(CProgram& program, const std::string& 
     std::error_code ec;
     if (!fs::exists(p, ec))
         return CProjectResult::Fail(Format2(Msg::FileNotExisted, path));
-    m_projectFolder = p.parent_path().string();
-    if (!m_projectFolder.empty() && m_projectFolder.back() != fs::path::preferred_separator)
-        m_projectFolder += fs::path::preferred_separator;
-    m_projectName = p.stem().string();
-    return LoadProject(program, m_projectName);
+    std::string folder = p.parent_path().string();
+    if (!folder.empty() && folder.back() != fs::path::preferred_separator)
+        folder += fs::path::preferred_separator;
+    CProjectResult result = LoadFile(program, path);
+    if (result.Ok()) {
+        m_projectFolder = folder;
+        m_projectName = p.stem().string();
+    }
+    return result;
 }
 
 std::string CProjectFiles::NameOfFile(const std::string& path)
@@ -124,13 +131,13 @@ CProjectResult CProjectFiles::OpenProjectFile(CProgram& program, const std::stri
     std::string_view folder = slash == std::string_view::npos ? std::string_view{} : whole.substr(0, slash);
     if (slash == 0)
         folder = "/";
-    m_projectFolder.assign(folder);
-    m_projectName.clear();
     CProjectResult result = LoadFile(program, path);
+    if (!result.Ok())
+        return result;
+    m_projectFolder.assign(folder);
     // Only NAME.rpj is the project NAME that a save rewrites; any other file opens as a
     // program without a name, so saving it asks where and never replaces a neighbour.
-    if (result.Ok() && fs::path(path).extension() == ".rpj")
-        m_projectName = NameOfFile(path);
+    m_projectName = fs::path(path).extension() == ".rpj" ? NameOfFile(path) : std::string();
     return result;
 }
 

@@ -25,16 +25,18 @@ public:
 
     // Back to an unnamed, empty program; the project folder stays.
     void NewProject(CProgram& program);
-    // Reads "<folder>/<name>.rpj". On failure the program is empty and the name too.
+    // Reads "<folder>/<name>.rpj". A file that does not load leaves the program, the folder
+    // and the name as they were; the result says why.
     CProjectResult LoadProject(CProgram& program, const std::string& name);
     // A file chosen in the Open dialog: anything but ".rpj" is ignored; a file that has
-    // gone is reported and the program stays as it was.
+    // gone or does not load is reported and the program stays as it was.
     CProjectResult OpenProject(CProgram& program, const std::string& path);
     // A path from the command line: reads exactly that file. The folder is the part before
     // the last separator; a file NAME.rpj becomes the project NAME, any other file opens
-    // without a name (a save asks for one).
+    // without a name (a save asks for one). A file that does not load changes nothing.
     CProjectResult OpenProjectFile(CProgram& program, const std::string& path);
-    // Reads the file at `path` into the program; the folder and name stay as they are.
+    // Reads the file at `path` into the program (only when all of it loads); the folder and
+    // name stay as they are.
     CProjectResult LoadFile(CProgram& program, const std::string& path);
     // The file's name without its folder and without its last extension.
     static std::string NameOfFile(const std::string& path);
@@ -67,7 +69,7 @@ public:
     std::string m_openFolder;
 
 private:
-    CProjectResult Refuse(CProgram& program, CProjectResult result);
+    static CProjectResult Refuse(CProjectResult result);
     // The project file and the C file into `own` (with main.h and the makefile, the folder
     // made first, when `withBuildFiles`); clears the modified flag when all is written.
     static CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own,

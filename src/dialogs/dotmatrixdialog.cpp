@@ -336,10 +336,7 @@ void CDotMatrixDialog::Load(const CChip& chip)
     m_fontKind = d.m_fontKind;
     SetDrawingColour(d.m_fontColor >= 1 && d.m_fontColor <= 3 ? Colour(d.m_fontColor) : Red);
     if (m_dataType == 1) {
-        m_grid = G::Character(m_fontIndex, m_fontKind, m_colour);
-        const int turns = (m_rotation + (m_fontRotate > 1 ? 2 : 0)) % 4;
-        for (int i = 0; i < turns; ++i)
-            m_grid = G::TurnRight(m_grid);
+        m_grid = G::CharacterShown(m_fontIndex, m_fontKind, m_colour, m_rotation, m_fontRotate);
     } else {
         m_pattern = d.m_fontData;
         m_grid = G::Decode(m_pattern, m_rotation);

@@ -148,9 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CFailCase{"Empty", {}, "Empty Program !!!", "01 00 03 1F"},
                     CFailCase{"BreakInMain",
                               {"DELAY       0.1", "BREAK"},
-                              "'Break' Chip Position Error !!!",
+                              "'Break' Chip Position Error !!!\n\nA BREAK only works inside a WHILE.",
                               "01 00 03 02 01 03 WHILEBREAK XX 1F"},
-                    CFailCase{"UnnamedVar", {"VAR"}, "Variable Define Error !!!", "01 00 03 1F"},
+                    CFailCase{
+                        "UnnamedVar",
+                        {"VAR"},
+                        "Variable Define Error !!!\n\nA VAR chip has no name: give it one in its dialog.",
+                        "01 00 03 1F"},
                     // 254 DELAY chips: 3 + 508 + 1 = 512 entries.
                     CFailCase{"Overflow", Repeat("DELAY       0.1", 254), "EEPROM OverFlow !", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

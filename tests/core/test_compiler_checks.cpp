@@ -10,6 +10,7 @@
 #include "core/calculatechip.h"
 #include "core/ifchip.h"
 #include "core/messages.h"
+#include "core/programproblem.h"
 #include "core/variablechip.h"
 #include "core/whilechip.h"
 #include "test_compiler_builder.h"
@@ -214,6 +215,75 @@ INSTANTIATE_TEST_SUITE_P(
                        w->m_condition.m_rightVar = "Y";
                    },
                    Undefined("Y")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the editor shows for a refused download: the refusal's own line, a second one in
+// plain words, and the chip to point at (the builder returns it).
+struct CProblemCase {
+    const char* name;
+    std::function<const CChip*(CCompilerProgramBuilder&)> build;
+    std::string message;
+};
+
+class ProgramProblems : public testing::TestWithParam<CProblemCase> {};
+
+TEST_P(ProgramProblems, NameTheChipAndSayWhyInPlainWords)
+{
+    CProgram program;
+    CCompilerProgramBuilder b(program);
+    const CChip* culprit = GetParam().build(b);
+    const CProgramProblem problem = CProgramProblem::Find(program);
+    EXPECT_EQ(problem.message, GetParam().message);
+    EXPECT_EQ(problem.chip, culprit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Download, ProgramProblems,
+    testing::Values(
+        CProblemCase{"Passes",
+                     [](CCompilerProgramBuilder& b) -> const CChip* {
+                         b.Main(Kind::Delay);
+                         return nullptr;
+                     },
+                     ""},
+        CProblemCase{"Empty", [](CCompilerProgramBuilder&) -> const CChip* { return nullptr; },
+                     Msg::EmptyProgram},
+        CProblemCase{"StrayBreak",
+                     [](CCompilerProgramBuilder& b) -> const CChip* {
+                         b.In(Forever(b), Kind::Break);
+                         return b.Main(Kind::Break);
+                     },
+                     std::string(Msg::BreakPosition) + "\r\n\r\nA BREAK only works inside a WHILE."},
+        CProblemCase{"UnnamedVar",
+                     [](CCompilerProgramBuilder& b) -> const CChip* {
+                         Var(b, "A");
+                         return Var(b, "");
+                     },
+                     std::string(Msg::VariableDefine) +
+                         "\r\n\r\nA VAR chip has no name: give it one in its dialog."},
+        CProblemCase{"SeventeenNames",
+                     [](CCompilerProgramBuilder& b) -> const CChip* {
+                         const CChip* last = nullptr;
+                         for (char c = 'A'; c < 'A' + 17; ++c) {
+                             const char name[] = {c, 0};
+                             last = Var(b, name);
+                             Var(b, "A"); // a name again is no new variable
+                         }
+                         return last;
+                     },
+                     std::string(Msg::VariableDefine) +
+                         "\r\n\r\nThe robot has room for 16 variables: this VAR chip names one more."},
+        CProblemCase{"UndefinedInAnIf",
+                     [](CCompilerProgramBuilder& b) -> const CChip* {
+                         Var(b, "A");
+                         Calc(b, kVar, "A", kConst, "");
+                         auto* f = b.Main<CIfChip>(Kind::If);
+                         f->m_useVariable = 1;
+                         f->m_condition.m_var = "X";
+                         f->m_condition.m_rightKind = COperand::Constant;
+                         return f;
+                     },
+                     Undefined("X")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include "core/chipkind.h"
 #include "core/makefiletext.h"
 #include "core/messages.h"
+#include "core/programsnapshot.h"
 #include "core/projectfiles.h"
 #include "core/runtimeheader.h"
 #include "test_project_support.h"
@@ -144,33 +147,52 @@ INSTANTIATE_TEST_SUITE_P(Paths, OpenedFile,
                                            OpenedFileCase{"Backup", "a.rpj.bak", ""}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ProjectFiles, FailedLoadLeavesAnEmptyUnnamedProgram)
+// A file that does not load leaves the program on screen, its modified state, its name and
+// its folder exactly as they were, whichever way it was opened.
+TEST_F(ProjectFiles, FailedLoadLeavesTheProgramAsItWas)
 {
+    // Files opened by path lie in another folder, so a folder taken over would show.
+    fs::create_directories(m_dir.Path() / "other");
     WriteBytes(m_dir.Path() / "BAD.rpj", ProjectText({"MAIN", "{", "{", "}"}));
+    WriteBytes(m_dir.Path() / "other" / "BAD.rpj", ProjectText({"MAIN", "{", "{", "}"}));
+    WriteBytes(m_dir.Path() / "other" / "EMPTY.rpj", "");
     m_files.m_projectName = "EXAMPLE";
-    CProjectResult r = m_files.LoadProject(m_program, "BAD");
-    EXPECT_FALSE(r.Ok());
-    EXPECT_EQ(r.messages,
+    const CProgramSnapshot before = CProgramSnapshot::Take(m_program);
+    const std::string bad = (m_dir.Path() / "other" / "BAD.rpj").string();
+    const std::string empty = (m_dir.Path() / "other" / "EMPTY.rpj").string();
+    const std::vector<std::pair<const char*, std::function<CProjectResult()>>> opens = {
+        {"LoadProject", [&] { return m_files.LoadProject(m_program, "BAD"); }},
+        {"OpenProject", [&] { return m_files.OpenProject(m_program, bad); }},
+        {"OpenProjectFile", [&] { return m_files.OpenProjectFile(m_program, bad); }},
+        {"OpenProjectFile empty", [&] { return m_files.OpenProjectFile(m_program, empty); }},
+    };
+    for (const auto& [what, open] : opens) {
+        SCOPED_TRACE(what);
+        CProjectResult r = open();
+        EXPECT_FALSE(r.Ok());
+        ASSERT_FALSE(r.messages.empty());
+        EXPECT_EQ(r.messages.back().rfind(Msg::FileLoading, 0), 0u) << r.messages.back();
+        EXPECT_TRUE(CProgramSnapshot::Take(m_program) == before);
+        EXPECT_TRUE(m_program.m_modified);
+        EXPECT_EQ(m_files.m_projectName, "EXAMPLE");
+        EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
+    }
+    EXPECT_EQ(m_files.LoadProject(m_program, "BAD").messages,
               (std::vector<std::string>{
                   Msg::LoadingVerify,
                   "File Loading Error !!!\r\n\r\nThe file has 2 \"{\" lines but 1 \"}\" lines."}));
-    EXPECT_EQ(m_program.ChipCount(), 1);
-    EXPECT_TRUE(m_program.m_functions.empty());
-    EXPECT_FALSE(m_program.m_modified);
-    EXPECT_EQ(m_files.m_projectName, "");
-    EXPECT_EQ(m_files.m_projectFolder, m_dir.Path().string());
-    EXPECT_TRUE(m_files.NeedsSaveAs());
 }
 
 TEST_F(ProjectFiles, UnreadableFileIsAFailedLoadWithItsReason)
 {
     fs::create_directories(m_dir.Path() / "DIR.rpj");
+    const int chips = m_program.ChipCount();
     CProjectResult r = m_files.LoadProject(m_program, "DIR");
     ASSERT_EQ(r.messages.size(), 2u);
     EXPECT_EQ(r.messages[0].rfind("File Reading Error !!!\r\n\r\n" + (m_dir.Path() / "DIR.rpj").string(), 0),
               0u);
     EXPECT_EQ(r.messages[1], Msg::FileLoading);
-    EXPECT_EQ(m_program.ChipCount(), 1);
+    EXPECT_EQ(m_program.ChipCount(), chips);
 
     r = m_files.LoadProject(m_program, "NOWHERE");
     ASSERT_EQ(r.messages.size(), 2u);
@@ -191,12 +213,13 @@ TEST_F(ProjectFiles, OversizedFileIsRefusedWithoutReadingItAll)
 TEST_F(ProjectFiles, OnlyRegularFilesAreRead)
 {
     ASSERT_EQ(mkfifo((m_dir.Path() / "PIPE.rpj").c_str(), 0600), 0);
+    const int chips = m_program.ChipCount();
     for (const std::string& path : {m_dir / "PIPE.rpj", std::string("/dev/null")}) {
         CProjectResult r = m_files.OpenProjectFile(m_program, path);
         ASSERT_EQ(r.messages.size(), 2u) << path;
         EXPECT_EQ(r.messages[0], "File Reading Error !!!\r\n\r\n" + path + "\r\n\r\nnot a regular file");
         EXPECT_EQ(r.messages[1], Msg::FileLoading);
-        EXPECT_EQ(m_program.ChipCount(), 1);
+        EXPECT_EQ(m_program.ChipCount(), chips);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "dialogs/propertydialogs.h"
+#include "editor/canvas/problemmark.h"
 #include "editor/canvas/vkeview.h"
 #include "editor/document/projectcontroller.h"
 #include "editor/document/recoverycontroller.h"
@@ -58,13 +59,22 @@ CEditor::CEditor()
     m_robot->InstallEvents(events);
     m_link->SetEvents(std::move(events));
     m_virtual = std::make_unique<CVirtualRobotController>(*m_link, m_doc->Program());
+    m_problem = std::make_unique<CProblemMark>();
     m_robot->SetSearchDone([this](bool found, int portBefore) { m_virtual->AfterSearch(found, portBefore); });
 
     connect(m_watcher.get(), &CLinkWatcher::changed, this, [this] { UpdateLinkStatus(); });
     connect(m_virtual.get(), &CVirtualRobotController::litChipChanged, m_view,
             [this] { m_view->RepaintCanvas(); });
     connect(m_virtual.get(), &CVirtualRobotController::linkSwitched, this, [this] { m_watcher->Sync(); });
-    m_view->SetTracePainter([this](QPainter& p) { m_virtual->PaintTrace(p); });
+    m_view->SetTracePainter([this](QPainter& p) {
+        m_virtual->PaintTrace(p);
+        m_problem->Paint(p);
+    });
+    m_robot->SetProblemShown([this](const CChip& chip) {
+        m_problem->Point(&chip);
+        m_view->RevealChip(chip);
+        m_view->RepaintCanvas();
+    });
     m_view->SetDownloading([this] { return m_watcher->Downloading(); });
     connect(m_doc.get(), &CVKEDoc::changed, this,
             [this](const CDocChange& change) { DocumentChanged(change); });
@@ -133,6 +143,9 @@ void CEditor::Start()
 
 void CEditor::DocumentChanged(const CDocChange& change)
 {
+    // A chip a refused download pointed at is outlined until the program changes.
+    if (change.what != CDocChange::Saved)
+        m_problem->Clear();
     // What an earlier save question settled is open again.
     if (change.what == CDocChange::Edited && change.stepped)
         m_project->WorkChanged();
@@ -141,6 +154,7 @@ void CEditor::DocumentChanged(const CDocChange& change)
     // The copy for recovery goes as soon as nothing is left unsaved.
     m_recovery->Follow();
     UpdateUndoButtons();
+    m_frame->ShowProject(m_project->ProjectName(), m_doc->Modified());
 }
 
 void CEditor::UpdateUndoButtons() { m_view->ShowUndoState(m_undo->CanUndo(), m_undo->CanRedo()); }

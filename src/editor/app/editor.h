@@ -30,6 +30,7 @@ class CFirmwareController;
 class CLauncher;
 class CLinkWatcher;
 class CMainFrame;
+class CProblemMark;
 class CProgressDlg;
 class CProjectController;
 class CRecoveryController;
@@ -70,6 +71,7 @@ public:
     CFirmwareController& Firmware() { return *m_firmware; }
     // The virtual robot (port 0 of the link), its panel and the chip it lights.
     CVirtualRobotController& VirtualRobot() { return *m_virtual; }
+    const CProblemMark& ProblemMark() const { return *m_problem; }
     // What the help and WWW commands start outside the editor.
     CLauncher& Launcher() { return *m_launcher; }
     IUserDialogs& User() { return *m_user; }
@@ -148,6 +150,8 @@ private:
     std::unique_ptr<CUndoController> m_undo;
     std::unique_ptr<CRecoveryController> m_recovery;
     std::unique_ptr<CVirtualRobotController> m_virtual;
+    // The chip a refused download is about, outlined on the canvas.
+    std::unique_ptr<CProblemMark> m_problem;
     bool m_started = false;
 };
 

@@ -6,9 +6,21 @@ namespace tovik {
 
 CMainFrame::CMainFrame(QWidget* view, QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(Title({}));
     setCentralWidget(view);
-    setMinimumSize(1024, 768);
+    setMinimumSize(kMinWidth, kMinHeight);
+}
+
+QString CMainFrame::Title(const QString& name)
+{
+    const QString project = name.isEmpty() ? tr("New program") : name;
+    return tr("%1[*] – Tovik").arg(project);
+}
+
+void CMainFrame::ShowProject(const QString& name, bool modified)
+{
+    setWindowTitle(Title(name));
+    setWindowModified(modified);
 }
 
 void CMainFrame::Raise()

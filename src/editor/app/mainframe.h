@@ -1,8 +1,9 @@
 #pragma once
-// CMainFrame: the main window: title "Tovik3.0 - MURAVELO", never smaller than 1024 x 768,
-// no menu bar, the canvas view as its only content (it owns the view as its child). It
-// says when it moves (the view's controls change their screen places) and when it closes;
-// the editor (CEditor) does the rest.
+// CMainFrame: the main window: its title names the project and marks unsaved work
+// ("MYBOT – Tovik"), no menu bar, the canvas view as its only content (it owns the view as
+// its child). It is small enough for an 800 x 600 screen (the view scales its design down
+// to fit). It says when it moves (the view's controls change their screen places) and
+// when it closes; the editor (CEditor) does the rest.
 
 #include <QMainWindow>
 
@@ -11,9 +12,15 @@ namespace tovik {
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kTitle = "Tovik3.0 - MURAVELO";
+    // Room for the window and its frame on an 800 x 600 screen with a desktop panel.
+    static constexpr int kMinWidth = 640, kMinHeight = 480;
 
     explicit CMainFrame(QWidget* view, QWidget* parent = nullptr);
+
+    // The title for the project `name` (empty: a program never saved); the desktop shows
+    // the mark of unsaved work where "[*]" stands.
+    static QString Title(const QString& name);
+    void ShowProject(const QString& name, bool modified);
 
     // The window to the front, unminimised (a second start asked to see it).
     void Raise();

@@ -31,6 +31,21 @@ QRect CCanvasMarks::TargetOutline(const CChip& above)
     return QRect(r.left - 3, r.top - 3, r.Width() + 6, r.Height() + 6);
 }
 
+QRect CCanvasMarks::ProblemOutline(const CRect& chip)
+{
+    return QRect(chip.left - 5, chip.top - 5, chip.Width() + 10, chip.Height() + 10);
+}
+
+void CCanvasMarks::PaintProblem(QPainter& p, const CRect& chip)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInsertRefused, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(ProblemOutline(chip)).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
+    p.restore();
+}
+
 void CCanvasMarks::PaintTarget(QPainter& p, const CCarryPreview& preview)
 {
     if (preview.above == nullptr)

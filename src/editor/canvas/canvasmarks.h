@@ -30,6 +30,11 @@ public:
     static void PaintTarget(QPainter& p, const CCarryPreview& preview);
     static void PaintInsertion(QPainter& p, const CCarryPreview& preview);
 
+    // The chip a refused download is about: a red outline around it, a little wider than
+    // the target outline, until the program changes.
+    static QRect ProblemOutline(const CRect& chip);
+    static void PaintProblem(QPainter& p, const CRect& chip);
+
     // A chain that does not hang under START is drawn faded, with this line over its first
     // chip.
     static constexpr qreal kFloatingOpacity = 0.45;

@@ -1,5 +1,7 @@
 #include "canvasscroller.h"
 
+#include <algorithm>
+
 #include <QThread>
 #include <QTimer>
 
@@ -71,6 +73,23 @@ void CCanvasScroller::ScrollBy(int dx, int dy)
     Move(dx, dy);
     ShowThumbs();
     m_host.RepaintCanvas();
+}
+
+void CCanvasScroller::Reveal(const CRect& chip)
+{
+    constexpr int kMargin = 24;
+    const QRect c = CViewLayout::kCanvas;
+    // A chip larger than the canvas shows its top and left.
+    auto shift = [](int low, int high, int from, int to) {
+        if (low < from)
+            return from - low;
+        return high > to ? std::max(to - high, from - low) : 0;
+    };
+    const int dx = shift(chip.left, chip.right, c.left() + kMargin, c.left() + c.width() - kMargin);
+    const int dy = shift(chip.top, chip.bottom, c.top() + kMargin, c.top() + c.height() - kMargin);
+    if (dx != 0 || dy != 0)
+        ScrollBy(dx, dy);
+    FollowContent();
 }
 
 bool CCanvasScroller::Step(Panbar::Hit towards)

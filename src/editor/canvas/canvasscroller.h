@@ -53,6 +53,9 @@ public:
 
     // Moves every chain by (dx, dy) and repaints the canvas and the bars.
     void ScrollBy(int dx, int dy);
+    // Scrolls only as far as needed for `chip` (display coordinates) to stand inside the
+    // canvas with a margin, so what was around it stays near.
+    void Reveal(const CRect& chip);
     // Both thumbs back to their start, the chips with them.
     void ResetScroll();
     // The zoom switch chose `zoom` (1 or 2): the thumbs back to their start, every chip

@@ -141,8 +141,12 @@ void CTopBar::Paint(QPainter& p) const
 
 void CTopBar::ShowLinkStatus(bool up, bool virtualRobot, const CViewLayout& layout)
 {
-    for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop})
+    for (auto b : {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop}) {
         m_buttons[b]->setEnabled(up);
+        // A dimmed button says why.
+        const int id = m_buttons[b]->property("controlId").toInt();
+        m_buttons[b]->setToolTip(up ? CViewTips::ForControl(id) : CViewTips::ForControlWithoutRobot(id));
+    }
     // Up on the virtual robot shows its own picture, so the pupil knows no robot is used.
     m_linkUp->SetPicture(virtualRobot ? ViewBmp::LinkVirtual : ViewBmp::LinkUp);
     m_linkUp->setToolTip(virtualRobot ? QStringLiteral("Virtual robot (F2 shows its panel)")

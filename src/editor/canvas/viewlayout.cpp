@@ -61,8 +61,11 @@ QRect CViewLayout::ControlRect(const QRect& d) const
 {
     int x = int(float(d.x()) * (1 + m_scale));
     int y = int(float(d.y()) * (1 + m_scale));
-    int w = int((m_scale / 2 + 1) * float(d.width()) + 0.5f);
-    int h = int((m_scale / 2 + 1) * float(d.height()) + 0.5f);
+    // Grown by half the scale on a big screen, shrunk by all of it on a small one, so
+    // neighbours never overlap and the last one stays inside the window.
+    const float grow = m_scale < 0 ? m_scale : m_scale / 2;
+    int w = int((grow + 1) * float(d.width()) + 0.5f);
+    int h = int((grow + 1) * float(d.height()) + 0.5f);
     return QRect(m_origin + QPoint(x, y), QSize(w, h));
 }
 

@@ -3,13 +3,15 @@
 // surface is scaled uniformly, by the smaller of the two ratios of the window to the
 // design, so round buttons stay round and text keeps its shape on any screen; the extra
 // width (a wide screen) is shared out left and right, the extra height goes below, and
-// the background fills both. A 4:3 window is covered exactly, as it always was.
+// the background fills both. A 4:3 window is covered exactly, as it always was. A window
+// smaller than the design (a 1366 x 768 laptop, an 800 x 600 screen) scales it down the
+// same way, so every control stays on screen.
 //
 // Window points are first taken onto the surface (less the surface's origin), then
 // divided by (1 + scale) and truncated before any test; the palette and the scroll bars
 // get surface points and the scale factor and do the division themselves. The top-bar
-// controls move with the full scale but grow by only half of it. Also the fixed design
-// rectangles of the view.
+// controls move with the full scale but grow by only half of it (and shrink by all of
+// it). Also the fixed design rectangles of the view.
 
 #include <QPoint>
 #include <QRect>

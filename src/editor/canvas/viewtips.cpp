@@ -14,7 +14,7 @@ QString CViewTips::ForControl(int id)
         return QStringLiteral("Blank: translate the program for the robot without sending it");
     case CTopBar::IdDown: return QStringLiteral("Down: send the program to the robot (Ctrl+D)");
     case CTopBar::IdRun: return QStringLiteral("Run: start the program on the robot");
-    case CTopBar::IdStop: return QStringLiteral("Stop: stop the program on the robot");
+    case CTopBar::IdStop: return QStringLiteral("Stop: stop the program on the robot (Ctrl+T)");
     case CTopBar::IdWww: return QStringLiteral("WWW: open the maker's web site");
     case CTopBar::IdExit: return QStringLiteral("Exit: close Tovik");
     case CTopBar::IdFile: return QStringLiteral("File: new, open and save projects");
@@ -24,6 +24,20 @@ QString CViewTips::ForControl(int id)
     case CTopBar::IdLinkUp: return QStringLiteral("The robot answers");
     case CTopBar::IdLinkDown: return QStringLiteral("No robot heard: click to try the port again");
     default: return {};
+    }
+}
+
+QString CViewTips::ForControlWithoutRobot(int id)
+{
+    switch (id) {
+    case CTopBar::IdDown:
+        return QStringLiteral("Down: no robot heard. Check the cable and the robot's switch, then click the "
+                              "link light at the bottom right.");
+    case CTopBar::IdRun:
+        return QStringLiteral("Run: no robot heard. Check the cable and the robot's switch.");
+    case CTopBar::IdStop:
+        return QStringLiteral("Stop: no robot heard. Check the cable and the robot's switch.");
+    default: return ForControl(id);
     }
 }
 

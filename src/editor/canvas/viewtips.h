@@ -16,6 +16,8 @@ public:
     // By the control ids of the view (IdDown ... IdBlank, IdFile ... IdHelp, the link
     // pictures); empty for an unknown id.
     static QString ForControl(int id);
+    // DOWN, RUN and STOP while no robot is heard: why they are dimmed and what to do.
+    static QString ForControlWithoutRobot(int id);
     // A palette code (a chip kind, New, a user function, a page, the thumb).
     static QString ForPaletteCode(int code, const Trayview& palette);
     // What the pointer is over on the design surface: `surface` is the point on the scaled

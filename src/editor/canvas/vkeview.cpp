@@ -62,6 +62,8 @@ void CVKEView::CreateShortcuts()
     };
     auto plain = [this](CViewCommand c) { return [this, c] { emit command(c); }; };
     add(QKeySequence(Qt::CTRL | Qt::Key_D), whenIdle(CViewCommand::Down));
+    // A robot driving off the table is stopped from the keyboard too, whatever is carried.
+    add(QKeySequence(Qt::CTRL | Qt::Key_T), plain(CViewCommand::Stop));
     add(QKeySequence(Qt::Key_F1), plain(CViewCommand::HelpKey));
     add(QKeySequence(Qt::Key_F2), plain(CViewCommand::PanelKey));
     add(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_editing->Copy(); });
@@ -90,6 +92,8 @@ void CVKEView::SetTracePainter(std::function<void(QPainter&)> paint)
 {
     m_composer.SetLayer(CFrameComposer::Layer::Trace, std::move(paint));
 }
+
+void CVKEView::RevealChip(const CChip& chip) { m_scroller->Reveal(chip.m_rect); }
 
 void CVKEView::DocumentChanged(const CDocChange& change)
 {

@@ -73,6 +73,8 @@ public:
     void ShowUndoState(bool canUndo, bool canRedo);
     void SetDownloading(std::function<bool()> downloading) { m_downloading = std::move(downloading); }
     void SetTracePainter(std::function<void(QPainter&)> paint);
+    // Scrolls the canvas until the chip stands inside it (a chip a message is about).
+    void RevealChip(const CChip& chip);
     using PropertyEditor = std::function<void(CChip& chip)>;
     void SetPropertyEditor(PropertyEditor editor) { m_propertyEditor = std::move(editor); }
     // A click on a chip's property box: its dialog edits it through the document.

@@ -1,5 +1,8 @@
 #include "projectcontroller.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "core/apppaths.h"
 #include "core/messages.h"
 #include "core/program.h"
@@ -31,17 +34,25 @@ CViewUpdate CProjectController::OpenProjectFile(const QString& path, bool& opene
     for (const std::string& m : r.messages)
         m_user.Tell(QString::fromStdString(m));
     opened = r.Ok();
-    if (!opened)
-        m_program.Reset();
-    m_program.RelayoutAll();
-    m_doc.Replaced();
+    // A file that did not load changed nothing: the program, its undo steps and its
+    // recovery copy stay as they were.
+    if (opened)
+        Replaced();
     return {};
 }
 
 CViewUpdate CProjectController::OpenHandedFile(const QString& path, bool& opened)
 {
-    QuerySave(QString::fromLatin1(Msg::SaveWorkSpace));
+    opened = false;
+    if (!QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)))
+        return {};
     return OpenProjectFile(path, opened);
+}
+
+void CProjectController::Replaced()
+{
+    m_program.RelayoutAll();
+    m_doc.Replaced();
 }
 
 bool CProjectController::Report(const CProjectResult& result)
@@ -64,8 +75,11 @@ bool CProjectController::Saved(const CProjectResult& result)
 CViewUpdate CProjectController::OnFileMenu(int result)
 {
     switch (result) {
-    case CPopupMenu::FileNew: QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)); return NewProject();
-    case CPopupMenu::FileOpen: QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)); return OpenProject();
+    case CPopupMenu::FileNew:
+        if (QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)))
+            return NewProject();
+        break;
+    case CPopupMenu::FileOpen: return OpenProject();
     case CPopupMenu::FileSave: SaveProjectCommand(); break;
     case CPopupMenu::FileSaveAs: SaveProjectAs(); break;
     case CPopupMenu::FileExit: return ExitCommand();
@@ -77,26 +91,27 @@ CViewUpdate CProjectController::OnFileMenu(int result)
 CViewUpdate CProjectController::NewProject()
 {
     m_files.NewProject(m_program);
-    m_program.RelayoutAll();
-    m_doc.Replaced();
+    Replaced();
     return {};
 }
 
 CViewUpdate CProjectController::OpenProject()
 {
-    const QString path = m_user.ChooseProjectFile(QString::fromStdString(m_files.m_openFolder));
+    // A changed program gets the save question before anything can replace it; a save
+    // that was wanted but did not happen keeps it on screen.
+    if (!QuerySave(QString::fromLatin1(Msg::SaveWorkSpace)))
+        return {};
+    const QString path = m_user.ChooseProjectFile(ProjectsFolder(m_files.m_openFolder));
     if (path.isEmpty())
         return {};
     const CProjectResult result = m_files.OpenProject(m_program, path.toStdString());
     if (result.outcome == CProjectResult::Ignored)
         return {}; // not NAME.rpj: nothing happens
-    if (result.Ok())
+    if (result.Ok()) {
         m_files.m_openFolder = m_files.m_projectFolder; // the next Open starts here
-    // A file read, or a failed read that left a new program (a file that vanished in
-    // between leaves the program as it was; showing it again does no harm).
-    m_program.RelayoutAll();
+        Replaced();
+    }
     Report(result);
-    m_doc.Replaced();
     return {};
 }
 
@@ -110,9 +125,26 @@ bool CProjectController::SaveProjectCommand()
 bool CProjectController::SaveProjectAs()
 {
     QString folder, name;
-    if (!m_user.ChooseSaveLocation(QString::fromStdString(m_files.m_projectFolder), folder, name))
+    if (!m_user.ChooseSaveLocation(ProjectsFolder(m_files.m_projectFolder), folder, name))
         return false;
     return Saved(m_files.SaveProjectAs(m_program, folder.toStdString(), name.toStdString()));
+}
+
+QString CProjectController::ProjectsFolder(const std::string& near)
+{
+    QDir dir(QString::fromStdString(near));
+    // A project's own folder NAME holds NAME.rpj: the projects are one folder up.
+    if (!near.empty() && dir.exists(dir.dirName() + QStringLiteral(".rpj")) && dir.cdUp())
+        return dir.path();
+    // Started from the home folder (the desktop's menu) or the root: a folder of its own.
+    const QString path = dir.absolutePath();
+    if (near.empty() || path == QDir::homePath() || dir.isRoot()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString projects = QDir(documents).filePath(QStringLiteral("Tovik"));
+        if (!documents.isEmpty() && QDir().mkpath(projects))
+            return projects;
+    }
+    return path;
 }
 
 bool CProjectController::QuerySave(const QString& question)

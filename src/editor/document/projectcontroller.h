@@ -1,6 +1,6 @@
 #pragma once
 // CProjectController: the project commands of the editor: New, Open (the Open dialog,
-// starting in the folder of the last project), Save, Save As (the Save Project dialog), the
+// starting where the last project lives), Save, Save As (the Save Project dialog), the
 // save question before a program is replaced or left, and EXIT. It works on the document
 // (its program and project files, which it tells of a new program and of a save) and owns
 // only the mark that the save question was asked on the way out. It talks with the user
@@ -31,19 +31,19 @@ public:
 
     // A project file named on the command line. The project files tell what went wrong
     // (the last message is "File Loading Error !!!" and why); a program that could not be
-    // read leaves a new, unnamed one. The program is replaced either way; `opened` says
-    // whether the file's program is the one now.
+    // read leaves the shown one, its undo steps and its recovery copy as they were.
+    // `opened` says whether the file's program is the one now.
     CViewUpdate OpenProjectFile(const QString& path, bool& opened);
     // A project file a second start handed to this editor: the save question first, as
-    // before Open, then read as from the command line.
+    // before Open, then read as from the command line (not when a wanted save failed).
     CViewUpdate OpenHandedFile(const QString& path, bool& opened);
 
     // The File menu's result codes (see CPopupMenu); Exit is the EXIT command.
     CViewUpdate OnFileMenu(int result);
     // New: an empty, unnamed program; the folder stays.
     CViewUpdate NewProject();
-    // Open: the Open dialog, then the chosen project read (a file that is not NAME.rpj is
-    // ignored). Ctrl+O comes here directly, without the save question.
+    // Open (the menu and Ctrl+O): the save question, the Open dialog, then the chosen
+    // project read (a file that is not NAME.rpj is ignored).
     CViewUpdate OpenProject();
     // Save: under the present name, or as Save As when there is none. True when saved.
     bool SaveProjectCommand();
@@ -67,6 +67,11 @@ public:
     // The program changed: what an earlier save question settled is open again.
     void WorkChanged() { m_settled = false; }
 
+    // Where Open and Save As start for a project folder `near`: the folder that holds the
+    // projects, never a project's own folder (a new project would land inside it); from the
+    // home folder or the root, a Tovik folder in the user's documents, made when missing.
+    static QString ProjectsFolder(const std::string& near);
+
     const CProjectFiles& Files() const;
     QString ProjectName() const { return QString::fromStdString(Files().m_projectName); }
     QString ProjectFolder() const { return QString::fromStdString(Files().m_projectFolder); }
@@ -75,6 +80,8 @@ public:
 private:
     // Tells a result's messages; true when it succeeded.
     bool Report(const CProjectResult& result);
+    // A whole new program stands: laid out and announced.
+    void Replaced();
     // A save's result told; a program the save left unmodified is the saved state.
     bool Saved(const CProjectResult& result);
 

@@ -6,6 +6,7 @@
 #include "core/apppaths.h"
 #include "core/inifile.h"
 #include "core/messages.h"
+#include "core/programproblem.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "dialogs/popupmenu.h"
@@ -117,7 +118,19 @@ bool CRobotController::Report(const CLinkResult& result, bool goodNews)
 CViewUpdate CRobotController::OnDown()
 {
     CProgramSource source(m_program, m_compiler);
-    Report(m_link.OnDown(source));
+    CLinkResult result = m_link.OnDown(source);
+    // The link refuses in the checks' own words; the same checks say which chip and why.
+    if (!result.ok && result.messages.size() == 1) {
+        const CProgramProblem problem = CProgramProblem::Find(m_program);
+        const std::string& told = result.messages.front();
+        auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\r')); };
+        if (!problem.Ok() && firstLine(problem.message) == firstLine(told)) {
+            result.messages.front() = problem.message;
+            if (problem.chip != nullptr && m_problemShown)
+                m_problemShown(*problem.chip);
+        }
+    }
+    Report(result);
     return LinkStatus();
 }
 

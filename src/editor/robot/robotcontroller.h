@@ -23,6 +23,7 @@
 
 namespace tovik {
 
+class CChip;
 class CIniFile;
 class CLinkProgress;
 class CLinkWatcher;
@@ -62,10 +63,14 @@ public:
         m_searchDone = std::move(done);
     }
 
+    // Called with the chip a refused download is about, before its message is told.
+    void SetProblemShown(std::function<void(const CChip& chip)> show) { m_problemShown = std::move(show); }
+
     // A download or a port search runs: the menus, WWW and EXIT wait.
     bool Busy() const;
     // DOWN: checks, version, compilation, then the download on the link's worker; its end
-    // is told when the link reports it.
+    // is told when the link reports it. A program the checks refuse is told with a line in
+    // plain words under the refusal, and its chip shown.
     CViewUpdate OnDown();
     CViewUpdate OnRun();
     CViewUpdate OnStop();
@@ -120,6 +125,7 @@ private:
     bool m_closing = false;
     int m_portBeforeSearch = -1;
     std::function<void(bool, int)> m_searchDone;
+    std::function<void(const CChip&)> m_problemShown;
 };
 
 } // namespace tovik

@@ -8,6 +8,7 @@
 #include "core/chipkinds.h"
 #include "core/contactswchip.h"
 #include "core/dotmatrixchip.h"
+#include "core/dotmatrixgrid.h"
 #include "core/irsensorchip.h"
 #include "core/program.h"
 #include "core/remoconchip.h"
@@ -214,7 +215,13 @@ void CVirtualRobotController::Frame()
             const auto& m = static_cast<const CDotMatrixChip&>(*chip);
             m_view.matrixRotation = m.m_rotate;
             m_view.matrixPatternKnown = true;
-            m_view.matrixPattern = m.m_fontData;
+            // A character's pattern is not in the project file: drawn from the character.
+            m_view.matrixPattern = m.m_dataType == 0
+                ? m.m_fontData
+                : CDotMatrixGrid::Encode(CDotMatrixGrid::CharacterShown(m.m_fontIndex, m.m_fontKind,
+                                                                        m.m_fontColor, m.m_rotate,
+                                                                        m.m_fontRotate),
+                                         m.m_rotate);
         }
     }
     if (changed)

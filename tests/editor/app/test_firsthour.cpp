@@ -265,6 +265,22 @@ TEST_F(FirstHourTest, DisabledTopBarButtonsAreDimmed)
     EXPECT_LT(Lightness(dimWidget) + 60, Lightness(litWidget));
 }
 
+// Without a robot DOWN, RUN and STOP are dimmed and say why; heard again, they say what they do.
+TEST_F(FirstHourTest, DimmedRobotButtonsSayWhy)
+{
+    const CViewLayout::Button buttons[] = {CViewLayout::Down, CViewLayout::Run, CViewLayout::Stop};
+    m_view->ShowLinkStatus(false, false);
+    for (auto b : buttons) {
+        EXPECT_FALSE(m_view->Button(b)->isEnabled());
+        EXPECT_TRUE(m_view->Button(b)->toolTip().contains(QStringLiteral("no robot heard"))) << b;
+    }
+    m_view->ShowLinkStatus(true, false);
+    for (auto b : buttons) {
+        EXPECT_TRUE(m_view->Button(b)->isEnabled());
+        EXPECT_FALSE(m_view->Button(b)->toolTip().contains(QStringLiteral("no robot heard"))) << b;
+    }
+}
+
 TEST_F(FirstHourTest, TheCanvasSaysWhatRunsAndWhatCannot)
 {
     // START alone: one line of help under it, gone with the first chip.

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/apppaths.h"
+#include "core/chipfactory.h"
+#include "core/chipkind.h"
+#include "core/programsnapshot.h"
 #include "core/projectfiles.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/comportdlg.h"
@@ -96,9 +100,16 @@ TEST_F(MenuTest, SaveOfAnUnnamedProgramRunsSaveAs)
         EXPECT_TRUE(QFile::exists(work + "/ROBOT/" + file)) << file;
     EXPECT_EQ(m_editor->Project().ProjectName(), QStringLiteral("ROBOT"));
     EXPECT_FALSE(m_editor->Document().Program().m_modified);
+    // The title names the project; an edit marks it unsaved.
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("ROBOT[*] – Tovik"));
+    EXPECT_FALSE(m_frame->isWindowModified());
+    CProgram& program = m_editor->Document().Program();
+    program.m_startChip->InsertChain(program.Adopt(CChipFactory::Create(Kind::Delay)), 0);
+    m_editor->Document().Edited();
+    EXPECT_TRUE(m_frame->isWindowModified());
 }
 
-TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
+TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksTheSaveQuestionFirst)
 {
     if (!m_active)
         GTEST_SKIP() << "keys need an active window";
@@ -115,16 +126,73 @@ TEST_F(MenuTest, CtrlSAsksWhereAndCtrlOAsksNothingFirst)
     // The closed dialog gave the activation back to the frame (keys go to the active window).
     m_frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get(), 1000));
-    // Ctrl+O opens the Open dialog at once, without the save question.
+    // Ctrl+O on the changed program asks the save question before the Open dialog.
     bool opened = false;
     WhenModal<QFileDialog>([&](QFileDialog& dialog) {
         opened = true;
         dialog.reject();
     });
+    m_answers = {false};
     QTest::keyClick(m_view, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(m_asked.empty());
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("Save Current WorkSpace ?")});
     EXPECT_EQ(m_editor->Document().Program().ChipCount(), 14);
+}
+
+// A file that does not load, chosen in the Open dialog (Ctrl+O or File > Open), leaves the
+// program on screen, its undo steps and its recovery copy exactly as they were.
+TEST_F(MenuTest, AFileThatFailsToLoadKeepsTheShownProgram)
+{
+    if (!m_active)
+        GTEST_SKIP() << "keys need an active window";
+    CVKEDoc& doc = m_editor->Document();
+    EXPECT_FALSE(m_editor->StartRecovery()); // no copies from earlier runs to offer
+    ChangedExample();
+    doc.Edited();
+    ASSERT_TRUE(doc.History().CanUndo());
+    const CProgramSnapshot before = CProgramSnapshot::Take(doc.Program());
+    m_editor->Recovery().SaveNow();
+    const QDir copies(QString::fromStdString(CAppPaths::RecoveryFolder()));
+    const QStringList copyNames = copies.entryList(QDir::Files);
+    ASSERT_FALSE(copyNames.isEmpty());
+    QFile copy(copies.filePath(copyNames.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray copyBytes = copy.readAll();
+    copy.close();
+
+    const std::pair<const char*, QByteArray> broken[] = {{"EMPTY", ""}, {"BRACE", "MAIN\r\n{\r\n{\r\n}\r\n"}};
+    for (const auto& [name, bytes] : broken) {
+        SCOPED_TRACE(name);
+        const QString path = HomePath(name) + QStringLiteral(".rpj");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        m_answers = {false};
+        m_asked.clear();
+        if (name == std::string("EMPTY")) {
+            m_frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get(), 1000));
+            QTest::keyClick(m_view, Qt::Key_O, Qt::ControlModifier);
+        } else {
+            ASSERT_TRUE(ChooseInPopup(Word(CViewLayout::File), CPopupMenu::FileOpen));
+        }
+        ASSERT_GE(m_asked.size(), 2u);
+        EXPECT_EQ(m_asked.front(), QStringLiteral("Save Current WorkSpace ?"));
+        EXPECT_TRUE(m_asked.back().startsWith(QStringLiteral("File Loading Error !!!")))
+            << m_asked.back().toStdString();
+        EXPECT_TRUE(CProgramSnapshot::Take(doc.Program()) == before);
+        EXPECT_TRUE(doc.Modified());
+        EXPECT_TRUE(doc.History().CanUndo());
+        EXPECT_TRUE(m_editor->Project().ProjectName().isEmpty());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), copyBytes);
+        copy.close();
+    }
 }
 
 TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
@@ -152,6 +220,10 @@ TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
     ASSERT_EQ(m_view->CarryState(), CCarry::Idle);
     m_asked.clear();
     QTest::keyClick(m_view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("RS232 Connection Error!!!")});
+    // Ctrl+T is STOP, which needs the robot too.
+    m_asked.clear();
+    QTest::keyClick(m_view, Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("RS232 Connection Error!!!")});
 }
 

@@ -407,10 +407,13 @@ TEST_F(EditingTest, ProjectFunctionsAppearInThePaletteAndGoWithTheProgram)
     Click(Slot(1, 2));
     ASSERT_NE(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->Carried()->m_kind, Kind::Call);
-    // A program that cannot be read leaves a new one, with no functions in the palette.
+    // A program that cannot be read lets go of the carried chip and changes nothing else.
     EXPECT_FALSE(m_editor->OpenProjectFile(QStringLiteral("/nonexistent/NONE.rpj")));
     EXPECT_EQ(m_view->Carried(), nullptr);
     EXPECT_EQ(m_view->CarryState(), CCarry::Idle);
+    EXPECT_EQ(Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
+    // A new program takes its functions from the palette.
+    m_editor->Project().NewProject();
     EXPECT_TRUE(Palette().FunctionNames().isEmpty());
     EXPECT_EQ(Palette().m_itemCount, 1);
 }

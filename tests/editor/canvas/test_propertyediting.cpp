@@ -1,5 +1,5 @@
 // Property dialogs from the editor: a click on a chip's property box opens its dialog;
-// Cancel leaves every chip as it was but marks the program modified; an edit inside a CALL
+// Cancel leaves every chip as it was and the program clean; an edit inside a CALL
 // body reaches the function and every other call of it.
 
 #include "editingfixture.h"

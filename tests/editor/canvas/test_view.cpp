@@ -30,8 +30,9 @@ TEST_F(ViewTest, StartUpWritesSettingsAndPlacesStart)
 {
     CVKEView* view = StartEditor();
     EXPECT_TRUE(view->Initialised());
-    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Tovik3.0 - MURAVELO"));
-    EXPECT_EQ(m_frame->minimumSize(), QSize(1024, 768));
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("New program[*] – Tovik"));
+    EXPECT_FALSE(m_frame->isWindowModified());
+    EXPECT_EQ(m_frame->minimumSize(), QSize(640, 480));
     EXPECT_EQ(m_editor->Robot().ComPort(), 1);
     EXPECT_EQ(ReadIni(), QByteArray("[VERSION]\r\nVER=3.0.0\r\n"));
     EXPECT_TRUE(QDir(HomePath("Save")).exists());
@@ -177,13 +178,13 @@ TEST_F(ViewTest, CommandLineProjectIsOpenedBeforeTheWindowShows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
     EXPECT_EQ(start->m_homeRect, start->m_rect);
 
-    // A missing file: the reader's message, then the loading error, and a new program.
+    // A missing file: the reader's message, then the loading error; the program stays.
     EXPECT_FALSE(m_editor->OpenProjectFile(HomePath("nothing.rpj")));
     ASSERT_FALSE(m_asked.empty());
     EXPECT_EQ(m_asked.back(), QStringLiteral("File Loading Error !!!"));
-    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 1);
-    EXPECT_TRUE(m_editor->Project().ProjectName().isEmpty());
-    EXPECT_TRUE(view->Palette().FunctionNames().isEmpty());
+    EXPECT_EQ(m_editor->Document().Program().ChipCount(), 14);
+    EXPECT_EQ(m_editor->Project().ProjectName(), QStringLiteral("EXAMPLE"));
+    EXPECT_EQ(view->Palette().FunctionNames(), QStringList{QStringLiteral("TURN")});
 }
 
 // The top-bar button: pressed face, the up face when no pressed one is set, and the

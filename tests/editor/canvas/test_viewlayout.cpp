@@ -31,6 +31,9 @@ const PlacementCase kPlacements[] = {
     {"Down1280x1024", {1280, 1024}, CViewLayout::Down, {837, 8, 68, 68}},
     // A narrow window: the width decides, the extra height goes below.
     {"Exit1024x900", {1024, 900}, CViewLayout::Exit, {934, 7, 60, 60}},
+    // Smaller than the design: positions and sizes both at the full (shrinking) scale.
+    {"Exit1366x705", {1366, 705}, CViewLayout::Exit, {1070, 6, 55, 55}},
+    {"Exit800x540", {800, 540}, CViewLayout::Exit, {696, 4, 42, 42}},
 };
 
 class ControlPlacement : public testing::TestWithParam<PlacementCase> {};
@@ -73,6 +76,10 @@ const SurfaceCase kSurfaces[] = {
     {"Wide16x9", {1920, 1080}, 0.40625f, {240, 0, 1440, 1080}},
     {"Wide16x10", {1680, 1050}, 0.3671875f, {140, 0, 1400, 1050}},
     {"Tall5x4", {1280, 1024}, 0.25f, {0, 0, 1280, 960}},
+    // A maximised window on a 1366 x 768 laptop and on an 800 x 600 screen, less the
+    // title bar and the desktop's panel: the design scaled down, background at the sides.
+    {"Laptop1366x768", {1366, 705}, -0.08203125f, {213, 0, 940, 705}},
+    {"Screen800x600", {800, 540}, -0.296875f, {40, 0, 720, 540}},
 };
 
 class SurfacePlacement : public testing::TestWithParam<SurfaceCase> {};
@@ -92,18 +99,32 @@ TEST_P(SurfacePlacement, OneScaleAndTheRestIsBackground)
     EXPECT_EQ(button.width(), button.height());
     const QRect zoom = layout.AreaRect(QRect(511, 25, 31, 31));
     EXPECT_LE(std::abs(zoom.width() - zoom.height()), 1);
-    // Corners of the design land on the surface's corners and come back.
+    // Corners of the design land on the surface's corners and come back. Scaled down, some
+    // design pixels share a window pixel and some have none: the way back is a pixel near.
+    auto near = [&](QPoint got, QPoint want) {
+        return c.scale >= 0 ? got == want : (got - want).manhattanLength() <= 2;
+    };
     EXPECT_EQ(layout.ToDesign(c.surface.topLeft()), QPoint(0, 0));
-    EXPECT_EQ(layout.ToDesign(c.surface.bottomRight()), QPoint(1023, 767));
-    for (QPoint d : {QPoint(0, 0), QPoint(141, 300), QPoint(517, 333), QPoint(1023, 767)}) {
-        EXPECT_EQ(layout.ToDesign(layout.ToWindow(d)), d);
-        EXPECT_TRUE(c.surface.contains(layout.ToWindow(d)));
+    EXPECT_TRUE(near(layout.ToDesign(c.surface.bottomRight()), QPoint(1023, 767)));
+    for (QPoint d : {QPoint(0, 0), QPoint(141, 300), QPoint(517, 333), QPoint(1022, 766)}) {
+        EXPECT_TRUE(near(layout.ToDesign(layout.ToWindow(d)), d)) << d.x() << "," << d.y();
+        EXPECT_TRUE(c.surface.contains(layout.ToWindow(d))) << d.x() << "," << d.y();
     }
+    // Every control lies on the surface, so in the window.
+    for (int b = 0; b < CViewLayout::ButtonCount; ++b)
+        EXPECT_TRUE(c.surface.contains(layout.ControlRect(CViewLayout::ButtonRect(CViewLayout::Button(b)))))
+            << "button " << b;
+    for (int w = 0; w < CViewLayout::WordCount; ++w)
+        EXPECT_TRUE(c.surface.contains(layout.ControlRect(CViewLayout::WordRect(CViewLayout::Word(w)))))
+            << "word " << w;
+    for (const QRect& r : {CViewLayout::kLinkStatus, CViewLayout::kUndoButton, CViewLayout::kRedoButton})
+        EXPECT_TRUE(c.surface.contains(layout.ControlRect(r)));
     // The palette and the scroll bars take surface points and divide them themselves.
     const QPoint w = layout.ToWindow(QPoint(60, 190));
     const QPoint s = layout.ToSurface(w);
-    EXPECT_EQ(QPoint(int(float(s.x()) / (1 + layout.ScaleX())), int(float(s.y()) / (1 + layout.ScaleY()))),
-              QPoint(60, 190));
+    EXPECT_TRUE(
+        near(QPoint(int(float(s.x()) / (1 + layout.ScaleX())), int(float(s.y()) / (1 + layout.ScaleY()))),
+             QPoint(60, 190)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SurfacePlacement, testing::ValuesIn(kSurfaces),

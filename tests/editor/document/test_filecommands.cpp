@@ -209,6 +209,38 @@ TEST_F(FileCommandsTest, SaveAsStartsInTheProjectFolder)
     });
     EXPECT_TRUE(m_project.SaveProjectAs());
     EXPECT_TRUE(QFile::exists(Folder() + "/class/ROBOT/ROBOT.rpj"));
+
+    // Opened from its own folder, then New: Save As starts beside the project, not inside it.
+    bool opened = false;
+    m_project.OpenProjectFile(Folder() + "/class/ROBOT/ROBOT.rpj", opened);
+    ASSERT_TRUE(opened);
+    m_project.NewProject();
+    bool asked = false;
+    WhenModal<CSaveProjectDlg>([&](CSaveProjectDlg& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.PathField()->text(), Folder() + "/class");
+        dialog.reject();
+    });
+    EXPECT_FALSE(m_project.SaveProjectAs());
+    EXPECT_TRUE(asked);
+}
+
+// Where Open and Save As start: beside a project's own folder, any other folder as it is,
+// and the Tovik folder in the documents when started from home.
+TEST_F(FileCommandsTest, ProjectsLiveBesideEachOtherAndInTheDocuments)
+{
+    QDir(Folder()).mkpath(QStringLiteral("class/MYBOT"));
+    QFile(Folder() + "/class/MYBOT/MYBOT.rpj").open(QIODevice::WriteOnly);
+    EXPECT_EQ(CProjectController::ProjectsFolder((Folder() + "/class/MYBOT").toStdString()),
+              Folder() + "/class");
+    EXPECT_EQ(CProjectController::ProjectsFolder((Folder() + "/class").toStdString()), Folder() + "/class");
+
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", Folder().toUtf8());
+    const QString projects = CProjectController::ProjectsFolder(Folder().toStdString());
+    qputenv("HOME", home);
+    EXPECT_EQ(projects, Folder() + "/Documents/Tovik");
+    EXPECT_TRUE(QDir(projects).exists());
 }
 
 TEST_F(FileCommandsTest, OpenReadsTheFileChosenInTheOpenDialog)
@@ -253,35 +285,54 @@ TEST_F(FileCommandsTest, OpenCancelledOrOtherFilesChangeNothing)
         m_user.m_file = path;
         Count(m_project.OpenProject());
     }
-    EXPECT_TRUE(m_told.empty());
+    // Each time the save question (answered No), nothing else.
+    EXPECT_EQ(m_told, std::vector<QString>(3, QStringLiteral("Save Current WorkSpace ?")));
     EXPECT_EQ(m_replaced, 0);
     EXPECT_EQ(m_program.ChipCount(), 14);
     EXPECT_TRUE(m_program.m_modified);
 
     // A file that went away in between: told, and the program stays.
     m_user.m_file = Folder() + "/GONE.rpj";
+    m_told.clear();
     m_project.OpenProject();
-    ASSERT_EQ(m_told.size(), 1u);
-    EXPECT_TRUE(m_told[0].startsWith(QStringLiteral("File  ") + m_user.m_file)) << m_told[0].toStdString();
+    ASSERT_EQ(m_told.size(), 2u);
+    EXPECT_TRUE(m_told[1].startsWith(QStringLiteral("File  ") + m_user.m_file)) << m_told[1].toStdString();
     EXPECT_EQ(m_program.ChipCount(), 14);
 }
 
-TEST_F(FileCommandsTest, OpenOfABrokenFileTellsAndLeavesANewProgram)
+TEST_F(FileCommandsTest, OpenOfABrokenFileTellsAndKeepsTheProgram)
 {
     CSamplePrograms::Example(m_program);
+    m_program.m_modified = true;
+    SavedAndOpened("TEST");
+    m_program.m_modified = true;
     QFile broken(Folder() + "/BROKEN.rpj");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("Not a project\r\n");
     broken.close();
     m_user.m_useDialog = false;
     m_user.m_file = broken.fileName();
+    m_replaced = 0;
+    m_answers = {false};
     Count(m_project.OpenProject());
     ASSERT_FALSE(m_told.empty());
     EXPECT_TRUE(m_told.back().startsWith(QStringLiteral("File Loading Error !!!")))
         << m_told.back().toStdString();
-    EXPECT_EQ(m_program.ChipCount(), 1);
-    EXPECT_TRUE(Files().NeedsSaveAs());
-    EXPECT_EQ(m_replaced, 1);
+    EXPECT_EQ(m_program.ChipCount(), 14);
+    EXPECT_TRUE(m_program.m_modified);
+    EXPECT_EQ(Files().m_projectName, "TEST");
+    EXPECT_EQ(m_replaced, 0);
+
+    // Handed over by a second start: the same.
+    m_told.clear();
+    m_answers = {false};
+    bool opened = true;
+    m_project.OpenHandedFile(broken.fileName(), opened);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(m_told.front(), QStringLiteral("Save Current WorkSpace ?"));
+    EXPECT_EQ(m_program.ChipCount(), 14);
+    EXPECT_EQ(Files().m_projectName, "TEST");
+    EXPECT_EQ(m_replaced, 0);
 }
 
 } // namespace

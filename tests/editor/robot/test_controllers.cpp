@@ -126,23 +126,24 @@ TEST_F(ProjectControllerTest, ACommandLineProjectReplacesTheProgram)
     EXPECT_FALSE(m_program.m_modified);
 }
 
-// A file that is no project: the reader says why, and the program that was open gives way
-// to a new, unnamed one.
-TEST_F(ProjectControllerTest, AProjectThatCannotBeReadLeavesANewProgram)
+// A file that is no project: the reader says why, and the program that was open stays as it
+// was, changed and named.
+TEST_F(ProjectControllerTest, AProjectThatCannotBeReadKeepsTheProgram)
 {
     ModifiedProgram();
     bool opened = true;
     const CViewUpdate update = m_project.OpenProjectFile(
         QString::fromStdString(Write("BROKEN.rpj", "NotTovik\r\n004\r\nMAIN\r\n{\r\n}\r\n")), opened);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(Replaced(), 1);
+    EXPECT_EQ(Replaced(), 0);
     EXPECT_FALSE(update.close);
     ASSERT_FALSE(m_user.m_told.empty());
     EXPECT_TRUE(m_user.m_told.back().startsWith(QStringLiteral("File Loading Error !!!")))
         << m_user.m_told.back().toStdString();
-    EXPECT_EQ(m_program.ChipCount(), 1);
-    EXPECT_TRUE(m_program.m_functions.empty());
-    EXPECT_TRUE(m_project.ProjectName().isEmpty());
+    EXPECT_EQ(m_program.ChipCount(), 14);
+    EXPECT_EQ(m_program.m_functions.size(), 1u);
+    EXPECT_TRUE(m_program.m_modified);
+    EXPECT_EQ(m_project.ProjectName(), QStringLiteral("EXAMPLE"));
     EXPECT_TRUE(m_user.m_asked.empty());
 }
 

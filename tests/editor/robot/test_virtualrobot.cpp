@@ -10,7 +10,11 @@
 #include <QTest>
 
 #include "../link/linktesthelpers.h"
+#include "core/chipfactory.h"
 #include "core/chipkind.h"
+#include "core/dotmatrixchip.h"
+#include "core/dotmatrixgrid.h"
+#include "core/projectfiles.h"
 #include "dialogs/comportdlg.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/skinbutton.h"
@@ -223,6 +227,42 @@ TEST_F(VirtualRobotView, DownloadRunAndStopDriveThePanelAndLightTheRunningChip)
             s.body.MotorSpeed(2) == -15;
     }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Robot().LitChip() == nullptr; }, 2000));
+}
+
+// A character chip's pattern is not in the project file: after its project is reopened the
+// panel shows the character all the same, as the robot will.
+TEST_F(VirtualRobotView, ALetterChipShowsItsCharacterAfterItsProjectIsReopened)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    {
+        CProgram program;
+        auto chip = CChipFactory::Create(Kind::LedMatrix);
+        auto& letter = static_cast<CDotMatrixChip&>(*chip);
+        letter.m_dataType = 1;
+        letter.m_port = 1;
+        letter.m_fontIndex = 12;
+        letter.m_fontColor = 2;
+        letter.m_rotate = 1;
+        program.m_startChip->InsertChain(program.Adopt(std::move(chip)), 0);
+        program.m_startChip->m_next->InsertChain(program.Adopt(CChipFactory::Create(Kind::Delay)), 0);
+        program.RelayoutAll();
+        CProjectFiles files(Home().toStdString());
+        ASSERT_TRUE(files.SaveProjectAs(program, Home().toStdString(), "LETTER").Ok());
+    }
+    ASSERT_TRUE(m_editor->OpenProjectFile(HomePath("LETTER/LETTER.rpj")));
+    Click(CViewLayout::Down);
+    ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Successfully Finished!!!")));
+    Click(CViewLayout::Run);
+    const auto expected = CDotMatrixGrid::Encode(CDotMatrixGrid::CharacterShown(12, 0, 2, 1, 0), 1);
+    ASSERT_NE(expected, CDotMatrixGrid::Pattern{});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Robot().Frame();
+            return Robot().View().matrixPatternKnown && Robot().View().matrixPattern == expected;
+        },
+        20000));
+    Click(CViewLayout::Stop);
 }
 
 TEST_F(VirtualRobotView, StepModeRunsChipByChipFromClicksOnThePanel)

@@ -12,12 +12,15 @@
 #include <csignal>
 
 #include "../link/linktesthelpers.h"
+#include "core/chipfactory.h"
+#include "core/chipkind.h"
 #include "dialogs/comportdlg.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "editor/app/launcher.h"
 #include "editor/canvas/imagebutton.h"
 #include "editor/canvas/picturewidget.h"
+#include "editor/canvas/problemmark.h"
 #include "editor/robot/linkwatcher.h"
 #include "link/robotlink.h"
 #include "modalhelper.h"
@@ -117,6 +120,35 @@ TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
     ClickButton(CViewLayout::Stop);
     EXPECT_TRUE(m_sim->WaitLog("LINK STOP"));
     EXPECT_EQ(m_asked.size(), 1u);
+}
+
+// A download the checks refuse says why in plain words under the refusal, and the canvas
+// scrolls to the chip it is about and outlines it until the program changes.
+TEST_F(WindowRobotTest, ARefusedDownloadPointsAtItsChip)
+{
+    CVKEDoc& doc = m_editor->Document();
+    CProgram& program = doc.Program();
+    CChip* stray = program.Adopt(CChipFactory::Create(Kind::Break));
+    program.m_startChip->InsertChain(stray, 0);
+    for (int i = 0; i < 30; ++i)
+        program.m_startChip->InsertChain(program.Adopt(CChipFactory::Create(Kind::Delay)), 0);
+    program.RelayoutAll();
+    doc.Edited();
+    ASSERT_FALSE(QRect(stray->m_rect.left, stray->m_rect.top, stray->m_rect.Width(), stray->m_rect.Height())
+                     .intersects(CViewLayout::kCanvas));
+
+    ClickButton(CViewLayout::Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Told(QStringLiteral("'Break'")); }, 10000));
+    EXPECT_EQ(m_asked,
+              std::vector<QString>{QStringLiteral("'Break' Chip Position Error !!!\r\n\r\n"
+                                                  "A BREAK only works inside a WHILE.")});
+    EXPECT_EQ(m_editor->ProblemMark().Chip(), stray);
+    const QRect shown(stray->m_rect.left, stray->m_rect.top, stray->m_rect.Width(), stray->m_rect.Height());
+    EXPECT_TRUE(CViewLayout::kCanvas.contains(shown)) << shown.y();
+    EXPECT_FALSE(m_editor->Links().Downloading());
+
+    doc.Edited();
+    EXPECT_EQ(m_editor->ProblemMark().Chip(), nullptr);
 }
 
 TEST_F(WindowRobotTest, CancelInTheProgressWindowFailsTheDownloadAndDownWorksAgain)
