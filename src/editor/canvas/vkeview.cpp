@@ -27,7 +27,6 @@ CVKEView::CVKEView(CVKEDoc& doc, QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(CViewLayout::kWidth, CViewLayout::kHeight);
     m_keyFilter = new CKeyFilter([this] { emit exitKey(); }, this);
     m_topBar = new CTopBar(this, m_keyFilter);
     connect(m_topBar, &CTopBar::command, this, &CVKEView::command);
@@ -147,6 +146,10 @@ QRect CVKEView::WordScreenRect(CViewLayout::Word w) const { return m_topBar->Wor
 
 void CVKEView::RecomputeLayout()
 {
+    // A frame painted for another size (the window shown before the run started) is
+    // painted again for this one.
+    if (m_laidOutFor != size())
+        update();
     m_layout.SetClient(size());
     m_laidOutFor = size();
     m_topBar->Place(m_layout);
