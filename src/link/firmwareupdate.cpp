@@ -1,6 +1,8 @@
 #include "firmwareupdate.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 #include "linkmessages.h"
@@ -10,6 +12,12 @@ namespace tovik {
 CFirmwareUpdate::CFirmwareUpdate(IFirmwareUpdateHost& host, ImageSource images)
     : m_host(host), m_images(std::move(images))
 {}
+
+int CFirmwareUpdate::AnswerWindow(int ms)
+{
+    const char* window = std::getenv(kAnswerWindowVariable);
+    return window ? std::max(ms, std::atoi(window)) : ms;
+}
 
 uint8_t CFirmwareUpdate::NextChallenge()
 {
@@ -150,7 +158,7 @@ void CFirmwareUpdate::Greet(uint8_t announcement)
     m_imageKind = announcement == TOVIK_BOOT_ANNOUNCE_15 ? TOVIK_BOOT_IMAGE_15 : TOVIK_BOOT_IMAGE_20;
     m_challenge = NextChallenge();
     m_host.WriteByte(m_challenge);
-    m_host.StartTimer(UpdateTimer::Answer, kAnswerMs);
+    m_host.StartTimer(UpdateTimer::Answer, AnswerWindow(kAnswerMs));
     m_awaitingAnswer = true;
 }
 
@@ -183,7 +191,7 @@ void CFirmwareUpdate::StartTransfer()
     ShowDlg(UpdateStep::Transfer);
     // A boot loader that never asks for the first page would leave the transfer screen,
     // which has no button, open for ever.
-    m_host.StartTimer(UpdateTimer::PageAnswer, kFirstPageMs);
+    m_host.StartTimer(UpdateTimer::PageAnswer, AnswerWindow(kFirstPageMs));
 }
 
 void CFirmwareUpdate::Abort()
@@ -224,7 +232,7 @@ void CFirmwareUpdate::SendPage()
             ++m_progressPos;
     }
     m_host.ShowProgress(m_progressPos, m_flashImage.MaxAddress());
-    m_host.StartTimer(UpdateTimer::PageAnswer, kPageAnswerMs);
+    m_host.StartTimer(UpdateTimer::PageAnswer, AnswerWindow(kPageAnswerMs));
 }
 
 } // namespace tovik

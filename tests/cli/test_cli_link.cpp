@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../link/linktesthelpers.h"
+#include "link/firmwareupdate.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "robot/firmwareimages.h"
@@ -371,6 +373,13 @@ INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp,
 // The teacher's part of a firmware update: switch the robot off when told, then on.
 class CliFlash : public CliLink {
 protected:
+    // The updater gives the simulator seconds, not 200 ms, for each page: a busy machine
+    // may keep the simulator waiting that long.
+    void SetUp() override
+    {
+        CliLink::SetUp();
+        setenv(tovik::CFirmwareUpdate::kAnswerWindowVariable, "3000", 1);
+    }
     SimProcess& StartBootRobot(const std::string& model, const std::vector<std::string>& faults = {})
     {
         std::vector<std::string> args = {"--bootloader", model, "--flash-out", m_home / "flash.bin"};

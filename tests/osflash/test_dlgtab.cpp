@@ -19,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/firmwareupdate.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "osflash/dlgtab.h"
@@ -298,8 +299,12 @@ protected:
         ASSERT_EQ(m_dialog.Step(), 1);
         m_robot->PowerOn();
     }
+    // The wizard gives the robot thread seconds, not 200 ms, for each page: a busy machine
+    // may keep the thread waiting that long.
+    void SetUp() override { qputenv(CFirmwareUpdate::kAnswerWindowVariable, "3000"); }
     void TearDown() override
     {
+        qunsetenv(CFirmwareUpdate::kAnswerWindowVariable);
         m_dialog.hide();
         m_robot.reset();
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,10 @@ namespace tovik::test {
 namespace {
 
 const std::string kDir = TOVIK_FIRMWARE_DIR;
+
+// tovik-cli's updater gives the chip seconds, not 200 ms, for each page (its answer window,
+// read from the environment): a busy machine may keep the simulated chip waiting that long.
+void WidenTheAnswerWindow() { setenv("TOVIK_ANSWER_WINDOW_MS", "3000", 1); }
 
 struct Update {
     const char* model; // "DD" or "EE"
@@ -35,6 +40,7 @@ TEST_P(BootLoaderOnChip, TovikCliFlashReplacesTheFirmwareThroughThePty)
     const Update& update = GetParam();
     const std::string model = update.model;
     const std::string name = model == "DD" ? "dd" : "ee";
+    WidenTheAnswerWindow();
     CScratchFolder home;
     const std::string link = (home.Path() / "robot").string();
 

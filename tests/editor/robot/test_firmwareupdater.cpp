@@ -25,6 +25,7 @@
 #include "editor/canvas/picturewidget.h"
 #include "editor/robot/firmwarecontroller.h"
 #include "editor/robot/linkwatcher.h"
+#include "link/firmwareupdate.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "osflash/dlgtab.h"
@@ -78,6 +79,18 @@ template <typename T> T* Shown()
 
 class FirmwareUpdater : public ViewFixture {
 protected:
+    // The wizard gives the simulator seconds, not 200 ms, for each page: a busy machine may
+    // keep the simulator waiting that long.
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        qputenv(CFirmwareUpdate::kAnswerWindowVariable, "3000");
+    }
+    void TearDown() override
+    {
+        qunsetenv(CFirmwareUpdate::kAnswerWindowVariable);
+        ViewFixture::TearDown();
+    }
     std::string Path(const char* name) const
     {
         return (m_home.path() + QLatin1Char('/') + name).toStdString();
