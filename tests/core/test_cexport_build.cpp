@@ -138,7 +138,8 @@ TEST(RuntimeHeaderRoutines, GiveTheNumbersTheRobotRelatesOn)
     size_t globalsEnd = h.find("INTERRUPT(SIG_OVERFLOW1)");
     std::string c = "#include <stdio.h>\n#include <stdlib.h>\n";
     c += h.substr(h.find("#define OUT1"), h.find("#define IN1") - h.find("#define OUT1"));
-    c += h.substr(h.find("#define PWM_PERIOD"), h.find("/// General function declaration") - h.find("#define PWM_PERIOD"));
+    c += h.substr(h.find("#define PWM_PERIOD"),
+                  h.find("/// General function declaration") - h.find("#define PWM_PERIOD"));
     c += h.substr(globals, globalsEnd - globals);
     c += Routine(h, "unsigned char RcvCal(unsigned char data)");
     c += Routine(h, "void servo3(unsigned char position)");

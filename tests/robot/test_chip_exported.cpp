@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "DELAY       1.0", "DIRECTION", "    ON 1 F 00", "    OFF", "    OFF", "    OFF", "}"},
                {},
                2.0,
-               {Steady(1, true, 0.55, 1.45), Steady(2, false, 0.55, 1.45),
-                Steady(3, false, 0, 2.0), Pulses(4, 0.55, 1.45, 0, 106 * kTick, 3e-5, kPwmPeriod, 3e-5),
+               {Steady(1, true, 0.55, 1.45), Steady(2, false, 0.55, 1.45), Steady(3, false, 0, 2.0),
+                Pulses(4, 0.55, 1.45, 0, 106 * kTick, 3e-5, kPwmPeriod, 3e-5),
                 Pulses(4, 1.55, 2.0, 0, 106 * kTick, 3e-5, kPwmPeriod, 3e-5), Steady(1, true, 1.55, 2.0),
                 Steady(2, true, 1.55, 2.0)}},
         // Servo n pulses on port n once a frame of 8 slots, (position << 3) + 650 us
