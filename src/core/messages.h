@@ -65,7 +65,21 @@ constexpr const char* FileLoading = "File Loading Error !!!";
 constexpr const char* FileNotExisted = "File  %s\r\n\r\nis not existed.";
 // Our own texts for what the file system refuses; %s are the file and the reason.
 constexpr const char* FileReading = "File Reading Error !!!\r\n\r\n%s\r\n\r\n%s";
-constexpr const char* FileSaving = "File Saving Error !!!\r\n\r\n%s\r\n\r\n%s";
+// A save that failed: the file, the reason, and what became of the files already there.
+constexpr const char* ProjectNotSaved =
+    "File Saving Error !!!\r\n\r\n%s\r\n\r\n%s\r\n\r\nNothing was saved: the files already there are as "
+    "they were.";
+constexpr const char* ProjectPartlySaved =
+    "File Saving Error !!!\r\n\r\n%s\r\n\r\n%s\r\n\r\nSome of the project's files were replaced before "
+    "this one failed: save again, or save under a new name.";
+// Why a save refused a place: the line under the file's name.
+namespace SaveReason {
+constexpr const char* FolderLink =
+    "The folder is a symbolic link. Tovik does not save through links (it could overwrite another "
+    "project): save under a new name in a real folder.";
+constexpr const char* FileLink = "The file is a symbolic link. Tovik does not save through links (it could "
+                                 "overwrite another project): save under a new name.";
+} // namespace SaveReason
 // A name in a project file that could put more than a name into the exported C text.
 constexpr const char* InvalidName =
     "Invalid Name Error !!!\r\n\r\n%s\r\n\r\nNames may hold only letters and digits.";

@@ -1,8 +1,10 @@
 #include "projectfiles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
+#include "fileset.h"
 #include "makefiletext.h"
 #include "messages.h"
 #include "projectreader.h"
@@ -179,14 +181,6 @@ CProjectResult CProjectFiles::CheckFolderName(const std::string& name)
 CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& own, const std::string& name,
                                            bool withBuildFiles)
 {
-    auto write = [](const fs::path& path, std::string_view bytes, CProjectResult& result) {
-        std::string reason;
-        CTextFile::RemoveLeftovers(path.string());
-        if (CTextFile::WriteReplacing(path.string(), bytes, reason))
-            return true;
-        result = CProjectResult::Fail(Format2(Msg::FileSaving, path.string(), reason));
-        return false;
-    };
     CProjectWriter writer;
     CProjectTexts texts = writer.Write(program);
     // Never a file the reader would refuse: the old one stays instead.
@@ -196,29 +190,20 @@ CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& ow
                       static_cast<int>(CProjectReader::kMaxFileSize));
         return CProjectResult::Fail(text);
     }
-    CProjectResult result;
-    bool made = false;
-    // A folder this save made and could not fill goes again: nothing half-saved is left.
-    auto failed = [&] {
-        std::error_code ignored;
-        if (made)
-            fs::remove_all(own, ignored);
-        return result;
-    };
+    CFileSet set(own.string(), *m_disk);
+    set.m_makeFolder = withBuildFiles;
     if (withBuildFiles) {
-        std::error_code ec;
-        made = fs::create_directory(own, ec);
-        if (ec)
-            return CProjectResult::Fail(Format2(Msg::FileSaving, own.string(), ec.message()));
-        if (!write(own / "main.h", CRuntimeHeader::Text(), result) ||
-            !write(own / "makefile", CMakefileText::Text(name), result))
-            return failed();
+        set.Add("main.h", CRuntimeHeader::Text());
+        set.Add("makefile", CMakefileText::Text(name));
     }
-    if (!write(own / (name + ".rpj"), texts.project, result) ||
-        !write(own / (name + ".c"), texts.cSource, result))
-        return failed();
+    set.Add(name + ".rpj", texts.project);
+    set.Add(name + ".c", std::move(texts.cSource));
+    if (!set.Save())
+        return CProjectResult::Fail(
+            Format2(set.m_failure.partly ? Msg::ProjectPartlySaved : Msg::ProjectNotSaved, set.m_failure.path,
+                    set.m_failure.reason));
     program.m_modified = false;
-    return result;
+    return {};
 }
 
 CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& name)
@@ -251,8 +236,17 @@ CProjectResult CProjectFiles::ExportProject(CProgram& program, const std::string
         if (!source.empty() && fs::exists(target, ec) && fs::equivalent(target, source, ec))
             return CProjectResult::Fail(Format2(Msg::ExportOverSource, target.string()));
     }
-    // The export's folder is made when missing; one that cannot be made is reported below.
-    fs::create_directories(folder, ec);
+    // The export's folder is made when missing (a read-only disk says so here, not later as
+    // a missing folder).
+    fs::path made;
+    for (const fs::path& part : fs::path(folder)) {
+        made /= part;
+        if (fs::is_directory(made, ec))
+            continue;
+        if (int error = m_disk->MakeFolder(made.string()); error != 0 && error != EEXIST)
+            return CProjectResult::Fail(
+                Format2(Msg::ProjectNotSaved, made.string(), CDisk::ErrorText(error)));
+    }
     return WriteProject(program, own, name, true);
 }
 

@@ -6,13 +6,15 @@
 //
 // The process's working directory is never changed: the folder the Open dialog should
 // start in is kept here instead (m_openFolder, the project folder of the last save).
-// Every file is written beside its old copy and renamed over it, so a save that fails
-// (folder missing, no permission, disk full) names the file and the reason, leaves the
-// old files as they were and leaves the program marked modified.
+// A save's files go to the disk as one CFileSet: all of them or none, so a save that fails
+// (folder missing, no permission, disk full, a folder in a file's place) names the file and
+// the reason, leaves every old file as it was and leaves the program marked modified. A
+// symbolic link in the place of the project folder or one of its files is refused.
 
 #include <filesystem>
 #include <string>
 
+#include "disk.h"
 #include "program.h"
 #include "projectresult.h"
 
@@ -67,13 +69,15 @@ public:
     std::string m_projectFolder;
     std::string m_projectName;
     std::string m_openFolder;
+    // The file system saves go through (tests hand in one that fails where they want).
+    CDisk* m_disk = &CDisk::Real();
 
 private:
     static CProjectResult Refuse(CProjectResult result);
     // The project file and the C file into `own` (with main.h and the makefile, the folder
     // made first, when `withBuildFiles`); clears the modified flag when all is written.
-    static CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own,
-                                       const std::string& name, bool withBuildFiles);
+    CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own, const std::string& name,
+                                bool withBuildFiles);
 };
 
 } // namespace tovik

@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <system_error>
+
+#include "fileset.h"
 
 namespace tovik {
 
@@ -14,70 +15,11 @@ namespace {
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// "x" (C11) makes fopen fail when the name is taken, so two saves never share a file.
-std::FILE* CreateTemporary(const fs::path& target, fs::path& temp, int& error)
-{
-    thread_local std::mt19937 rng{std::random_device{}()};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x.tmp", static_cast<unsigned>(rng()));
-        temp = target.parent_path() / (CTextFile::TemporaryPrefix(target.filename().string()) + suffix);
-        errno = 0;
-        if (std::FILE* f = std::fopen(temp.c_str(), "wbx"))
-            return f;
-        error = errno;
-        if (error != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
 bool IsHex(std::string_view text)
 {
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
-    return true;
-}
-
-// One try: the temporary file, its bytes, the rename. `vanished`: the temporary file was
-// gone when it was to be renamed.
-bool WriteOnce(const fs::path& target, std::string_view bytes, std::string& reason, bool& vanished)
-{
-    fs::path temp;
-    int error = 0;
-    std::FILE* f = CreateTemporary(target, temp, error);
-    if (f == nullptr) {
-        reason = ErrnoText(error);
-        return false;
-    }
-    errno = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = ok && std::fflush(f) == 0;
-    error = errno;
-    // Closing is where a full disk often shows itself.
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    std::error_code ec;
-    if (!ok) {
-        reason = ErrnoText(error != 0 ? error : EIO);
-        fs::remove(temp, ec);
-        return false;
-    }
-    // The new copy keeps the old one's permissions.
-    auto old = fs::status(target, ec);
-    if (!ec && fs::exists(old))
-        fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code gone;
-        vanished = ec == std::errc::no_such_file_or_directory && !fs::exists(temp, gone);
-        reason = ec.message();
-        fs::remove(temp, gone);
-        return false;
-    }
     return true;
 }
 
@@ -136,16 +78,15 @@ bool CTextFile::Read(const std::string& path, size_t limit, std::string& bytes, 
 
 bool CTextFile::WriteReplacing(const std::string& path, std::string_view bytes, std::string& reason)
 {
-    // A save of the same file in another process may clear our temporary file away as a
-    // leftover just before the rename; the write is then done again.
-    for (int attempt = 0;; ++attempt) {
-        bool vanished = false;
-        reason.clear();
-        if (WriteOnce(fs::path(path), bytes, reason, vanished))
-            return true;
-        if (!vanished || attempt == 2)
-            return false;
-    }
+    fs::path target(path);
+    CFileSet set(target.parent_path().string());
+    // A link in the file's place is replaced, not written through.
+    set.m_refuseLinks = false;
+    set.Add(target.filename().string(), std::string(bytes));
+    if (set.Save())
+        return true;
+    reason = set.m_failure.reason;
+    return false;
 }
 
 } // namespace tovik

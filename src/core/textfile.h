@@ -1,13 +1,12 @@
 #pragma once
 // CTextFile: reading a whole file and replacing a file without ever losing the old copy.
-// A write goes to a temporary file in the same folder, which is renamed over the old file
-// only once every byte is on disk; a failed write leaves the old file as it was. Failures
+// A write goes through CFileSet as a set of one file: a temporary file in the same folder,
+// synced, then swapped in; a failed write leaves the old file as it was. Failures
 // come back as the reason in words (the system's error text), never as exceptions.
 //
 // A temporary file is named "." + the first 32 bytes of the file's name + "." + 8 hex
 // digits + ".tmp", short enough beside any name the folder takes. One left by a save that
-// was killed is removed by the next save of that file (RemoveLeftovers); a save whose
-// temporary file vanished that way under it writes it again.
+// was killed is removed by the next save of that file (RemoveLeftovers).
 
 #include <string>
 #include <string_view>

@@ -11,15 +11,21 @@
 
 int main(int argc, char** argv)
 {
-    // Answered before any display is looked for, so they work on a plain console.
+    // Answered before any display is looked for, so they work on a plain console: the
+    // version, the usage asked for, and the usage for words the editor does not take (the
+    // editor takes one project file; Qt's own single-dash options are left to Qt).
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("tovik %s\n", tovik::ProgramVersion());
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        tovik::CApplication::Usage();
+        tovik::CApplication::Usage(stdout);
         return 0;
     }
+    if (!tovik::CRenderCommands::Wanted(argc, argv))
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], "--", 2) == 0)
+                return tovik::CApplication::Usage();
     // Pictures are drawn without a window: they need no display, and one that is there is
     // left alone.
     if (tovik::CRenderCommands::Wanted(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -62,6 +62,11 @@ constexpr const char* NotBytes = "The image holds an entry that is no byte.";
 constexpr const char* TooOldFirmware = "The robot's firmware is version %02X; Tovik needs %02X or newer.";
 constexpr const char* NoVersionAnswer = "Something answers on this line, but not with a robot's version.";
 
+// RUN or STOP (%s) went out, but the robot fell silent right after.
+constexpr const char* CommandUnheard =
+    "Robot Not Heard !!!\r\n\r\n%s was sent, but nothing has been heard from the robot since: the command "
+    "may not have arrived. Check the robot's power and cable, then try again.";
+
 // Progress display lines.
 constexpr const char* Compiling = "Make File Generating...";
 constexpr const char* Downloading = "Data Downloading...";

@@ -96,6 +96,7 @@ void CRobotLink::OnPortReceive(const uint8_t* bytes, int count)
             m_downloadThread->Post(CDownloadWorker::kDataWaiting);
     }
     m_lastRxTime.store(SteadyMs());
+    m_heardBytes.fetch_add(static_cast<uint64_t>(count));
     m_robotHeard.store(true);
     m_rxText.Notify();
 }
@@ -229,7 +230,24 @@ CLinkResult CRobotLink::RunOrStop(bool run)
     if (VersionAnswer answer = QueryRobotVersion(&version); answer != VersionAnswer::Accepted)
         return Refused(answer, version);
     SendHex(run ? TOVIK_CMD_RUN : TOVIK_CMD_STOP);
+    // RUN and STOP have no answer; a robot that took them goes on sending its idle bytes.
+    if (!HeardAfterSending()) {
+        char text[512];
+        std::snprintf(text, sizeof text, LinkMsg::CommandUnheard, run ? "RUN" : "STOP");
+        return {false, {text}};
+    }
     return {true, {}};
+}
+
+bool CRobotLink::HeardAfterSending()
+{
+    // A byte the robot sent before it went quiet may still be on its way, so two are asked
+    // for: a robot that is there sends one every TOVIK_IDLE_PERIOD_MS.
+    const uint64_t enough = m_heardBytes.load() + 2;
+    return m_rxText.WaitUntil(
+               std::chrono::steady_clock::now() + std::chrono::milliseconds(kLivenessMs),
+               [&](const std::string&) { return m_heardBytes.load() >= enough || !PortUsable(); }) &&
+        m_heardBytes.load() >= enough;
 }
 
 // ---------------------------------------------------------------- the port

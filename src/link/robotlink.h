@@ -110,6 +110,9 @@ public:
     // AA and the idle byte 55 the robot sends right after it. `version` receives the
     // version byte when there was one.
     VersionAnswer QueryRobotVersion(int* version = nullptr);
+    // RUN and STOP: refused like a download when the robot does not answer its version;
+    // a robot that falls silent right after the command is reported, as it may not have
+    // taken it.
     CLinkResult OnRun() { return RunOrStop(true); }
     CLinkResult OnStop() { return RunOrStop(false); }
     // A byte for the firmware updater: written, then a 1 ms pause.
@@ -167,6 +170,8 @@ private:
     void DownloadFinished(bool success, const std::string& why) override;
 
     CLinkResult RunOrStop(bool run);
+    // Whether the robot is still heard within kLivenessMs of a command that has no answer.
+    bool HeardAfterSending();
     // The messages for a robot that was not accepted.
     CLinkResult Refused(VersionAnswer answer, int version) const;
     CLinkResult PortAlreadyOpen() const;
@@ -186,6 +191,7 @@ private:
     std::atomic<bool> m_portOpen{false};
     std::atomic<bool> m_robotHeard{false};
     std::atomic<int64_t> m_lastRxTime{0}; // steady clock, ms
+    std::atomic<uint64_t> m_heardBytes{0}; // every byte received since the link was made
     std::atomic<bool> m_downloading{false};
     std::atomic<bool> m_searching{false};
     std::atomic<bool> m_keepOpen{false}; // the owner wants the port open

@@ -169,6 +169,14 @@ const std::vector<std::string> kSilent = {kConnectionError, "no answer from the 
 const std::vector<std::string> kTooOld = {kVersionError, "",
                                           "The robot's firmware is version 0E; Tovik needs 0F or newer."};
 
+std::vector<std::string> Unheard(const std::string& command)
+{
+    return {"Robot Not Heard !!!", "",
+            command +
+                " was sent, but nothing has been heard from the robot since: the command may not have "
+                "arrived. Check the robot's power and cable, then try again."};
+}
+
 // A robot that gave no answer is named by the device given, never as "port 1"; every
 // failed download says why on the line after "DownLoad Fail !!!".
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CFaultCase{"OldDownload", {"--version", "0E"}, "download", kTooOld},
                     CFaultCase{"OldVersion", {"--version", "0E"}, "version", kTooOld},
                     CFaultCase{"OldStop", {"--version", "0E"}, "stop", kTooOld},
+                    // The robot answers the version query (three bytes) and hears nothing more.
+                    CFaultCase{"GoneBeforeRun", {"--drop-after", "3"}, "run", Unheard("RUN")},
+                    CFaultCase{"GoneBeforeStop", {"--drop-after", "3"}, "stop", Unheard("STOP")},
                     CFaultCase{"BadReadback",
                                {"--corrupt-readback"},
                                "download",

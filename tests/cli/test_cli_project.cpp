@@ -95,6 +95,35 @@ TEST_F(Cli, ExportIntoAFolderThatCannotBeMadeFails)
         << m_err;
 }
 
+// The case: OUT/EXAMPLE is a link to another pupil's project folder, or the
+// export's C file is a link to their C file. Nothing is written through the link.
+TEST_F(Cli, ExportThroughASymbolicLinkIsRefused)
+{
+    fs::path theirs = m_dir / "theirs";
+    fs::create_directories(theirs);
+    std::ofstream(theirs / "EXAMPLE.rpj") << "their project";
+    std::ofstream(theirs / "EXAMPLE.c") << "their C";
+    fs::create_directories(m_dir / "out");
+    fs::create_directory_symlink(theirs, m_dir / "out" / "EXAMPLE");
+    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote((m_dir / "out").string())),
+              1);
+    EXPECT_EQ(m_err.rfind("File Saving Error !!!\n\n" + (m_dir / "out" / "EXAMPLE").string() +
+                              "\n\nThe folder is a symbolic link.",
+                          0),
+              0u)
+        << m_err;
+
+    fs::remove(m_dir / "out" / "EXAMPLE");
+    fs::create_directories(m_dir / "out" / "EXAMPLE");
+    fs::create_symlink(theirs / "EXAMPLE.c", m_dir / "out" / "EXAMPLE" / "EXAMPLE.c");
+    EXPECT_EQ(Run("export " + Quote(Golden("example/EXAMPLE.rpj")) + " " + Quote((m_dir / "out").string())),
+              1);
+    EXPECT_NE(m_err.find("The file is a symbolic link."), std::string::npos) << m_err;
+    EXPECT_FALSE(fs::exists(m_dir / "out" / "EXAMPLE" / "EXAMPLE.rpj"));
+    EXPECT_EQ(ReadBytes(theirs / "EXAMPLE.rpj"), "their project");
+    EXPECT_EQ(ReadBytes(theirs / "EXAMPLE.c"), "their C");
+}
+
 TEST_F(Cli, LayoutListsEveryChipAfterTheLoad)
 {
     ASSERT_EQ(Run("layout " + Quote(Golden("example/EXAMPLE.rpj"))), 0) << m_err;

@@ -16,7 +16,7 @@
 
 namespace tovik {
 
-int CApplication::Usage()
+int CApplication::Usage(std::FILE* to)
 {
     std::fputs("usage: tovik [PROJECT.rpj]\n"
                "       tovik --version\n"
@@ -27,7 +27,7 @@ int CApplication::Usage()
                "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n"
                "       tovik --render-panel FILE.png\n"
                "       tovik --render-icon SIZE FILE.png [app|project]\n",
-               stderr);
+               to);
     return 2;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 namespace tovik {
 
 class CApplication {
@@ -15,8 +17,8 @@ public:
     // The editor for the command line `args` (after the program's name), in the running
     // application; the exit code.
     static int Run(const QStringList& args);
-    // How the program is called, to the error output; the exit code of a wrong call.
-    static int Usage();
+    // How the program is called, to the error output (or `to`); the exit code of a wrong call.
+    static int Usage(std::FILE* to = stderr);
 };
 
 } // namespace tovik

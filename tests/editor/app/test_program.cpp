@@ -93,6 +93,40 @@ TEST_F(ProgramTest, RenderToWritesTheFirstFrame)
 
 namespace {
 
+struct ConsoleCase {
+    const char* what;
+    QStringList args;
+    int status;
+    bool toOutput; // the answer on standard output, not standard error
+    const char* start;
+};
+
+class OnAPlainConsole : public ProgramTest, public testing::WithParamInterface<ConsoleCase> {};
+
+// Help, the version and a wrong call are answered without a display.
+TEST_P(OnAPlainConsole, AnswersWithoutADisplay)
+{
+    for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        m_env.remove(QString::fromLatin1(v));
+    QProcess p;
+    Start(p, GetParam().args);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), GetParam().status);
+    const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+    EXPECT_TRUE((GetParam().toOutput ? out : err).startsWith(GetParam().start)) << out.data() << err.data();
+    EXPECT_TRUE((GetParam().toOutput ? err : out).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, OnAPlainConsole,
+    testing::Values(ConsoleCase{"Help", {"--help"}, 0, true, "usage: tovik [PROJECT.rpj]\n"},
+                    ConsoleCase{"ShortHelp", {"-h"}, 0, true, "usage: tovik [PROJECT.rpj]\n"},
+                    ConsoleCase{"Version", {"--version"}, 0, true, "tovik "},
+                    ConsoleCase{"UnknownOption", {"--colour"}, 2, false, "usage: tovik [PROJECT.rpj]\n"},
+                    ConsoleCase{"HelpAfterAFile", {"P.rpj", "--help"}, 2, false, "usage: tovik"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(ProgramTest, RenderDialogDrawsEveryDialogWithoutADisplay)
 {
     for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})

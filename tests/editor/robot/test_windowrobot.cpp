@@ -1,7 +1,8 @@
 // The robot from a whole editor window, against tovik-robot-sim on a pseudo-terminal that
 // the settings file names for port 1 (the other ports name devices that do not exist):
 // DOWN clicked stores what tovik-cli compiles while the menus, WWW, EXIT and the canvas
-// wait; RUN and STOP reach the robot; Cancel in the progress window fails the download and
+// wait; RUN and STOP reach the robot, and a robot that falls silent after the version
+// query is reported; Cancel in the progress window fails the download and
 // leaves the link usable; closing the window during a download or a port search ends it
 // without a word.
 
@@ -45,9 +46,10 @@ protected:
         for (int n = 2; n <= 10; ++n)
             ini += "DEVICE" + QByteArray::number(n) + "=" + HomePath("missing").toUtf8() + "\r\n";
         WriteIni(ini);
-        m_sim =
-            std::make_unique<SimProcess>(HomePath("robot").toStdString(), HomePath("robot.log").toStdString(),
-                                         std::vector<std::string>{"--eeprom-out", Eeprom()});
+        std::vector<std::string> options{"--eeprom-out", Eeprom()};
+        options.insert(options.end(), m_simOptions.begin(), m_simOptions.end());
+        m_sim = std::make_unique<SimProcess>(HomePath("robot").toStdString(),
+                                             HomePath("robot.log").toStdString(), options);
         ASSERT_TRUE(m_sim->Ready());
         StartEditor({1024, 768});
         // No help program: one started by mistake would be told, not shown.
@@ -69,9 +71,27 @@ protected:
     }
     void ClickButton(CViewLayout::Button b) { QTest::mouseClick(m_view->Button(b), Qt::LeftButton); }
 
+    std::vector<std::string> m_simOptions; // more options for the simulator
     std::unique_ptr<SimProcess> m_sim;
     CUrlRecorder m_urls;
 };
+
+// A robot that answers the version query (three bytes) and then hears nothing more.
+class WindowRobotGoneTest : public WindowRobotTest {
+protected:
+    WindowRobotGoneTest() { m_simOptions = {"--drop-after", "3"}; }
+};
+
+TEST_F(WindowRobotGoneTest, RunToARobotThatFellSilentSaysItMayNotHaveArrived)
+{
+    ClickButton(CViewLayout::Run);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_TRUE(m_asked[0].startsWith(QStringLiteral("Robot Not Heard !!!"))) << m_asked[0].toStdString();
+    EXPECT_TRUE(
+        m_asked[0].contains(QStringLiteral("RUN was sent, but nothing has been heard from the robot since: "
+                                           "the command may not have arrived.")));
+    EXPECT_FALSE(m_sim->LogHas("LINK RUN"));
+}
 
 TEST_F(WindowRobotTest, DownStoresTheCompiledImageWhileTheMenusWait)
 {
