@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 
 #include "fileset.h"
@@ -24,6 +25,13 @@ std::string Format2(const char* format, const std::string& a, const std::string&
     std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
     std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str());
     return text;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
 bool IsPlainByte(unsigned char c)
@@ -57,6 +65,35 @@ void CProjectFiles::NewProject(CProgram& program)
 {
     CProjectReader::ClearAsNew(program);
     m_projectName.clear();
+    m_knownFile.clear();
+}
+
+void CProjectFiles::Remember(const std::string& path, std::string_view bytes)
+{
+    m_knownFile = AbsolutePath(path);
+    m_knownHash = std::hash<std::string_view>{}(bytes);
+}
+
+std::string CProjectFiles::SaveTarget(const std::string& name, bool* makeFolder) const
+{
+    fs::path folder(m_projectFolder);
+    std::error_code ec;
+    fs::path beside = folder / (name + ".rpj");
+    const bool there = fs::exists(beside, ec);
+    if (makeFolder != nullptr)
+        *makeFolder = !there;
+    return (there ? beside : folder / name / (name + ".rpj")).string();
+}
+
+bool CProjectFiles::ChangedOnDisk(const std::string& name) const
+{
+    const std::string target = SaveTarget(name);
+    std::error_code ec;
+    std::string bytes, reason;
+    // A file that cannot be read is the save's to report.
+    if (!fs::exists(target, ec) || !CTextFile::Read(target, CProjectReader::kMaxFileSize, bytes, reason))
+        return false;
+    return AbsolutePath(target) != m_knownFile || std::hash<std::string_view>{}(bytes) != m_knownHash;
 }
 
 CProjectResult CProjectFiles::Refuse(CProjectResult result)
@@ -92,7 +129,10 @@ CProjectResult CProjectFiles::LoadFile(CProgram& program, const std::string& pat
         if (!result.Ok())
             return Refuse(std::move(result));
     }
-    return CProjectReader().Load(bytes, program);
+    CProjectResult result = CProjectReader().Load(bytes, program);
+    if (result.Ok())
+        Remember(path, bytes);
+    return result;
 }
 
 CProjectResult CProjectFiles::OpenProject(CProgram& program, const std::string& path)
@@ -179,7 +219,7 @@ CProjectResult CProjectFiles::CheckFolderName(const std::string& name)
 }
 
 CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& own, const std::string& name,
-                                           bool withBuildFiles)
+                                           bool withBuildFiles, std::string* projectText)
 {
     CProjectWriter writer;
     CProjectTexts texts = writer.Write(program);
@@ -203,6 +243,8 @@ CProjectResult CProjectFiles::WriteProject(CProgram& program, const fs::path& ow
             Format2(set.m_failure.partly ? Msg::ProjectPartlySaved : Msg::ProjectNotSaved, set.m_failure.path,
                     set.m_failure.reason));
     program.m_modified = false;
+    if (projectText != nullptr)
+        *projectText = std::move(texts.project);
     return {};
 }
 
@@ -210,15 +252,17 @@ CProjectResult CProjectFiles::SaveProject(CProgram& program, const std::string& 
 {
     if (!IsFileName(name))
         return CProjectResult::Fail(Format2(Msg::InvalidProjectName, name));
-    fs::path folder(m_projectFolder);
-    std::error_code ec;
-    bool makeFolder = !fs::exists(folder / (name + ".rpj"), ec);
+    bool makeFolder = false;
+    const fs::path target = SaveTarget(name, &makeFolder);
     if (makeFolder)
         if (CProjectResult refused = CheckFolderName(name); !refused.Ok())
             return refused;
-    CProjectResult result = WriteProject(program, makeFolder ? folder / name : folder, name, makeFolder);
-    if (result.Ok())
+    std::string written;
+    CProjectResult result = WriteProject(program, target.parent_path(), name, makeFolder, &written);
+    if (result.Ok()) {
         m_openFolder = m_projectFolder;
+        Remember(target.string(), written);
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "disk.h"
 #include "program.h"
@@ -54,6 +55,14 @@ public:
     CProjectResult SaveProjectAs(CProgram& program, const std::string& folder, const std::string& name);
     // Save (Ctrl+S) saves under the present name; without one it must ask like Save As.
     bool NeedsSaveAs() const { return m_projectName.empty(); }
+    // The project file a save under `name` writes: NAME.rpj in the project folder when it
+    // is there, otherwise in the folder NAME the save makes.
+    // `makeFolder` (when given) tells which.
+    std::string SaveTarget(const std::string& name, bool* makeFolder = nullptr) const;
+    // Whether a save under `name` would replace a project file that is not what this
+    // object last read or wrote there: someone else (another editor, another pupil on a
+    // shared folder) saved it since. A file that is not there has not changed.
+    bool ChangedOnDisk(const std::string& name) const;
 
     // A name that can be a file name in a folder (no separator, not "." or "..").
     static bool IsFileName(const std::string& name);
@@ -74,10 +83,15 @@ public:
 
 private:
     static CProjectResult Refuse(CProjectResult result);
+    // The project file last read or written, and a hash of its bytes then.
+    void Remember(const std::string& path, std::string_view bytes);
     // The project file and the C file into `own` (with main.h and the makefile, the folder
     // made first, when `withBuildFiles`); clears the modified flag when all is written.
     CProjectResult WriteProject(CProgram& program, const std::filesystem::path& own, const std::string& name,
-                                bool withBuildFiles);
+                                bool withBuildFiles, std::string* projectText = nullptr);
+
+    std::string m_knownFile; // absolute; empty when no project file was read or written
+    size_t m_knownHash = 0;
 };
 
 } // namespace tovik

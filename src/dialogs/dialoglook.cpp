@@ -1,5 +1,6 @@
 #include "dialoglook.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,6 +48,11 @@ void CDialogLook::RegisterAll()
     RegisterButton(QStringLiteral("YES"), wide, QStringLiteral("Yes"), kBlueButton, Qt::white);
     RegisterButton(QStringLiteral("NO"), wide, QStringLiteral("No"), kGrayButton, Ink());
     RegisterButton(QStringLiteral("LATER"), wide, QStringLiteral("Later"), kGrayButton, Ink());
+    // The answers when a project file changed on the disk: keep both, or replace it.
+    RegisterButton(QStringLiteral("NEW_NAME"), wide, QCoreApplication::translate("CDialogLook", "New name"),
+                   kBlueButton, Qt::white);
+    RegisterButton(QStringLiteral("REPLACE"), wide, QCoreApplication::translate("CDialogLook", "Replace"),
+                   kGrayButton, Ink());
     CDialogArt::Instance().Register(DialogBmp::NewFunction, QSize(227, 142), PaintNewFunctionBackground);
     CDialogPictures::RegisterAll();
 }

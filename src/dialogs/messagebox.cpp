@@ -37,13 +37,13 @@ bool CMessageBox::Ask(QWidget* parent, const QString& text)
     return box.exec() == QDialog::Accepted;
 }
 
-CMessageBox::Choice CMessageBox::AskOrLater(QWidget* parent, const QString& text)
+CMessageBox::Choice CMessageBox::AskOrLater(QWidget* parent, const QString& text, const QStringList& faces)
 {
     if (CurrentChoice())
         return CurrentChoice()(text);
     if (Current())
         return Current()(Kind::Question, text) ? Choice::Yes : Choice::No;
-    CMessageDialog box(parent, text, true, QMessageBox::Warning, true);
+    CMessageDialog box(parent, text, true, QMessageBox::Warning, true, faces);
     const int answer = box.exec();
     if (answer == QDialog::Accepted)
         return Choice::Yes;

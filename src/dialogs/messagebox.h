@@ -7,6 +7,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,8 +31,9 @@ public:
     // A Yes/No question with the warning icon; true for Yes.
     static bool Ask(QWidget* parent, const QString& text);
     // A question with Yes, No and Later and the warning icon; Escape or closing the box is
-    // Later, which changes nothing.
-    static Choice AskOrLater(QWidget* parent, const QString& text);
+    // Later, which changes nothing. `faces` gives the three buttons other art (see
+    // CMessageDialog).
+    static Choice AskOrLater(QWidget* parent, const QString& text, const QStringList& faces = {});
 
     // Replaces the boxes by `r` until it is reset with an empty responder.
     static void SetResponder(Responder r);

@@ -44,7 +44,7 @@ QString SignMark(QMessageBox::Icon icon)
 } // namespace
 
 CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon,
-                               bool later)
+                               bool later, const QStringList& faces)
     : CSkinDialog(kNoBackground, parent), m_icon(icon)
 {
     setWindowTitle(CMessageBox::Caption());
@@ -61,11 +61,11 @@ CMessageDialog::CMessageDialog(QWidget* parent, const QString& text, bool questi
     pal.setColor(QPalette::WindowText, CDialogLook::Ink());
     m_text->setPalette(pal);
 
-    m_yes = AddButton(question ? QStringLiteral("YES") : QStringLiteral("OK"), {});
+    m_yes = AddButton(faces.value(0, question ? QStringLiteral("YES") : QStringLiteral("OK")), {});
     if (question)
-        m_no = AddButton(QStringLiteral("NO"), {});
+        m_no = AddButton(faces.value(1, QStringLiteral("NO")), {});
     if (question && later)
-        m_later = AddButton(QStringLiteral("LATER"), {});
+        m_later = AddButton(faces.value(2, QStringLiteral("LATER")), {});
     // Enter says Yes (or OK); Escape says No.
     m_yes->setDefault(true);
     m_yes->setFocus();

@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include "skindialog.h"
 
@@ -27,8 +28,9 @@ public:
     static constexpr int kNo = 2;
 
     // A question (Yes and No, and Later with `later`) or a message (OK) with `icon`'s sign.
+    // `faces` names other buttons' art for Yes, No and Later, in that order.
     CMessageDialog(QWidget* parent, const QString& text, bool question, QMessageBox::Icon icon,
-                   bool later = false);
+                   bool later = false, const QStringList& faces = {});
 
     // The text shown (CR LF line ends as LF).
     QString Text() const;

@@ -447,6 +447,38 @@ TEST_F(ProjectFiles, SaveNeverWritesAFileTheReaderRefuses)
     EXPECT_TRUE(m_program.m_modified);
 }
 
+// Two editors on one project file: each tells whether the file is still what it read or
+// wrote last, so the editor can ask before replacing someone else's save.
+TEST_F(ProjectFiles, ChangedOnDiskTellsAnotherEditorsSave)
+{
+    ASSERT_TRUE(m_files.SaveProjectAs(m_program, m_dir.Path().string(), "TEST").Ok());
+    EXPECT_FALSE(m_files.ChangedOnDisk("TEST"));
+    const std::string file = (m_dir.Path() / "TEST" / "TEST.rpj").string();
+    EXPECT_EQ(m_files.SaveTarget("TEST"), file);
+
+    CProgram program;
+    CProjectFiles other;
+    ASSERT_TRUE(other.OpenProjectFile(program, "./" + fs::relative(file).string()).Ok());
+    EXPECT_FALSE(other.ChangedOnDisk("TEST"));
+    program.m_startChip->InsertChain(program.Adopt(CChipFactory::Create(Kind::Delay)), 0);
+    ASSERT_TRUE(other.SaveProject(program, "TEST").Ok());
+    EXPECT_TRUE(m_files.ChangedOnDisk("TEST"));
+    EXPECT_FALSE(other.ChangedOnDisk("TEST"));
+
+    // Saved again by the first: now the other one would replace a file it never saw.
+    ASSERT_TRUE(m_files.SaveProject(m_program, "TEST").Ok());
+    EXPECT_FALSE(m_files.ChangedOnDisk("TEST"));
+    EXPECT_TRUE(other.ChangedOnDisk("TEST"));
+    // A file that went has nothing to lose; a program never read from this file (New, then
+    // named) would replace a stranger.
+    fs::remove(file);
+    EXPECT_FALSE(other.ChangedOnDisk("TEST"));
+    ASSERT_TRUE(m_files.SaveProject(m_program, "TEST").Ok());
+    other.NewProject(program);
+    other.m_projectName = "TEST";
+    EXPECT_TRUE(other.ChangedOnDisk("TEST"));
+}
+
 TEST_F(ProjectFiles, ProjectOpenedUnderAnyFileNameCanBeSavedInPlace)
 {
     // No makefile is written into a folder that already holds the project, so its name

@@ -1,5 +1,6 @@
 #include "projectcontroller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -119,6 +120,26 @@ bool CProjectController::SaveProjectCommand()
 {
     if (m_files.NeedsSaveAs())
         return SaveProjectAs();
+    // Someone else saved the file since this editor read or wrote it: their work is not
+    // replaced without a question. Enter keeps both, Escape saves nothing.
+    if (m_files.ChangedOnDisk(m_files.m_projectName)) {
+        const QString file = QString::fromStdString(m_files.SaveTarget(m_files.m_projectName));
+        const QString question =
+            QCoreApplication::translate(
+                "CProjectController",
+                "The project file\n%1\nwas changed on the disk after you opened or saved it: another "
+                "Tovik (another pupil, or another window) saved it.\n\nNew name keeps both: your work is "
+                "saved under a new name. Replace puts your work in its place, and the other work is "
+                "lost. Cancel saves nothing.")
+                .arg(file);
+        switch (m_user.Choose(
+            question,
+            {QStringLiteral("NEW_NAME"), QStringLiteral("REPLACE"), QStringLiteral("CANCEL_GRAY")})) {
+        case CMessageBox::Choice::Yes: return SaveProjectAs();
+        case CMessageBox::Choice::No: break;
+        case CMessageBox::Choice::Later: return false;
+        }
+    }
     return Saved(m_files.SaveProject(m_program, m_files.m_projectName));
 }
 

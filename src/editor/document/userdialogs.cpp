@@ -65,6 +65,11 @@ void CWindowDialogs::ShowAbout(const QString& program, const QString& robot, con
     about.exec();
 }
 
+CMessageBox::Choice CWindowDialogs::Choose(const QString& question, const QStringList& faces)
+{
+    return CMessageBox::AskOrLater(m_parent, question, faces);
+}
+
 CMessageBox::Choice CWindowDialogs::AskOrLater(const QString& question)
 {
     return CMessageBox::AskOrLater(m_parent, question);

@@ -38,6 +38,12 @@ public:
     {
         return Ask(question) ? CMessageBox::Choice::Yes : CMessageBox::Choice::No;
     }
+    // AskOrLater with the three answers' own buttons (`faces`, see CMessageDialog).
+    virtual CMessageBox::Choice Choose(const QString& question, const QStringList& faces)
+    {
+        Q_UNUSED(faces);
+        return AskOrLater(question);
+    }
 };
 
 // The window's answer: the dialogs' message boxes and dialogs over `parent` (a scripted
@@ -52,6 +58,7 @@ public:
     bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) override;
     void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
     CMessageBox::Choice AskOrLater(const QString& question) override;
+    CMessageBox::Choice Choose(const QString& question, const QStringList& faces) override;
 
 private:
     QWidget* m_parent;
