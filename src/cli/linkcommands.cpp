@@ -12,6 +12,7 @@
 #include "core/apppaths.h"
 #include "core/bytecodecompiler.h"
 #include "core/settings.h"
+#include "link/connectiondoctor.h"
 #include "link/linkmessages.h"
 #include "link/programsource.h"
 #include "link/robotlink.h"
@@ -244,6 +245,30 @@ int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
     io.out << version << '\n';
     io.out.flush();
     return io.out ? kExitOk : kExitFailure;
+}
+
+int CLinkCommands::Doctor(const CommandArgs& args, CCommandIo& io)
+{
+    CLinkArgs parsed;
+    if (!ParseLinkArgs("doctor", args, false, parsed, io))
+        return kExitUsage;
+    CConnectionDoctor doctor(CSystemView::Rooted(""));
+    std::string device;
+    RobotProbe probe = RobotProbe::NotTried;
+    {
+        CRobotLink link;
+        SetUpPort(link, parsed, io);
+        device = link.PortMap().DeviceOf(link.ComPort());
+        if (!device.empty() && CSystemView::Rooted("").tryOpen(device) == 0) {
+            std::string version;
+            const CLinkResult result = link.RunVersion(version);
+            probe = CConnectionDoctor::ProbeOf(result.ok, result.messages);
+        }
+    }
+    const CDiagnosis diagnosis = doctor.Diagnose(device, probe);
+    io.out << diagnosis.PupilText() << '\n' << diagnosis.TeacherText() << '\n';
+    io.out.flush();
+    return diagnosis.cause == DoctorCause::Healthy ? kExitOk : kExitFailure;
 }
 
 int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)

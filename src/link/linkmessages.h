@@ -73,4 +73,49 @@ constexpr const char* Downloading = "Data Downloading...";
 constexpr const char* Verifying = "Data Verifying...";
 constexpr const char* Searching = "ComPort Auto Searching...";
 
+// The connection doctor: one sentence for the pupil and one line for the teacher per cause,
+// with %1.. for what was found. The GUI translates them in the context "tovik::LinkMsg::Doctor".
+namespace Doctor {
+constexpr const char* HealthyPupil = "The robot answers on %1.";
+constexpr const char* HealthyTeacher = "Nothing to fix.";
+constexpr const char* NoAdapterPupil =
+    "The robot's cable is not plugged in: plug it into a USB socket of the computer.";
+constexpr const char* NoAdapterTeacher =
+    "No USB serial adapter is seen on the USB bus. Try another socket or another cable.";
+constexpr const char* AdapterNoPortPupil =
+    "The computer sees the robot's cable but made no port for it. Unplug the cable and plug it in again.";
+constexpr const char* AdapterNoPortTeacher =
+    "The adapter %1 is on the USB bus but has no serial port; check that its kernel driver is loaded.";
+constexpr const char* BrlttyPupil =
+    "The braille service of the computer took the robot's cable. Ask your teacher to fix it.";
+constexpr const char* BrlttyTeacher =
+    "brltty claims the adapter %1. Run tovik-serial-fix as an administrator, or by hand: sudo systemctl "
+    "mask --now brltty-udev.service brltty.service, then unplug and plug in the cable. Braille "
+    "displays are then no longer found by themselves.";
+constexpr const char* PermissionPupil =
+    "This account may not use the robot's cable. Ask your teacher to fix it.";
+constexpr const char* PermissionTeacher =
+    "The user is not in the group %1 that owns %2. Run tovik-serial-fix as an administrator, or by "
+    "hand: sudo usermod -aG %1 USER; the user then logs out and in again.";
+constexpr const char* NoUdevRuleTeacher =
+    "%1 may not be opened by this user and Tovik's udev rule is missing. Install the Tovik package "
+    "again (it brings /usr/lib/udev/rules.d/70-tovik-serial.rules), or add the user to the group %2.";
+constexpr const char* BusyPupil = "Another program uses the robot's cable: %1. Close it and try again.";
+constexpr const char* BusyTeacher = "%2 is held open by %1 (process %3).";
+constexpr const char* BusyUnknown = "another program";
+constexpr const char* ModemManagerPupil =
+    "The modem service of the computer is looking at the robot's cable. Wait a few seconds and try again.";
+constexpr const char* ModemManagerTeacher =
+    "ModemManager is running and does not ignore the adapter %1. Run tovik-serial-fix as an "
+    "administrator, or add a udev rule setting ENV{ID_MM_DEVICE_IGNORE}=\"1\" for it.";
+constexpr const char* RobotSilentPupil =
+    "The cable works but the robot does not answer: switch the robot on and check the cable to the robot.";
+constexpr const char* RobotSilentTeacher = "%1 opens, but the robot does not answer on it.";
+constexpr const char* NotRobotPupil =
+    "Something answers on the cable, but it is not the robot. Check that the cable goes to the robot.";
+constexpr const char* NotRobotTeacher = "%1 receives bytes that are not the robot's answers.";
+constexpr const char* OpenFailedPupil = "The robot's cable cannot be opened. Ask your teacher to look at it.";
+constexpr const char* OpenFailedTeacher = "Opening %1 fails: %2.";
+} // namespace Doctor
+
 } // namespace tovik::LinkMsg

@@ -503,3 +503,20 @@ TEST_F(CliFlash, RefusesAModelThatIsNoModel)
 }
 
 } // namespace
+
+// The doctor on the simulator: a robot that answers is healthy; one switched silent is off.
+TEST_F(CliLink, DoctorHearsTheRobotOrSaysItIsOff)
+{
+    ASSERT_TRUE(StartRobot().Ready());
+    CRun heard = Cli({"doctor", "--device", Robot()});
+    EXPECT_EQ(heard.status, 0) << heard.out << heard.err;
+    EXPECT_EQ(heard.out, "The robot answers on " + Robot() + ".\nNothing to fix.\n");
+    m_sim.reset();
+
+    ASSERT_TRUE(StartRobot({"--silent"}).Ready());
+    CRun silent = Cli({"doctor", "--device", Robot()});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_EQ(silent.out,
+              std::string(tovik::LinkMsg::Doctor::RobotSilentPupil) + "\n" + Robot() +
+                  " opens, but the robot does not answer on it.\n");
+}
