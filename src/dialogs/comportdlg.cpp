@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPushButton>
 
 #include "dialogart.h"
 #include "dialoglook.h"
+#include "messagebox.h"
 #include "skinbutton.h"
 #include "skincontrols.h"
 
@@ -73,12 +75,28 @@ CComPortDlg::CComPortDlg(int comPort, const QStringList& devices, QWidget* paren
     m_autoBox->setChecked(false);
     connect(m_autoBox, &QCheckBox::toggled, this, [this](bool on) { m_autoSearch = on; });
 
+    m_why = new QPushButton(tr("Why?"), this);
+    m_why->setObjectName(QStringLiteral("why"));
+    m_why->setToolTip(tr("Why the robot on the chosen port is not heard, and how a teacher fixes it"));
+    m_why->setGeometry(160, 104, 56, 22);
+    m_why->hide();
+    connect(m_why, &QPushButton::clicked, this, [this] {
+        if (m_whyText)
+            CMessageBox::Tell(this, m_whyText(m_list->currentData().toInt()), QMessageBox::Information);
+    });
+
     m_ok = AddButton(QStringLiteral("OK_GRAY"), QPoint(12, 148));
     m_cancel = AddButton(QStringLiteral("CANCEL_GRAY"), QPoint(125, 148));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &CComPortDlg::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CComPortDlg::reject);
     m_list->setFocus();
+}
+
+void CComPortDlg::SetWhy(std::function<QString(int port)> why)
+{
+    m_whyText = std::move(why);
+    m_why->setVisible(static_cast<bool>(m_whyText));
 }
 
 void CComPortDlg::accept()

@@ -4,15 +4,18 @@
 // into the editor), and a check box that asks for an automatic
 // search of all ten ports instead. Opens on the port in force with the box clear; OK takes
 // the chosen port. The caller decides what happens with the answer (close, open or search,
-// and the settings file).
+// and the settings file). With SetWhy, a Why? button tells why the robot on the chosen port
+// is not heard (the caller's function gives the text).
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "skindialog.h"
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
 
 namespace tovik {
 
@@ -39,6 +42,10 @@ public:
     int ComPort() const { return m_comPort; }
     bool AutoSearch() const { return m_autoSearch; }
 
+    // The text the Why? button shows for a port; the button is shown once this is set.
+    void SetWhy(std::function<QString(int port)> why);
+    QPushButton* WhyButton() const { return m_why; }
+
     QComboBox* PortList() const { return m_list; }
     QCheckBox* AutoSearchBox() const { return m_autoBox; }
     CSkinButton* OkButton() const { return m_ok; }
@@ -54,6 +61,8 @@ private:
     QCheckBox* m_autoBox = nullptr;
     CSkinButton* m_ok = nullptr;
     CSkinButton* m_cancel = nullptr;
+    QPushButton* m_why = nullptr;
+    std::function<QString(int)> m_whyText;
 };
 
 } // namespace tovik

@@ -218,6 +218,15 @@ std::vector<std::pair<pid_t, std::string>> CConnectionDoctor::Holders(const std:
     return holders;
 }
 
+bool CConnectionDoctor::SelfHolds(const std::string& device) const
+{
+    const std::string fds = "/proc/" + std::to_string(m_view.selfPid) + "/fd";
+    for (const std::string& fd : List(fds))
+        if (m_view.readLink(At(fds + "/" + fd)) == device)
+            return true;
+    return false;
+}
+
 bool CConnectionDoctor::BrlttyClaimed() const
 {
     if (Running("brltty"))
@@ -322,6 +331,10 @@ CDiagnosis CConnectionDoctor::Found(DoctorCause cause, std::vector<std::string> 
         d.pupil = M::OpenFailedPupil;
         d.teacher = M::OpenFailedTeacher;
         break;
+    case DoctorCause::PortFree:
+        d.pupil = M::PortFreePupil;
+        d.teacher = M::PortFreeTeacher;
+        break;
     }
     return d;
 }
@@ -370,7 +383,10 @@ CDiagnosis CConnectionDoctor::Diagnose(const std::string& device, RobotProbe pro
         return Found(DoctorCause::OpenFailed, {device, std::strerror(ENOENT)});
     }
 
-    const int err = m_view.tryOpen(At(device));
+    int err = m_view.tryOpen(At(device));
+    // Tovik's own open port refuses a second opening; that is no other program's doing.
+    if (err == EBUSY && SelfHolds(Resolved(device)))
+        err = 0;
     if (err == EACCES || err == EPERM) {
         const auto node = m_view.stat(At(device));
         const std::string group = GroupName(node->gid);
@@ -400,7 +416,7 @@ CDiagnosis CConnectionDoctor::Diagnose(const std::string& device, RobotProbe pro
         return Found(DoctorCause::NotRobot, {device});
     if (probe == RobotProbe::Silent)
         return Found(DoctorCause::RobotSilent, {device});
-    return Found(DoctorCause::Healthy, {device});
+    return Found(DoctorCause::PortFree, {device});
 }
 
 } // namespace tovik

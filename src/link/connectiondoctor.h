@@ -58,6 +58,7 @@ enum class DoctorCause {
     RobotSilent, // the port opens but nothing answers
     NotRobot, // bytes arrive, but not the robot's
     OpenFailed, // any other failure to open
+    PortFree, // the port opens and nobody holds it; no robot was asked
 };
 
 // What the caller found when it tried the robot on an open port.
@@ -91,6 +92,8 @@ public:
     std::vector<Adapter> Adapters() const;
     // Processes holding `device` open (pid, program name), this process left out.
     std::vector<std::pair<pid_t, std::string>> Holders(const std::string& device) const;
+    // Whether this process holds `device` (the editor's own open port refuses other opens).
+    bool SelfHolds(const std::string& device) const;
     bool Running(const std::string& program) const;
 
     // What a version query's result says of the line: an answer of the robot's (even a

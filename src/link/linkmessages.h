@@ -116,6 +116,9 @@ constexpr const char* NotRobotPupil =
 constexpr const char* NotRobotTeacher = "%1 receives bytes that are not the robot's answers.";
 constexpr const char* OpenFailedPupil = "The robot's cable cannot be opened. Ask your teacher to look at it.";
 constexpr const char* OpenFailedTeacher = "Opening %1 fails: %2.";
+constexpr const char* PortFreePupil =
+    "Nothing stops Tovik from using %1. Choose it to see whether the robot answers.";
+constexpr const char* PortFreeTeacher = "%1 opens and no other program holds it.";
 } // namespace Doctor
 
 } // namespace tovik::LinkMsg

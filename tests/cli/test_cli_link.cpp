@@ -377,7 +377,8 @@ TEST_P(CliLinkHelp, NamesTheCommandsArguments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliLinkHelp,
-                         testing::Values("download", "run", "stop", "version", "ports", "search", "flash"));
+                         testing::Values("download", "run", "stop", "version", "ports", "search", "flash",
+                                         "doctor"));
 
 // ---------------------------------------------------------------- flash
 

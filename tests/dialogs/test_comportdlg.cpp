@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogs/comportdlg.h"
 #include "dialogs/skinbutton.h"
+#include "messagerecorder.h"
 
 namespace tovik {
 namespace {
@@ -89,6 +91,27 @@ TEST(ComPortDlg, TheVirtualRobotIsPortZero)
     dialog.PortList()->setCurrentIndex(10);
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.ComPort(), CComPortDlg::kVirtualRobotPort);
+}
+
+// Why? asks the caller about the port chosen in the list, not the one in force.
+TEST(ComPortDlg, WhyTellsAboutTheChosenPort)
+{
+    CComPortDlg plain(3, Devices());
+    EXPECT_TRUE(plain.WhyButton()->isHidden()) << "no Why? without someone to answer it";
+
+    MessageRecorder messages;
+    CComPortDlg dialog(3, Devices());
+    dialog.SetWhy([](int port) { return QStringLiteral("port %1 is quiet").arg(port); });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.WhyButton()->isVisible());
+    dialog.PortList()->setCurrentIndex(0);
+    QTest::mouseClick(dialog.WhyButton(), Qt::LeftButton);
+    dialog.PortList()->setCurrentIndex(10);
+    QTest::mouseClick(dialog.WhyButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts,
+              (QStringList{QStringLiteral("port 1 is quiet"), QStringLiteral("port 0 is quiet")}));
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the choice";
 }
 
 TEST(ComPortDlg, Picture)

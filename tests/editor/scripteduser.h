@@ -46,7 +46,10 @@ public:
         name = m_saveName;
         return !name.isEmpty();
     }
-    bool ChoosePort(int&, bool&, const QStringList&) override { return false; }
+    bool ChoosePort(int&, bool&, const QStringList&, const std::function<QString(int)>&) override
+    {
+        return false;
+    }
     void ShowAbout(const QString&, const QString& robot, const QString&) override
     {
         m_about.push_back(robot);

@@ -47,9 +47,11 @@ bool CWindowDialogs::ChooseSaveLocation(const QString& startFolder, QString& fol
     return true;
 }
 
-bool CWindowDialogs::ChoosePort(int& port, bool& autoSearch, const QStringList& devices)
+bool CWindowDialogs::ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
+                                const std::function<QString(int port)>& why)
 {
     CComPortDlg dialog(port, devices, m_parent);
+    dialog.SetWhy(why);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     port = dialog.ComPort();

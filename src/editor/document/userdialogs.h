@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "dialogs/messagebox.h"
 
@@ -30,7 +31,9 @@ public:
     virtual bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) = 0;
     // The port settings dialog opened on `port`, with the device each of the ports 1..10
     // stands for: on OK the chosen port and whether to search all ports; false on Cancel.
-    virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) = 0;
+    // `why` gives the Why? button's text for a port.
+    virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
+                            const std::function<QString(int port)>& why) = 0;
     // The About box with the program's and the robot's versions and the maker's address.
     virtual void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) = 0;
     // A question with Yes, No and Later (nothing changes now: it is asked again later).
@@ -55,7 +58,8 @@ public:
     bool Ask(const QString& question) override;
     QString ChooseProjectFile(const QString& folder) override;
     bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) override;
-    bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices) override;
+    bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
+                    const std::function<QString(int port)>& why) override;
     void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
     CMessageBox::Choice AskOrLater(const QString& question) override;
     CMessageBox::Choice Choose(const QString& question, const QStringList& faces) override;

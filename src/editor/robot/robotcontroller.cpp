@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "connectionexplainer.h"
 #include "core/apppaths.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/programproblem.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "dialogs/comportdlg.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/progressdlg.h"
 #include "editor/document/userdialogs.h"
@@ -110,9 +112,24 @@ bool CRobotController::Report(const CLinkResult& result, bool goodNews)
     const auto icon = goodNews && result.ok ? QMessageBox::Information : QMessageBox::Warning;
     if (!m_closing)
         for (const std::string& m : result.messages)
-            m_user.Tell(QString::fromStdString(m), icon);
+            m_user.Tell(CConnectionExplainer::WithReason(m, m_link.PortMap().DeviceOf(m_link.ComPort()),
+                                                         result.messages),
+                        icon);
     m_watcher.Sync();
     return result.ok;
+}
+
+QString CRobotController::WhyNotHeard(int port)
+{
+    if (port == CComPortDlg::kVirtualRobotPort)
+        return QCoreApplication::translate("tovik::CRobotController",
+                                           "The virtual robot is built into Tovik: it is always there.");
+    // The port in use tells what the link hears; another port is only looked at.
+    RobotProbe probe = RobotProbe::NotTried;
+    if (port == m_link.ComPort() && m_link.IsPortOpen())
+        probe = m_link.IsRobotHeard() ? RobotProbe::Heard : RobotProbe::Silent;
+    return CConnectionExplainer::Details(
+        CConnectionExplainer::Diagnose(m_link.PortMap().DeviceOf(port), probe));
 }
 
 CViewUpdate CRobotController::OnDown()
@@ -194,7 +211,7 @@ void CRobotController::PortSettings()
 {
     int port = m_link.ComPort();
     bool search = false;
-    if (!m_user.ChoosePort(port, search, PortDevices())) {
+    if (!m_user.ChoosePort(port, search, PortDevices(), [this](int chosen) { return WhyNotHeard(chosen); })) {
         StoreComPort();
         return;
     }

@@ -108,6 +108,8 @@ private:
     void PortSettings();
     // A settings file that cannot be used, told once at the start.
     void TellSettingsProblem();
+    // The port dialog's Why? text for a port: the doctor's sentence and the teacher's fix.
+    QString WhyNotHeard(int port);
     // Tells a result's messages (as information when `goodNews` and the result is a
     // success, else as warnings) and brings the link watcher up to date.
     bool Report(const CLinkResult& result, bool goodNews = false);

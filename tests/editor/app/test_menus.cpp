@@ -212,19 +212,22 @@ TEST_F(MenuTest, CtrlDOAndSWaitWhileAChipIsCarried)
     EXPECT_TRUE(m_asked.empty());
     EXPECT_TRUE(m_editor->Document().Program().m_modified);
     // Dropped in the trash (Yes to its question), the keys work again: DOWN without a robot
-    // says so.
+    // says so, and why on its second line.
     m_answers = {true};
     const QPoint trash = m_view->Layout().ToWindow({80, 670});
     QTest::mouseMove(m_view, trash);
     QTest::mouseClick(m_view, Qt::LeftButton, {}, trash);
     ASSERT_EQ(m_view->CarryState(), CCarry::Idle);
-    m_asked.clear();
-    QTest::keyClick(m_view, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("RS232 Connection Error!!!")});
-    // Ctrl+T is STOP, which needs the robot too.
-    m_asked.clear();
-    QTest::keyClick(m_view, Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(m_asked, std::vector<QString>{QStringLiteral("RS232 Connection Error!!!")});
+    // Ctrl+T is STOP, which needs the robot too; both say why the robot is not heard.
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_T}) {
+        m_asked.clear();
+        QTest::keyClick(m_view, key, Qt::ControlModifier);
+        ASSERT_EQ(m_asked.size(), 1u);
+        const QStringList lines = m_asked[0].split(QStringLiteral("\r\n\r\n"));
+        ASSERT_EQ(lines.size(), 2) << m_asked[0].toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("RS232 Connection Error!!!"));
+        EXPECT_FALSE(lines[1].isEmpty());
+    }
 }
 
 TEST_F(MenuTest, ExitAnsweredNoKeepsRunningAndClosingAsksNothingMore)

@@ -49,9 +49,10 @@ public:
     {
         return m_window.ChooseSaveLocation(start, folder, name);
     }
-    bool ChoosePort(int& port, bool& search, const QStringList& devices) override
+    bool ChoosePort(int& port, bool& search, const QStringList& devices,
+                    const std::function<QString(int)>& why) override
     {
-        return m_window.ChoosePort(port, search, devices);
+        return m_window.ChoosePort(port, search, devices, why);
     }
     void ShowAbout(const QString& p, const QString& r, const QString& w) override
     {
