@@ -20,6 +20,7 @@
 #include "editor/document/userdialogs.h"
 #include "editor/document/vkedoc.h"
 #include "editor/robot/firmwarecontroller.h"
+#include "editor/robot/linkdoctor.h"
 #include "editor/robot/linkwatcher.h"
 #include "editor/robot/robotcontroller.h"
 #include "editor/robot/virtualrobotcontroller.h"
@@ -47,6 +48,8 @@ CEditor::CEditor()
     // Made once, hidden; the robot controller shows it while a download or a search runs.
     m_progress = std::make_unique<CProgressDlg>(m_view);
     m_robot = std::make_unique<CRobotController>(*m_link, *m_watcher, *m_user, m_doc->Program(), *m_progress);
+    m_doctor = std::make_unique<CLinkDoctor>(*m_link, *m_user);
+    m_robot->SetWhy([this](int port) { return m_doctor->WhyNotHeard(port); });
     m_firmware = std::make_unique<CFirmwareController>(*m_link);
     m_launcher = std::make_unique<CLauncher>();
     m_undo = std::make_unique<CUndoController>(*m_doc, *m_user, [this] { return CanEdit(); });
@@ -105,6 +108,7 @@ CEditor::~CEditor()
     m_undo.reset();
     m_firmware.reset();
     m_robot.reset();
+    m_doctor.reset();
     m_progress.reset();
     m_link.reset();
     m_watcher.reset();
@@ -189,7 +193,14 @@ void CEditor::Command(CViewCommand command)
     case CViewCommand::Run: Apply(m_robot->OnRun()); return;
     case CViewCommand::Stop: Apply(m_robot->OnStop()); return;
     case CViewCommand::Blank: m_robot->OnBlank(); return;
-    case CViewCommand::LinkPicture: Apply(m_robot->OnLinkPicture()); return;
+    case CViewCommand::LinkPicture:
+        // The port is tried again first; a robot still not heard has the doctor say why.
+        Apply(m_robot->OnLinkPicture());
+        if (!m_watcher->Up() && !Busy()) {
+            m_doctor->OnLinkLight(m_virtual->InUse());
+            m_watcher->Sync(); // the doctor may have heard the robot
+        }
+        return;
     case CViewCommand::HelpKey: m_launcher->StartHelp(m_view); return;
     case CViewCommand::PanelKey: m_virtual->ShowPanel(); return;
     case CViewCommand::Undo: m_undo->Undo(); return;

@@ -4,7 +4,7 @@
 // controllers, connects them, and carries out the commands the view reports: the project
 // commands (CProjectController), undo and redo (CUndoController), the recovery of unsaved
 // work (CRecoveryController), the robot commands and the settings (CRobotController), the
-// link status (CLinkWatcher), the firmware updater (CFirmwareController), the virtual
+// link status (CLinkWatcher), the connection doctor on demand (CLinkDoctor), the firmware updater (CFirmwareController), the virtual
 // robot and its panel (CVirtualRobotController), and what starts outside the editor
 // (CLauncher). The document announces every change; the view, the autosave, the undo
 // buttons and the lit chip follow it here.
@@ -28,6 +28,7 @@ namespace tovik {
 class CChip;
 class CFirmwareController;
 class CLauncher;
+class CLinkDoctor;
 class CLinkWatcher;
 class CMainFrame;
 class CProblemMark;
@@ -64,6 +65,7 @@ public:
     CRecoveryController& Recovery() { return *m_recovery; }
     CRobotController& Robot() { return *m_robot; }
     CLinkWatcher& Links() { return *m_watcher; }
+    CLinkDoctor& Doctor() { return *m_doctor; }
     // The robot link: serial port, protocol, download and search.
     CRobotLink& Link() { return *m_link; }
     // The progress window of downloads and port searches.
@@ -145,6 +147,7 @@ private:
     std::unique_ptr<CRobotLink> m_link;
     std::unique_ptr<CProgressDlg> m_progress;
     std::unique_ptr<CRobotController> m_robot;
+    std::unique_ptr<CLinkDoctor> m_doctor;
     std::unique_ptr<CLauncher> m_launcher;
     std::unique_ptr<CFirmwareController> m_firmware;
     std::unique_ptr<CUndoController> m_undo;

@@ -17,6 +17,8 @@ public:
     // Why the robot on `device` (empty: the port stands for none) is not heard, given what
     // asking it gave.
     static CDiagnosis Diagnose(const std::string& device, RobotProbe probe);
+    // `format` translated in `context`, its %1..%9 filled from `args` (a missing one is empty).
+    static QString Filled(const char* context, const char* format, const std::vector<std::string>& args);
     // The sentence for the pupil, translated.
     static QString Pupil(const CDiagnosis& diagnosis);
     // The sentence, then "For the teacher:" and the fix, translated.

@@ -119,19 +119,6 @@ bool CRobotController::Report(const CLinkResult& result, bool goodNews)
     return result.ok;
 }
 
-QString CRobotController::WhyNotHeard(int port)
-{
-    if (port == CComPortDlg::kVirtualRobotPort)
-        return QCoreApplication::translate("tovik::CRobotController",
-                                           "The virtual robot is built into Tovik: it is always there.");
-    // The port in use tells what the link hears; another port is only looked at.
-    RobotProbe probe = RobotProbe::NotTried;
-    if (port == m_link.ComPort() && m_link.IsPortOpen())
-        probe = m_link.IsRobotHeard() ? RobotProbe::Heard : RobotProbe::Silent;
-    return CConnectionExplainer::Details(
-        CConnectionExplainer::Diagnose(m_link.PortMap().DeviceOf(port), probe));
-}
-
 CViewUpdate CRobotController::OnDown()
 {
     CProgramSource source(m_program, m_compiler);
@@ -211,7 +198,7 @@ void CRobotController::PortSettings()
 {
     int port = m_link.ComPort();
     bool search = false;
-    if (!m_user.ChoosePort(port, search, PortDevices(), [this](int chosen) { return WhyNotHeard(chosen); })) {
+    if (!m_user.ChoosePort(port, search, PortDevices(), m_why)) {
         StoreComPort();
         return;
     }

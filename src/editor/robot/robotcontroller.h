@@ -63,6 +63,9 @@ public:
         m_searchDone = std::move(done);
     }
 
+    // Gives the port dialog's Why? text for a port (the Why? button shows only with it).
+    void SetWhy(std::function<QString(int port)> why) { m_why = std::move(why); }
+
     // Called with the chip a refused download is about, before its message is told.
     void SetProblemShown(std::function<void(const CChip& chip)> show) { m_problemShown = std::move(show); }
 
@@ -108,8 +111,6 @@ private:
     void PortSettings();
     // A settings file that cannot be used, told once at the start.
     void TellSettingsProblem();
-    // The port dialog's Why? text for a port: the doctor's sentence and the teacher's fix.
-    QString WhyNotHeard(int port);
     // Tells a result's messages (as information when `goodNews` and the result is a
     // success, else as warnings) and brings the link watcher up to date.
     bool Report(const CLinkResult& result, bool goodNews = false);
@@ -128,6 +129,7 @@ private:
     int m_portBeforeSearch = -1;
     std::function<void(bool, int)> m_searchDone;
     std::function<void(const CChip&)> m_problemShown;
+    std::function<QString(int)> m_why;
 };
 
 } // namespace tovik

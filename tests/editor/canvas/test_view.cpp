@@ -58,10 +58,13 @@ TEST_F(ViewTest, ClosedPortShowsLinkDownAndGreysTheLinkButtons)
         EXPECT_FALSE(view->Button(b)->isEnabled());
     for (auto b : {CViewLayout::Blank, CViewLayout::Www, CViewLayout::Exit})
         EXPECT_TRUE(view->Button(b)->isEnabled());
-    // Clicking the picture tries the port again; it still does not open.
+    // Clicking the picture tries the port again; it still does not open, and the doctor
+    // says why, for the pupil and the teacher.
     QTest::mouseClick(view->LinkPicture(false), Qt::LeftButton);
     EXPECT_FALSE(m_editor->Links().PortOpen());
     EXPECT_TRUE(view->LinkPicture(false)->isVisible());
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_TRUE(m_asked[0].contains(QStringLiteral("For the teacher:"))) << m_asked[0].toStdString();
 }
 
 // A robot on the configured port (here the far end of a pseudo-terminal) brings the link

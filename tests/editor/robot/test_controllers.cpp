@@ -28,10 +28,12 @@
 #include "editor/document/projectcontroller.h"
 #include "editor/document/userdialogs.h"
 #include "editor/document/vkedoc.h"
+#include "editor/robot/linkdoctor.h"
 #include "editor/robot/linkwatcher.h"
 #include "editor/robot/robotcontroller.h"
 #include "homefolder.h"
 #include "link/linkevents.h"
+#include "link/linkmessages.h"
 #include "link/robotlink.h"
 #include "scripteduser.h"
 
@@ -325,6 +327,41 @@ TEST_F(LinkControllers, TheLinkPictureTriesAClosedPortAgain)
     m_robot.OnLinkPicture();
     EXPECT_TRUE(m_watcher.PortOpen());
     EXPECT_TRUE(m_user.m_told.empty());
+}
+
+// A click on the OFF light has the doctor say why: the cable's device missing (a system with
+// no adapter at all), a port that opens but stays silent; a robot that talks, or the virtual
+// robot, is not explained.
+TEST_F(LinkControllers, TheOffLightTellsWhyTheRobotIsNotHeard)
+{
+    const std::string missing = m_home.path().toStdString() + "/robot";
+    Settings("[COMM]\r\nPORT=1\r\nDEVICE1=" + missing + "\r\nDEVICE2=" + m_pty.Device() + "\r\n");
+    m_robot.Start();
+    QTemporaryDir emptySystem;
+    CLinkDoctor noAdapter(m_link, m_user, CSystemView::Rooted(emptySystem.path().toStdString()));
+    noAdapter.OnLinkLight(false);
+    ASSERT_EQ(m_user.m_told.size(), 1u);
+    EXPECT_TRUE(m_user.m_told[0].startsWith(QString::fromLatin1(LinkMsg::Doctor::NoAdapterPupil)))
+        << m_user.m_told[0].toStdString();
+    EXPECT_TRUE(m_user.m_told[0].contains(QString::fromLatin1(LinkMsg::Doctor::NoAdapterTeacher)));
+    noAdapter.OnLinkLight(true);
+    EXPECT_EQ(m_user.m_told.size(), 1u) << "the virtual robot needs no doctor";
+
+    // Port 2 opens, but nothing answers the version query.
+    m_link.SetComPort(2);
+    m_robot.OpenPort();
+    ASSERT_TRUE(m_link.IsPortOpen());
+    CLinkDoctor doctor(m_link, m_user);
+    doctor.OnLinkLight(false);
+    ASSERT_EQ(m_user.m_told.size(), 2u);
+    EXPECT_EQ(m_user.m_told[1].section(QLatin1Char('\n'), 0, 0),
+              QString::fromLatin1(LinkMsg::Doctor::RobotSilentPupil));
+    EXPECT_TRUE(m_user.m_told[1].contains(QString::fromStdString(m_pty.Device())));
+
+    RobotTalks(300);
+    ASSERT_TRUE(m_link.IsRobotHeard());
+    doctor.OnLinkLight(false);
+    EXPECT_EQ(m_user.m_told.size(), 2u) << "a robot that talks is not explained";
 }
 
 // A settings file that cannot be used (a folder here) is told once at the start, with what

@@ -1,0 +1,63 @@
+#include "linkdoctor.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+#include "connectionexplainer.h"
+#include "dialogs/comportdlg.h"
+#include "editor/document/userdialogs.h"
+#include "link/robotlink.h"
+
+namespace tovik {
+
+CLinkDoctor::CLinkDoctor(CRobotLink& link, IUserDialogs& user, CSystemView system)
+    : m_link(link), m_user(user), m_system(std::move(system))
+{}
+
+RobotProbe CLinkDoctor::Probe() const
+{
+    if (!m_link.IsPortOpen())
+        return RobotProbe::NotTried;
+    // A robot on a port just opened needs a moment before its idle bytes arrive.
+    if (m_link.IsRobotHeard() || m_link.WaitRobotHeard(std::chrono::milliseconds(kHearRobotMs)))
+        return RobotProbe::Heard;
+    if (m_link.IsDownloading() || m_link.IsSearching())
+        return RobotProbe::Silent;
+    switch (m_link.QueryRobotVersion()) {
+    case CRobotLink::VersionAnswer::Accepted:
+    case CRobotLink::VersionAnswer::TooOld: return RobotProbe::Heard;
+    case CRobotLink::VersionAnswer::Garbled: return RobotProbe::Foreign;
+    case CRobotLink::VersionAnswer::Silent: break;
+    }
+    return RobotProbe::Silent;
+}
+
+CDiagnosis CLinkDoctor::Examine(int port, bool probeOpenPort) const
+{
+    // Only the port in use is asked; another port is only looked at.
+    RobotProbe probe = RobotProbe::NotTried;
+    if (port == m_link.ComPort() && m_link.IsPortOpen())
+        probe = probeOpenPort ? Probe() : (m_link.IsRobotHeard() ? RobotProbe::Heard : RobotProbe::Silent);
+    return CConnectionDoctor(m_system).Diagnose(m_link.PortMap().DeviceOf(port), probe);
+}
+
+void CLinkDoctor::OnLinkLight(bool virtualRobotInUse)
+{
+    if (virtualRobotInUse || m_link.IsDownloading() || m_link.IsSearching())
+        return;
+    const CDiagnosis diagnosis = Examine(m_link.ComPort(), true);
+    if (diagnosis.cause == DoctorCause::Healthy)
+        return;
+    m_user.Tell(CConnectionExplainer::Details(diagnosis), QMessageBox::Warning);
+}
+
+QString CLinkDoctor::WhyNotHeard(int port) const
+{
+    if (port == CComPortDlg::kVirtualRobotPort)
+        return QCoreApplication::translate("tovik::CLinkDoctor",
+                                           "The virtual robot is built into Tovik: it is always there.");
+    return CConnectionExplainer::Details(Examine(port, false));
+}
+
+} // namespace tovik
