@@ -28,6 +28,19 @@ bool BaudConstant(uint32_t baud, speed_t& speed)
     }
 }
 
+// Whether the driver's output queue empties within `limitMs`.
+bool OutputSent(int fd, int limitMs)
+{
+    for (int waited = 0;; waited += 5) {
+        int queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return true;
+        if (waited >= limitMs)
+            return false;
+        usleep(5000);
+    }
+}
+
 tcflag_t SizeFlag(uint8_t bits)
 {
     switch (bits) {
@@ -259,7 +272,11 @@ int CSerialPort::Close()
     if (m_handle >= 0) {
         int dtr = TIOCM_DTR;
         ioctl(m_handle, TIOCMBIC, &dtr); // fails harmlessly on pseudo-terminals
-        tcflush(m_handle, TCIOFLUSH);
+        // The last bytes written still reach the robot (an update ends with them): only a line
+        // that does not take them within half a second loses them, so closing cannot hang.
+        if (!OutputSent(m_handle, 500))
+            tcflush(m_handle, TCOFLUSH);
+        tcflush(m_handle, TCIFLUSH);
         ioctl(m_handle, TIOCNXCL);
         ::close(m_handle);
         m_handle = -1;

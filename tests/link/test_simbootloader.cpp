@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,17 +41,20 @@ public:
     {
         ASSERT_EQ(write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    // The next byte that is not an idle byte, or -1 when none comes within `limitMs`.
+    // The next byte that is not an idle byte, or -1 when none comes within `limitMs` (idle
+    // bytes of a running firmware do not extend the wait).
     int Next(int limitMs = 3000) const
     {
-        for (;;) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (std::chrono::steady_clock::now() < end) {
             pollfd pfd{m_fd, POLLIN, 0};
-            if (poll(&pfd, 1, limitMs) <= 0)
-                return -1;
+            if (poll(&pfd, 1, 20) <= 0)
+                continue;
             uint8_t byte = 0;
             if (read(m_fd, &byte, 1) == 1 && byte != TOVIK_IDLE_BYTE)
                 return byte;
         }
+        return -1;
     }
     // Whether anything at all arrives within `ms`.
     bool Quiet(int ms) const
