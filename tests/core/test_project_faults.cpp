@@ -164,9 +164,11 @@ TEST(ProjectLimits, FullestProgramSavesWithinTheReadersLimit)
     body.erase(body.begin() + static_cast<long>(at));
     // START, the CALL and its marker, 8 LOOPs with their markers: the rest are patterns.
     int patterns = CProgram::kMaxChips - 3 - 16;
+    std::vector<std::string> block;
     for (int n = 0; n < patterns; ++n)
-        for (auto it = led.rbegin(); it != led.rend(); ++it)
-            body.insert(body.begin() + static_cast<long>(at), std::string(36, ' ') + *it);
+        for (const std::string& line : led)
+            block.push_back(std::string(36, ' ') + line);
+    body.insert(body.begin() + static_cast<long>(at), block.begin(), block.end());
     body.insert(body.end(), {"MAIN", "{", "    CALL    DEEP", "}"});
     std::string text = ProjectText(body);
     CProgram program;
