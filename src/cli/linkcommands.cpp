@@ -16,6 +16,7 @@
 #include "link/linkmessages.h"
 #include "link/programsource.h"
 #include "link/robotlink.h"
+#include "link/serialfix.h"
 
 namespace tovik::cli {
 
@@ -249,8 +250,22 @@ int CLinkCommands::Version(const CommandArgs& args, CCommandIo& io)
 
 int CLinkCommands::Doctor(const CommandArgs& args, CCommandIo& io)
 {
+    // --fix may stand anywhere, once; the rest are the port options.
+    CommandArgs portArgs;
+    int fixes = 0;
+    for (const std::string& a : args) {
+        if (a == "--fix")
+            ++fixes;
+        else
+            portArgs.push_back(a);
+    }
+    if (fixes > 1) {
+        io.err << "tovik-cli doctor: give --fix once\nusage: tovik-cli doctor [--fix] " << kPortOptions
+               << '\n';
+        return kExitUsage;
+    }
     CLinkArgs parsed;
-    if (!ParseLinkArgs("doctor", args, false, parsed, io))
+    if (!ParseLinkArgs("doctor", portArgs, false, parsed, io))
         return kExitUsage;
     CConnectionDoctor doctor(CSystemView::Rooted(""));
     std::string device;
@@ -267,8 +282,20 @@ int CLinkCommands::Doctor(const CommandArgs& args, CCommandIo& io)
     }
     const CDiagnosis diagnosis = doctor.Diagnose(device, probe);
     io.out << diagnosis.PupilText() << '\n' << diagnosis.TeacherText() << '\n';
+    if (fixes == 0 || diagnosis.cause == DoctorCause::Healthy) {
+        io.out.flush();
+        return diagnosis.cause == DoctorCause::Healthy ? kExitOk : kExitFailure;
+    }
+    // The teacher asked for the fix: the helper runs through pkexec, which asks for an
+    // administrator's password in the terminal or the desktop's window.
+    const FixAction action = CSerialFix::ActionFor(diagnosis.cause);
+    if (*CSerialFix::Warning(action))
+        io.out << CSerialFix::Warning(action) << '\n';
     io.out.flush();
-    return diagnosis.cause == DoctorCause::Healthy ? kExitOk : kExitFailure;
+    const CFixResult fixed = CSerialFix().Run(action);
+    (fixed.ok ? io.out : io.err) << fixed.Text() << '\n';
+    io.out.flush();
+    return fixed.ok ? kExitOk : kExitFailure;
 }
 
 int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)

@@ -33,8 +33,10 @@ public:
     // The steps and the progress on standard error, "4. The upgrade is complete." on
     // standard output; Ctrl+C stops.
     static int Flash(const CommandArgs& args, CCommandIo& io);
-    // doctor [--device PATH | --port N]: why the robot is (not) heard: the sentence for the
-    // pupil and the fix for the teacher; status 0 only when the robot answers.
+    // doctor [--fix] [--device PATH | --port N]: why the robot is (not) heard: the sentence
+    // for the pupil and the fix for the teacher; status 0 only when the robot answers. With
+    // --fix, a cause the package's helper can fix is fixed through pkexec; status 0 when
+    // that worked.
     static int Doctor(const CommandArgs& args, CCommandIo& io);
     // search: tries ports 1..10 for a robot; prints the message and the port found.
     static int Search(const CommandArgs& args, CCommandIo& io);

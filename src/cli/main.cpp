@@ -37,9 +37,10 @@ const CCommand kCommands[] = {
      &CLinkCommands::Version},
     {"ports", "", "list the port numbers and their devices (* the configured port)", 0, 0,
      &CLinkCommands::Ports},
-    {"doctor", "[--device PATH | --port N]",
-     "say why the robot is not heard, and how a teacher fixes it (status 0: the robot answers)", 0, 2,
-     &CLinkCommands::Doctor},
+    {"doctor", "[--fix] [--device PATH | --port N]",
+     "say why the robot is not heard and how a teacher fixes it (status 0: the robot answers); "
+     "--fix: make the fix through pkexec",
+     0, 3, &CLinkCommands::Doctor},
     {"search", "", "find the port a robot answers on (ports 1 to 10)", 0, 0, &CLinkCommands::Search},
     {"flash", "[--model DD|EE] [--device PATH | --port N]",
      "re-flash the robot's firmware: switch it off, then on, when told (Ctrl+C stops)", 0, 4,

@@ -6,7 +6,6 @@
 
 #include "dialogart.h"
 #include "dialoglook.h"
-#include "messagebox.h"
 #include "skinbutton.h"
 #include "skincontrols.h"
 
@@ -82,7 +81,7 @@ CComPortDlg::CComPortDlg(int comPort, const QStringList& devices, QWidget* paren
     m_why->hide();
     connect(m_why, &QPushButton::clicked, this, [this] {
         if (m_whyText)
-            CMessageBox::Tell(this, m_whyText(m_list->currentData().toInt()), QMessageBox::Information);
+            m_whyText(m_list->currentData().toInt());
     });
 
     m_ok = AddButton(QStringLiteral("OK_GRAY"), QPoint(12, 148));
@@ -93,7 +92,7 @@ CComPortDlg::CComPortDlg(int comPort, const QStringList& devices, QWidget* paren
     m_list->setFocus();
 }
 
-void CComPortDlg::SetWhy(std::function<QString(int port)> why)
+void CComPortDlg::SetWhy(std::function<void(int port)> why)
 {
     m_whyText = std::move(why);
     m_why->setVisible(static_cast<bool>(m_whyText));

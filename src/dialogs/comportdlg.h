@@ -4,8 +4,8 @@
 // into the editor), and a check box that asks for an automatic
 // search of all ten ports instead. Opens on the port in force with the box clear; OK takes
 // the chosen port. The caller decides what happens with the answer (close, open or search,
-// and the settings file). With SetWhy, a Why? button tells why the robot on the chosen port
-// is not heard (the caller's function gives the text).
+// and the settings file). With SetWhy, a Why? button has the caller tell why the robot on
+// the chosen port is not heard (and offer the fix); the dialog stays open meanwhile.
 
 #include <QString>
 #include <QStringList>
@@ -42,8 +42,8 @@ public:
     int ComPort() const { return m_comPort; }
     bool AutoSearch() const { return m_autoSearch; }
 
-    // The text the Why? button shows for a port; the button is shown once this is set.
-    void SetWhy(std::function<QString(int port)> why);
+    // What the Why? button does for the chosen port; the button is shown once this is set.
+    void SetWhy(std::function<void(int port)> why);
     QPushButton* WhyButton() const { return m_why; }
 
     QComboBox* PortList() const { return m_list; }
@@ -62,7 +62,7 @@ private:
     CSkinButton* m_ok = nullptr;
     CSkinButton* m_cancel = nullptr;
     QPushButton* m_why = nullptr;
-    std::function<QString(int)> m_whyText;
+    std::function<void(int)> m_whyText;
 };
 
 } // namespace tovik

@@ -53,6 +53,9 @@ void CDialogLook::RegisterAll()
                    kBlueButton, Qt::white);
     RegisterButton(QStringLiteral("REPLACE"), wide, QCoreApplication::translate("CDialogLook", "Replace"),
                    kGrayButton, Ink());
+    // The connection doctor's offer to make the teacher's fix.
+    RegisterButton(QStringLiteral("FIX_IT"), wide, QCoreApplication::translate("CDialogLook", "Fix it"),
+                   kBlueButton, Qt::white);
     CDialogArt::Instance().Register(DialogBmp::NewFunction, QSize(227, 142), PaintNewFunctionBackground);
     CDialogPictures::RegisterAll();
 }

@@ -37,6 +37,15 @@ bool CMessageBox::Ask(QWidget* parent, const QString& text)
     return box.exec() == QDialog::Accepted;
 }
 
+bool CMessageBox::Offer(QWidget* parent, const QString& text, const QString& actionFace)
+{
+    if (Current())
+        return Current()(Kind::Question, text);
+    CMessageDialog box(parent, text, true, QMessageBox::Warning, false,
+                       {actionFace, QStringLiteral("OK_GRAY")});
+    return box.exec() == QDialog::Accepted;
+}
+
 CMessageBox::Choice CMessageBox::AskOrLater(QWidget* parent, const QString& text, const QStringList& faces)
 {
     if (CurrentChoice())

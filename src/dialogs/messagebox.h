@@ -35,6 +35,10 @@ public:
     // CMessageDialog).
     static Choice AskOrLater(QWidget* parent, const QString& text, const QStringList& faces = {});
 
+    // A message with OK and a button that acts (`actionFace`, its art; it is the default):
+    // true when the action was chosen. A responder answers it as a question.
+    static bool Offer(QWidget* parent, const QString& text, const QString& actionFace);
+
     // Replaces the boxes by `r` until it is reset with an empty responder.
     static void SetResponder(Responder r);
     // Answers the questions with Later too; without it the responder answers them as Yes/No

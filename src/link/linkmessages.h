@@ -121,4 +121,31 @@ constexpr const char* PortFreePupil =
 constexpr const char* PortFreeTeacher = "%1 opens and no other program holds it.";
 } // namespace Doctor
 
+// The teacher's fix (tovik-serial-fix through pkexec): what came of it. The GUI translates
+// them in the context "tovik::LinkMsg::Fix".
+namespace Fix {
+constexpr const char* NothingToFix =
+    "Tovik cannot fix this by itself. The line for the teacher says what to do.";
+constexpr const char* BrlttyWarning =
+    "The braille service will be stopped for good: a braille display on a USB serial adapter is then "
+    "no longer found by itself.";
+constexpr const char* GroupDone =
+    "Done: this account may use the robot's cable after the next login. Log out, log in again and "
+    "try the robot.";
+constexpr const char* RuleDone = "Done: Tovik's rule for the cable is in place. Unplug the robot's cable "
+                                 "and plug it in again.";
+constexpr const char* ModemManagerDone =
+    "Done: the modem service leaves the robot's cable alone. Unplug the cable and plug it in again.";
+constexpr const char* BrlttyDone =
+    "Done: the braille service no longer takes the robot's cable. Unplug the cable and plug it in again.";
+constexpr const char* Dismissed = "Nothing was changed: the administrator's password was not given.";
+constexpr const char* Refused =
+    "Nothing was changed: this account may not make the change, or Tovik's fix helper is not "
+    "installed. Ask your teacher.";
+constexpr const char* NoPkexec =
+    "Nothing was changed: pkexec cannot be started (%1). Install pkexec, or make the fix by hand as "
+    "the line for the teacher says.";
+constexpr const char* Failed = "The fix did not work (the helper ended with status %1): %2";
+} // namespace Fix
+
 } // namespace tovik::LinkMsg

@@ -355,6 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         CUsageCase{
             "UnknownOption", {"version", "--fast"}, 2, "tovik-cli version: unexpected argument '--fast'"},
         CUsageCase{"PortsArgument", {"ports", "1"}, 2, "usage: tovik-cli ports"},
+        CUsageCase{"DoctorFixTwice", {"doctor", "--fix", "--fix"}, 2, "tovik-cli doctor: give --fix once"},
         CUsageCase{"SearchArgument", {"search", "--port", "1"}, 2, "usage: tovik-cli search"},
         CUsageCase{"MissingFile", {"download", "#", "--port", "1"}, 1, ""},
         CUsageCase{"NotSerial",
@@ -520,4 +521,9 @@ TEST_F(CliLink, DoctorHearsTheRobotOrSaysItIsOff)
     EXPECT_EQ(silent.out,
               std::string(tovik::LinkMsg::Doctor::RobotSilentPupil) + "\n" + Robot() +
                   " opens, but the robot does not answer on it.\n");
+    // Nothing the helper could fix: --fix says so and runs nothing.
+    CRun fix = Cli({"doctor", "--fix", "--device", Robot()});
+    EXPECT_EQ(fix.status, 1);
+    EXPECT_EQ(fix.out, silent.out);
+    EXPECT_EQ(fix.err, std::string(tovik::LinkMsg::Fix::NothingToFix) + "\n");
 }

@@ -10,7 +10,6 @@
 
 #include "dialogs/comportdlg.h"
 #include "dialogs/skinbutton.h"
-#include "messagerecorder.h"
 
 namespace tovik {
 namespace {
@@ -94,14 +93,14 @@ TEST(ComPortDlg, TheVirtualRobotIsPortZero)
 }
 
 // Why? asks the caller about the port chosen in the list, not the one in force.
-TEST(ComPortDlg, WhyTellsAboutTheChosenPort)
+TEST(ComPortDlg, WhyAsksAboutTheChosenPort)
 {
     CComPortDlg plain(3, Devices());
     EXPECT_TRUE(plain.WhyButton()->isHidden()) << "no Why? without someone to answer it";
 
-    MessageRecorder messages;
+    std::vector<int> asked;
     CComPortDlg dialog(3, Devices());
-    dialog.SetWhy([](int port) { return QStringLiteral("port %1 is quiet").arg(port); });
+    dialog.SetWhy([&](int port) { asked.push_back(port); });
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.WhyButton()->isVisible());
@@ -109,8 +108,7 @@ TEST(ComPortDlg, WhyTellsAboutTheChosenPort)
     QTest::mouseClick(dialog.WhyButton(), Qt::LeftButton);
     dialog.PortList()->setCurrentIndex(10);
     QTest::mouseClick(dialog.WhyButton(), Qt::LeftButton);
-    EXPECT_EQ(messages.texts,
-              (QStringList{QStringLiteral("port 1 is quiet"), QStringLiteral("port 0 is quiet")}));
+    EXPECT_EQ(asked, (std::vector<int>{1, 0}));
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the choice";
 }
 

@@ -46,9 +46,20 @@ public:
         name = m_saveName;
         return !name.isEmpty();
     }
-    bool ChoosePort(int&, bool&, const QStringList&, const std::function<QString(int)>&) override
+    bool ChoosePort(int&, bool&, const QStringList&, const std::function<void(int)>&) override
     {
         return false;
+    }
+    // The offer is told, and answered from the questions' queue (empty: OK, no action).
+    bool TellOrAct(const QString& text, const QString& actionFace) override
+    {
+        m_told.push_back(text);
+        m_offered.push_back(actionFace);
+        if (m_answers.empty())
+            return false;
+        const bool act = m_answers.front();
+        m_answers.pop_front();
+        return act;
     }
     void ShowAbout(const QString&, const QString& robot, const QString&) override
     {
@@ -57,6 +68,7 @@ public:
 
     std::vector<QString> m_told;
     std::vector<QString> m_asked;
+    std::vector<QString> m_offered; // the action buttons offered with a message
     std::deque<bool> m_answers;
     std::deque<CMessageBox::Choice> m_choices;
     std::function<void()> m_onAsk; // what happens while a question is open

@@ -49,7 +49,7 @@ CEditor::CEditor()
     m_progress = std::make_unique<CProgressDlg>(m_view);
     m_robot = std::make_unique<CRobotController>(*m_link, *m_watcher, *m_user, m_doc->Program(), *m_progress);
     m_doctor = std::make_unique<CLinkDoctor>(*m_link, *m_user);
-    m_robot->SetWhy([this](int port) { return m_doctor->WhyNotHeard(port); });
+    m_robot->SetWhy([this](int port) { m_doctor->Explain(port); });
     m_firmware = std::make_unique<CFirmwareController>(*m_link);
     m_launcher = std::make_unique<CLauncher>();
     m_undo = std::make_unique<CUndoController>(*m_doc, *m_user, [this] { return CanEdit(); });

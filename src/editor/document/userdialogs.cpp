@@ -47,8 +47,13 @@ bool CWindowDialogs::ChooseSaveLocation(const QString& startFolder, QString& fol
     return true;
 }
 
+bool CWindowDialogs::TellOrAct(const QString& text, const QString& actionFace)
+{
+    return CMessageBox::Offer(m_parent, text, actionFace);
+}
+
 bool CWindowDialogs::ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                                const std::function<QString(int port)>& why)
+                                const std::function<void(int port)>& why)
 {
     CComPortDlg dialog(port, devices, m_parent);
     dialog.SetWhy(why);

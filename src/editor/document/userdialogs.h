@@ -31,9 +31,17 @@ public:
     virtual bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) = 0;
     // The port settings dialog opened on `port`, with the device each of the ports 1..10
     // stands for: on OK the chosen port and whether to search all ports; false on Cancel.
-    // `why` gives the Why? button's text for a port.
+    // `why` answers the Why? button for a port (while the dialog stays open).
     virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                            const std::function<QString(int port)>& why) = 0;
+                            const std::function<void(int port)>& why) = 0;
+    // A message with a button that acts beside OK (`actionFace` names the button's art, see
+    // CMessageDialog): true when the action was chosen.
+    virtual bool TellOrAct(const QString& text, const QString& actionFace)
+    {
+        Q_UNUSED(actionFace);
+        Tell(text, QMessageBox::Warning);
+        return false;
+    }
     // The About box with the program's and the robot's versions and the maker's address.
     virtual void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) = 0;
     // A question with Yes, No and Later (nothing changes now: it is asked again later).
@@ -59,7 +67,8 @@ public:
     QString ChooseProjectFile(const QString& folder) override;
     bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) override;
     bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                    const std::function<QString(int port)>& why) override;
+                    const std::function<void(int port)>& why) override;
+    bool TellOrAct(const QString& text, const QString& actionFace) override;
     void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
     CMessageBox::Choice AskOrLater(const QString& question) override;
     CMessageBox::Choice Choose(const QString& question, const QStringList& faces) override;

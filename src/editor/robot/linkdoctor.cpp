@@ -11,8 +11,17 @@
 
 namespace tovik {
 
-CLinkDoctor::CLinkDoctor(CRobotLink& link, IUserDialogs& user, CSystemView system)
-    : m_link(link), m_user(user), m_system(std::move(system))
+namespace {
+
+QString FixText(const char* format, const std::vector<std::string>& args = {})
+{
+    return CConnectionExplainer::Filled("tovik::LinkMsg::Fix", format, args);
+}
+
+} // namespace
+
+CLinkDoctor::CLinkDoctor(CRobotLink& link, IUserDialogs& user, CSystemView system, CSerialFix::Runner runner)
+    : m_link(link), m_user(user), m_system(std::move(system)), m_fix(std::move(runner))
 {}
 
 RobotProbe CLinkDoctor::Probe() const
@@ -47,17 +56,39 @@ void CLinkDoctor::OnLinkLight(bool virtualRobotInUse)
     if (virtualRobotInUse || m_link.IsDownloading() || m_link.IsSearching())
         return;
     const CDiagnosis diagnosis = Examine(m_link.ComPort(), true);
-    if (diagnosis.cause == DoctorCause::Healthy)
-        return;
-    m_user.Tell(CConnectionExplainer::Details(diagnosis), QMessageBox::Warning);
+    if (diagnosis.cause != DoctorCause::Healthy)
+        Tell(diagnosis);
 }
 
-QString CLinkDoctor::WhyNotHeard(int port) const
+void CLinkDoctor::Explain(int port)
 {
-    if (port == CComPortDlg::kVirtualRobotPort)
-        return QCoreApplication::translate("tovik::CLinkDoctor",
-                                           "The virtual robot is built into Tovik: it is always there.");
-    return CConnectionExplainer::Details(Examine(port, false));
+    if (port == CComPortDlg::kVirtualRobotPort) {
+        m_user.Tell(QCoreApplication::translate("tovik::CLinkDoctor",
+                                                "The virtual robot is built into Tovik: it is always there."),
+                    QMessageBox::Information);
+        return;
+    }
+    Tell(Examine(port, false));
+}
+
+void CLinkDoctor::Tell(const CDiagnosis& diagnosis)
+{
+    const QString text = CConnectionExplainer::Details(diagnosis);
+    const FixAction action = CSerialFix::ActionFor(diagnosis.cause);
+    if (action == FixAction::None) {
+        m_user.Tell(
+            text, diagnosis.cause == DoctorCause::Healthy ? QMessageBox::Information : QMessageBox::Warning);
+        return;
+    }
+    if (!m_user.TellOrAct(text, QStringLiteral("FIX_IT")))
+        return;
+    if (*CSerialFix::Warning(action) &&
+        !m_user.Ask(FixText(CSerialFix::Warning(action)) + QStringLiteral("\n\n") +
+                    QCoreApplication::translate("tovik::CLinkDoctor", "Make the fix anyway?")))
+        return;
+    const CFixResult result = m_fix.Run(action);
+    m_user.Tell(FixText(result.message, result.args),
+                result.ok ? QMessageBox::Information : QMessageBox::Warning);
 }
 
 } // namespace tovik

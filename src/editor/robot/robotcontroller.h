@@ -63,8 +63,8 @@ public:
         m_searchDone = std::move(done);
     }
 
-    // Gives the port dialog's Why? text for a port (the Why? button shows only with it).
-    void SetWhy(std::function<QString(int port)> why) { m_why = std::move(why); }
+    // What the port dialog's Why? button does for a port (the button shows only with it).
+    void SetWhy(std::function<void(int port)> why) { m_why = std::move(why); }
 
     // Called with the chip a refused download is about, before its message is told.
     void SetProblemShown(std::function<void(const CChip& chip)> show) { m_problemShown = std::move(show); }
@@ -129,7 +129,7 @@ private:
     int m_portBeforeSearch = -1;
     std::function<void(bool, int)> m_searchDone;
     std::function<void(const CChip&)> m_problemShown;
-    std::function<QString(int)> m_why;
+    std::function<void(int)> m_why;
 };
 
 } // namespace tovik

@@ -50,7 +50,7 @@ public:
         return m_window.ChooseSaveLocation(start, folder, name);
     }
     bool ChoosePort(int& port, bool& search, const QStringList& devices,
-                    const std::function<QString(int)>& why) override
+                    const std::function<void(int)>& why) override
     {
         return m_window.ChoosePort(port, search, devices, why);
     }

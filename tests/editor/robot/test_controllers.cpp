@@ -4,6 +4,7 @@
 // script that records what is told and answers questions from a queue.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -362,6 +364,83 @@ TEST_F(LinkControllers, TheOffLightTellsWhyTheRobotIsNotHeard)
     ASSERT_TRUE(m_link.IsRobotHeard());
     doctor.OnLinkLight(false);
     EXPECT_EQ(m_user.m_told.size(), 2u) << "a robot that talks is not explained";
+}
+
+// The doctor's Fix it, on a fake system tree and with a fake runner: offered only where the
+// helper can fix the cause; chosen, it runs pkexec with that cause's action and tells how
+// it went (done, or the password window closed); the braille service is stopped only
+// after its warning was agreed to.
+TEST_F(LinkControllers, FixItRunsTheHelperForTheCauseFound)
+{
+    const std::string device = "/dev/tovik-test-robot";
+    Settings("[COMM]\r\nPORT=1\r\nDEVICE1=" + device + "\r\n");
+    m_robot.Start();
+    QTemporaryDir tree;
+    auto write = [&](const std::string& path, const std::string& text) {
+        const std::filesystem::path at = tree.path().toStdString() + path;
+        std::filesystem::create_directories(at.parent_path());
+        std::ofstream(at) << text;
+    };
+    write("/etc/group", "root:x:0:\ndialout:x:20:\n");
+    write("/usr/lib/udev/rules.d/70-tovik-serial.rules", "");
+    write(device, "");
+    CSystemView system = CSystemView::Rooted(tree.path().toStdString());
+    system.stat = [](const std::string& path) -> std::optional<CSystemView::NodeInfo> {
+        if (!std::filesystem::exists(path))
+            return std::nullopt;
+        return CSystemView::NodeInfo{0, 20, 0660};
+    };
+    system.tryOpen = [](const std::string&) { return EACCES; };
+    std::vector<std::vector<std::string>> ran;
+    CRunOutcome outcome;
+    CLinkDoctor doctor(m_link, m_user, system, [&](const std::vector<std::string>& argv) {
+        ran.push_back(argv);
+        return outcome;
+    });
+
+    // Not in the device's group: OK alone runs nothing.
+    doctor.OnLinkLight(false);
+    ASSERT_EQ(m_user.m_offered, (std::vector<QString>{QStringLiteral("FIX_IT")}));
+    EXPECT_TRUE(m_user.m_told.back().startsWith(QString::fromLatin1(LinkMsg::Doctor::PermissionPupil)));
+    EXPECT_TRUE(ran.empty());
+    // Fix it: the helper adds the user to the group.
+    m_user.m_answers = {true};
+    doctor.Explain(1);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0], (std::vector<std::string>{"pkexec", CSerialFix::kHelper, "group"}));
+    EXPECT_EQ(m_user.m_told.back(), QString::fromLatin1(LinkMsg::Fix::GroupDone));
+    // The password window closed: nothing changed, and it says so.
+    outcome.status = CSerialFix::kPkexecDismissed;
+    m_user.m_answers = {true};
+    doctor.OnLinkLight(false);
+    EXPECT_EQ(ran.size(), 2u);
+    EXPECT_EQ(m_user.m_told.back(), QString::fromLatin1(LinkMsg::Fix::Dismissed));
+
+    // The braille service took an adapter: its warning comes first, and No stops the fix.
+    std::filesystem::remove(tree.path().toStdString() + device);
+    write("/sys/bus/usb/devices/1-2/idVendor", "1a86\n");
+    write("/sys/bus/usb/devices/1-2/idProduct", "7523\n");
+    write("/proc/77/comm", "brltty\n");
+    outcome.status = 0;
+    m_user.m_answers = {true, false};
+    doctor.OnLinkLight(false);
+    EXPECT_TRUE(m_user.m_told.back().startsWith(QString::fromLatin1(LinkMsg::Doctor::BrlttyPupil)));
+    ASSERT_FALSE(m_user.m_asked.empty());
+    EXPECT_TRUE(m_user.m_asked.back().startsWith(QString::fromLatin1(LinkMsg::Fix::BrlttyWarning)));
+    EXPECT_EQ(ran.size(), 2u);
+    m_user.m_answers = {true, true};
+    doctor.OnLinkLight(false);
+    ASSERT_EQ(ran.size(), 3u);
+    EXPECT_EQ(ran[2].back(), "brltty");
+    EXPECT_EQ(m_user.m_told.back(), QString::fromLatin1(LinkMsg::Fix::BrlttyDone));
+
+    // A cause the helper cannot fix has no Fix it.
+    std::filesystem::remove_all(tree.path().toStdString() + "/sys");
+    const size_t offers = m_user.m_offered.size();
+    doctor.OnLinkLight(false);
+    EXPECT_EQ(m_user.m_offered.size(), offers);
+    EXPECT_TRUE(m_user.m_told.back().startsWith(QString::fromLatin1(LinkMsg::Doctor::NoAdapterPupil)));
+    EXPECT_EQ(ran.size(), 3u);
 }
 
 // A settings file that cannot be used (a folder here) is told once at the start, with what
