@@ -13,7 +13,7 @@
 #include "../tests/core/test_project_support.h"
 #include "core/bytecodecompiler.h"
 #include "core/projectfiles.h"
-#include "robot/avrsim.h"
+#include "support/avrsim.h"
 
 namespace tovik {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "robot/robotbody.h"
-#include "robot/robotrunner.h"
-#include "robot/virtualrobot.h"
+#include "robot/sim/robotrunner.h"
+#include "robot/virtual/robotbody.h"
+#include "robot/virtual/virtualrobot.h"
 
 namespace {
 

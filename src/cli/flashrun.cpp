@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "link/linkmessages.h"
-#include "robot/firmwareimages.h"
+#include "robot/firmware/firmwareimages.h"
 
 namespace tovik::cli {
 

@@ -18,7 +18,7 @@
 #include "dialogs/percentprogressctrl.h"
 #include "dialogs/skinbutton.h"
 #include "link/firmwareupdate.h"
-#include "robot/firmwareimages.h"
+#include "robot/firmware/firmwareimages.h"
 #include "updateart.h"
 
 namespace tovik {

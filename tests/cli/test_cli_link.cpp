@@ -13,11 +13,11 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "../link/linktesthelpers.h"
 #include "link/firmwareupdate.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
-#include "robot/firmwareimages.h"
+#include "robot/firmware/firmwareimages.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

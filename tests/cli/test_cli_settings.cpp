@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "../link/linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "link/connectiondoctor.h"
 #include "link/linkmessages.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

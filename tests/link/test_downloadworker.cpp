@@ -12,7 +12,7 @@
 #include "link/downloadworker.h"
 #include "link/linkmessages.h"
 #include "link/rxtext.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

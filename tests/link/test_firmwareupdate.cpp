@@ -11,7 +11,7 @@
 #include "link/firmwareupdate.h"
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
-#include "robot/firmwareimages.h"
+#include "robot/firmware/firmwareimages.h"
 
 namespace tovik {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/portmap.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

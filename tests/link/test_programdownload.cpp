@@ -10,7 +10,7 @@
 #include "link/linkmessages.h"
 #include "link/programsource.h"
 #include "link/robotlink.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

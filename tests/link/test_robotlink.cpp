@@ -9,7 +9,7 @@
 #include "link/fixedimagesource.h"
 #include "link/linkmessages.h"
 #include "link/robotlink.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "link/serialport.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

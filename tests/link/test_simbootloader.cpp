@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/robotconst.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

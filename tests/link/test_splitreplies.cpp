@@ -7,8 +7,8 @@
 #include "link/fixedimagesource.h"
 #include "link/linkmessages.h"
 #include "link/robotlink.h"
-#include "linktesthelpers.h"
-#include "robot/robotserial.h"
+#include "robot/vm/robotserial.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "link/linkmessages.h"
 #include "link/robotlink.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "osflash/dlgtab.h"
-#include "robot/firmwareimages.h"
-#include "robot/simbootloader.h"
+#include "robot/firmware/firmwareimages.h"
+#include "robot/sim/simbootloader.h"
 
 namespace tovik {
 namespace {

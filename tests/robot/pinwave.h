@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "robot/avrsim.h"
+#include "support/avrsim.h"
 
 namespace tovik::test {
 

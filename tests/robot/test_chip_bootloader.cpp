@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../core/test_project_support.h"
-#include "../link/linktesthelpers.h"
-#include "robot/avrsim.h"
-#include "robot/robotboot.h"
+#include "robot/vm/robotboot.h"
+#include "support/avrsim.h"
+#include "support/linktesthelpers.h"
 
 namespace tovik::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "../core/test_project_support.h"
 #include "core/projectfiles.h"
 #include "pinwave.h"
-#include "robot/avrsim.h"
+#include "support/avrsim.h"
 
 namespace tovik::test {
 namespace {

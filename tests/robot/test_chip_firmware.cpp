@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "../core/test_project_support.h"
-#include "../link/linktesthelpers.h"
 #include "core/bytecodecompiler.h"
 #include "pinwave.h"
 #include "referenceprograms.h"
-#include "robot/actiontext.h"
-#include "robot/avrsim.h"
+#include "robot/sim/actiontext.h"
+#include "support/avrsim.h"
+#include "support/linktesthelpers.h"
 
 namespace tovik::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/chipkind.h"
 #include "core/imagechipmap.h"
 #include "core/portchip.h"
-#include "robot/robotrunner.h"
+#include "robot/sim/robotrunner.h"
 
 namespace tovik::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/robotconst.h"
-#include "robot/robotboot.h"
+#include "robot/vm/robotboot.h"
 
 namespace {
 

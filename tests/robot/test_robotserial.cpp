@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/robotconst.h"
-#include "robot/robotserial.h"
+#include "robot/vm/robotserial.h"
 
 namespace {
 

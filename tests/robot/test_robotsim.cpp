@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../link/linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 

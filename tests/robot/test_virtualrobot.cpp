@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "referenceprograms.h"
-#include "robot/actiontext.h"
-#include "robot/robotbody.h"
-#include "robot/siminputs.h"
-#include "robot/virtualrobot.h"
+#include "robot/sim/actiontext.h"
+#include "robot/sim/siminputs.h"
+#include "robot/virtual/robotbody.h"
+#include "robot/virtual/virtualrobot.h"
 
 namespace tovik::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "robot/robotvm.h"
+#include "robot/vm/robotvm.h"
 
 struct VmHost {
     std::vector<uint8_t> memory;

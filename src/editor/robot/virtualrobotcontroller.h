@@ -28,7 +28,7 @@
 #include "core/bytecodecompiler.h"
 #include "core/imagechipmap.h"
 #include "editor/robotpanel/panelcontrols.h"
-#include "robot/virtualrobot.h"
+#include "robot/virtual/virtualrobot.h"
 
 class QPainter;
 class QWidget;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "panelpainter.h"
-#include "robot/virtualrobot.h"
+#include "robot/virtual/virtualrobot.h"
 
 namespace tovik {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "robot/virtualrobot.h"
+#include "robot/virtual/virtualrobot.h"
 
 class QPainter;
 

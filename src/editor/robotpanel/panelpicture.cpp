@@ -6,8 +6,8 @@
 
 #include "panellayout.h"
 #include "panelpainter.h"
-#include "robot/robotbody.h"
-#include "robot/robotrunner.h"
+#include "robot/sim/robotrunner.h"
+#include "robot/virtual/robotbody.h"
 
 namespace tovik {
 

@@ -17,7 +17,7 @@
 #include <stdint.h>
 
 #include "core/robotconst.h"
-#include "robot/robotboot.h"
+#include "robot/vm/robotboot.h"
 
 #if defined(TOVIK_MODEL_DD) == defined(TOVIK_MODEL_EE)
 #error "build with exactly one of TOVIK_MODEL_DD and TOVIK_MODEL_EE"

@@ -13,7 +13,7 @@ execute_process(
   COMMAND ${CC} -mmcu=atmega8 -DF_CPU=8000000UL -DTOVIK_MODEL_${MODEL} -Os -flto -std=c99 -Wall -Wextra
           -Wpedantic -Werror -ffunction-sections -fdata-sections -Wl,--gc-sections
           -Wl,--section-start=.text=0x1C00 -I${SOURCE_DIR} ${SOURCE_DIR}/robot/bootloader/bootloader.c
-          ${SOURCE_DIR}/robot/robotboot.c -o ${ELF}
+          ${SOURCE_DIR}/robot/vm/robotboot.c -o ${ELF}
   RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "boot loader ${MODEL} does not build or does not fit its kilobyte:\n${errors}")

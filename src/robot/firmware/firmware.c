@@ -20,8 +20,8 @@
 #include <util/delay.h>
 
 #include "core/robotconst.h"
-#include "robot/robotserial.h"
-#include "robot/robotvm.h"
+#include "robot/vm/robotserial.h"
+#include "robot/vm/robotvm.h"
 
 #if defined(TOVIK_MODEL_DD) == defined(TOVIK_MODEL_EE)
 #error "build with exactly one of TOVIK_MODEL_DD and TOVIK_MODEL_EE"

@@ -20,8 +20,8 @@ endif()
 math(EXPR limit "0x${LIMIT}")
 
 if(DEFINED CC)
-  set(sources ${SOURCE_DIR}/robot/firmware/firmware.c ${SOURCE_DIR}/robot/robotvm.c
-              ${SOURCE_DIR}/robot/robotserial.c)
+  set(sources ${SOURCE_DIR}/robot/firmware/firmware.c ${SOURCE_DIR}/robot/vm/robotvm.c
+              ${SOURCE_DIR}/robot/vm/robotserial.c)
   execute_process(
     COMMAND ${CC} -mmcu=atmega8 -DF_CPU=8000000UL -DTOVIK_MODEL_${MODEL} -Os -std=c99 -Wall -Wextra
             -Wpedantic -Werror -ffunction-sections -fdata-sections -Wl,--gc-sections -I${SOURCE_DIR}

@@ -3,7 +3,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(text "// Generated from the robot firmware at build time; do not edit.\n")
-string(APPEND text "#include \"robot/firmwareimages.h\"\n\nnamespace tovik {\n\nnamespace {\n")
+string(APPEND text "#include \"robot/firmware/firmwareimages.h\"\n\nnamespace tovik {\n\nnamespace {\n")
 foreach(kind 15 20)
   file(STRINGS ${IMAGE${kind}} lines NO_HEX_CONVERSION)
   string(APPEND text "\nconstexpr std::string_view kImage${kind}[] = {\n")

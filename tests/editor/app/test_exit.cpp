@@ -3,12 +3,12 @@
 // its reader thread and its timer end at once, so the program can leave.
 #include <QElapsedTimer>
 
-#include "../link/linktesthelpers.h"
 #include "dialogs/messagedialog.h"
 #include "dialogs/skinbutton.h"
 #include "editor/canvas/imagebutton.h"
 #include "editor/robot/linkwatcher.h"
 #include "modalhelper.h"
+#include "support/linktesthelpers.h"
 #include "viewfixture.h"
 
 namespace tovik {

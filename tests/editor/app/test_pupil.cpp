@@ -15,8 +15,8 @@
 #include "editingfixture.h"
 
 #include "../dialogs/dialogdriver.h"
-#include "../link/linktesthelpers.h"
 #include "modalhelper.h"
+#include "support/linktesthelpers.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

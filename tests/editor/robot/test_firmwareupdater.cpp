@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-#include "../link/linktesthelpers.h"
 #include "dialogs/messagebox.h"
 #include "dialogs/popupmenu.h"
 #include "dialogs/skinbutton.h"
@@ -29,7 +28,8 @@
 #include "link/flashimage.h"
 #include "link/linkmessages.h"
 #include "osflash/dlgtab.h"
-#include "robot/firmwareimages.h"
+#include "robot/firmware/firmwareimages.h"
+#include "support/linktesthelpers.h"
 #include "viewfixture.h"
 
 namespace tovik {

@@ -3,9 +3,9 @@
 // port again by itself, and a click on the link picture does it at once.
 #include <QTest>
 
-#include "../link/linktesthelpers.h"
 #include "editor/canvas/picturewidget.h"
 #include "editor/robot/linkwatcher.h"
+#include "support/linktesthelpers.h"
 #include "viewfixture.h"
 
 namespace tovik {

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../link/linktesthelpers.h"
 #include "core/apppaths.h"
 #include "core/projectfiles.h"
 #include "core/settings.h"
@@ -31,6 +30,7 @@
 #include "link/robotlink.h"
 #include "modalhelper.h"
 #include "render/sampleprograms.h"
+#include "support/linktesthelpers.h"
 
 namespace tovik {
 namespace {

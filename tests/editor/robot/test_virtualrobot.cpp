@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "../link/linktesthelpers.h"
 #include "core/chipfactory.h"
 #include "core/chipkind.h"
 #include "core/dotmatrixchip.h"
@@ -30,7 +29,8 @@
 #include "link/robotlink.h"
 #include "modalhelper.h"
 #include "render/sampleprograms.h"
-#include "robot/ptylink.h"
+#include "robot/sim/ptylink.h"
+#include "support/linktesthelpers.h"
 #include "viewfixture.h"
 
 namespace tovik {

@@ -12,7 +12,6 @@
 
 #include <csignal>
 
-#include "../link/linktesthelpers.h"
 #include "core/chipfactory.h"
 #include "core/chipkind.h"
 #include "dialogs/comportdlg.h"
@@ -25,6 +24,7 @@
 #include "editor/robot/linkwatcher.h"
 #include "link/robotlink.h"
 #include "modalhelper.h"
+#include "support/linktesthelpers.h"
 #include "trayview/traygeometry.h"
 #include "urlrecorder.h"
 #include "viewfixture.h"

@@ -12,7 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "ptylink.h"
+#include "robot/sim/ptylink.h"
 
 extern "C" {
 #include <avr_eeprom.h>
@@ -23,7 +23,7 @@ extern "C" {
 #include <sim_hex.h>
 }
 
-#include "monotonicclock.h"
+#include "robot/sim/monotonicclock.h"
 
 namespace tovik {
 

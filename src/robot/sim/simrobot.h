@@ -19,7 +19,7 @@
 #include <string>
 
 #include "ptylink.h"
-#include "robot/robotserial.h"
+#include "robot/vm/robotserial.h"
 #include "simbootloader.h"
 #include "siminputs.h"
 #include "simlog.h"

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "robot/robotvm.h"
+#include "robot/vm/robotvm.h"
 
 namespace tovik {
 

@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "robot/robotserial.h"
+#include "robot/sim/robotrunner.h"
+#include "robot/vm/robotserial.h"
 #include "robotbody.h"
-#include "robotrunner.h"
 
 namespace tovik {
 

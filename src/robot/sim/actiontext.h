@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "robot/robotvm.h"
+#include "robot/vm/robotvm.h"
 
 namespace tovik {
 

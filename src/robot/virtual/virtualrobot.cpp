@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "core/robotconst.h"
-#include "monotonicclock.h"
-#include "ptylink.h"
+#include "robot/sim/monotonicclock.h"
+#include "robot/sim/ptylink.h"
 
 namespace tovik {
 

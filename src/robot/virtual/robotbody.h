@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "robot/robotvm.h"
+#include "robot/vm/robotvm.h"
 
 namespace tovik {
 
