@@ -13,12 +13,6 @@ CFirmwareUpdate::CFirmwareUpdate(IFirmwareUpdateHost& host, ImageSource images)
     : m_host(host), m_images(std::move(images))
 {}
 
-int CFirmwareUpdate::AnswerWindow(int ms)
-{
-    const char* window = std::getenv(kAnswerWindowVariable);
-    return window ? std::max(ms, std::atoi(window)) : ms;
-}
-
 uint8_t CFirmwareUpdate::NextChallenge()
 {
     if (m_challengeSource)

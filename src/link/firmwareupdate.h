@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "answerwindow.h"
 #include "flashimage.h"
 
 namespace tovik {
@@ -65,10 +66,8 @@ public:
     // The first request may take longer: a DD boot loader erases the application first.
     static constexpr int kFirstPageMs = 1500;
     static constexpr int kMaxResends = 3;
-    // TOVIK_ANSWER_WINDOW_MS in the environment widens the boot loader's answer windows to
-    // at least that many milliseconds: the tests set it, so that a busy machine that keeps
-    // the simulated robot waiting cannot fail an update.
-    static constexpr const char* kAnswerWindowVariable = "TOVIK_ANSWER_WINDOW_MS";
+    // The environment variable that widens the boot loader's answer windows (answerwindow.h).
+    static constexpr const char* kAnswerWindowVariable = tovik::kAnswerWindowVariable;
 
     using ImageSource = std::function<std::span<const std::string_view>(int imageKind)>;
     using ChallengeSource = std::function<uint8_t()>;
@@ -116,8 +115,6 @@ private:
     void CheckAnswer(uint8_t answer);
     void Abort();
     uint8_t NextChallenge();
-    // `ms`, or the wider window asked for through kAnswerWindowVariable.
-    static int AnswerWindow(int ms);
 
     IFirmwareUpdateHost& m_host;
     ImageSource m_images;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <time.h>
 
+#include "answerwindow.h"
 #include "core/hex.h"
 #include "core/robotconst.h"
 #include "downloadworker.h"
@@ -245,7 +246,7 @@ bool CRobotLink::HeardAfterSending()
     // for: a robot that is there sends one every TOVIK_IDLE_PERIOD_MS.
     const uint64_t enough = m_heardBytes.load() + 2;
     return m_rxText.WaitUntil(
-               std::chrono::steady_clock::now() + std::chrono::milliseconds(kLivenessMs),
+               std::chrono::steady_clock::now() + std::chrono::milliseconds(AnswerWindow(kLivenessMs)),
                [&](const std::string&) { return m_heardBytes.load() >= enough || !PortUsable(); }) &&
         m_heardBytes.load() >= enough;
 }

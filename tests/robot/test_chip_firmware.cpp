@@ -51,6 +51,9 @@ TEST(FirmwareOnChip, GreetsWithIdleBytesAndAnswersTheVersionQuery)
 
 TEST(FirmwareOnChip, DownloadThroughThePtyStoresTheImageAndRunDrivesThePins)
 {
+    // tovik-cli checks the robot is still heard after RUN; the simulated chip may run slower
+    // than real time on a busy machine, so its window is widened.
+    setenv("TOVIK_ANSWER_WINDOW_MS", "3000", 1);
     // Port 3 on for a second while motor 1 runs forward at 8 of 15 (model DD: line A,
     // port 1, carries the duty in a 1.5 ms period, line B stays low), then all off.
     const std::vector<std::string> program = {
