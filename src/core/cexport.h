@@ -38,11 +38,9 @@ public:
     void FunctionTail();
     void MainHead();
     void MainTail();
-    // A chip without a body (and BREAK), at `depth`.
-    void SimpleChip(const CChip& chip, int depth);
-    void Call(const std::string& function, int depth);
-    // A container's header line and its "{"; for IF the yes branch follows.
-    void BlockHead(const CChip& chip, int depth);
+    // A chip's lines at `depth`: a container's header line and its "{", after which its
+    // body (for IF the yes branch) follows.
+    void Chip(const CChip& chip, int depth);
     // IF between its branches: "}", "else", "{".
     void ElseLines(int depth);
     void BlockTail(int depth);
@@ -54,8 +52,10 @@ public:
     int m_loopCounter = 0;
 
 private:
+    // One function per chip kind, in the .cpp.
+    struct Kinds;
+
     void Add(int depth, const std::string& text);
-    std::string Condition(const CChip& chip) const;
     // C identifiers: a variable that shares its name with a function (only a hand-made
     // file can do that) gets "v_" in front.
     std::string Name(const std::string& variable) const;

@@ -5,6 +5,7 @@
 // Adding a kind: a value in ChipKind, a row here, then its chip class and its functions.
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "chipkind.h"
@@ -144,6 +145,31 @@ constexpr std::string_view PanelName(int kind)
 constexpr CKindLimits LimitsOf(ChipKind kind)
 {
     return KindRow(kind) ? KindRow(kind)->limits : CKindLimits{};
+}
+
+// The kinds a project file names by keyword: every kind a pupil places, and CALL.
+constexpr bool IsFileKind(const CKindRow& row) { return !row.keyword.empty(); }
+
+// The row of `kind` in a table of per-kind functions (rows with a `kind` member), or null.
+template <typename Rows> constexpr auto KindEntry(const Rows& rows, int kind) -> decltype(&*std::begin(rows))
+{
+    for (const auto& row : rows)
+        if (ToInt(row.kind) == kind)
+            return &row;
+    return nullptr;
+}
+
+// Whether a table of per-kind functions has a row for every kind a project file names (and
+// for START when `withStart`): a static_assert on it makes a kind added to kKindTable
+// without its functions fail to build.
+template <typename Rows> constexpr bool HasEveryFileKind(const Rows& rows, bool withStart = false)
+{
+    if (withStart && KindEntry(rows, ToInt(ChipKind::Start)) == nullptr)
+        return false;
+    for (const CKindRow& row : kKindTable)
+        if (IsFileKind(row) && KindEntry(rows, ToInt(row.kind)) == nullptr)
+            return false;
+    return true;
 }
 
 // The table and the kind predicates agree on which kinds close with which marker.

@@ -153,30 +153,13 @@ double ToFraction(std::string_view text)
     return value;
 }
 
+// The kind a chip line's first word names, or -1. CALL is a line of its own (CallLine):
+// only the kinds a pupil places begin a chip line.
 int KindOfKeyword(std::string_view word)
 {
-    static const std::pair<std::string_view, int> kKeywords[] = {
-        {"WHILE", Kind::While},
-        {"LOOP", Kind::Loop},
-        {"IF", Kind::If},
-        {"REMOCON", Kind::Remocon},
-        {"IR_SENSOR", Kind::IrSensor},
-        {"RAND", Kind::Rand},
-        {"CONTACT_SW", Kind::ContactSw},
-        {"DIRECTION", Kind::Direction},
-        {"PORT_ON", Kind::PortOn},
-        {"PORT_OFF", Kind::PortOff},
-        {"DELAY", Kind::Delay},
-        {"SERVO", Kind::Servo},
-        {"BREAK", Kind::Break},
-        {"VAR", Kind::Var},
-        {"CALCULATE", Kind::Calculate},
-        {"LED_MATRIX", Kind::LedMatrix},
-        {"VOICE", Kind::Voice},
-    };
-    for (const auto& [keyword, kind] : kKeywords)
-        if (word == keyword)
-            return kind;
+    for (const CKindRow& row : kKindTable)
+        if (IsFileKind(row) && Kind::IsPaletteChip(ToInt(row.kind)) && row.keyword == word)
+            return ToInt(row.kind);
     return -1;
 }
 
@@ -637,44 +620,56 @@ bool CProjectReader::ElseLine()
     return true;
 }
 
-bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
-{
-    std::string_view rest = Rest(line);
-    Words w = Split(rest);
-    switch (chip.m_kind) {
-    case Kind::Direction: {
+// One function per kind: the chip's properties from the rest of its first line (`line`
+// whole) and the property lines it owns; false fails the load.
+struct CProjectReader::Kinds {
+    using Read = bool (*)(CProjectReader&, CChip&, std::string_view line);
+    struct Row {
+        ChipKind kind;
+        Read read;
+    };
+
+    static bool Motor(CProjectReader& r, CChip& chip, std::string_view)
+    {
         auto& m = static_cast<CMotorChip&>(chip);
         for (unsigned n = 0; n < 4; ++n) {
-            Words p = Split(NextLine());
+            Words p = Split(r.NextLine());
             if (p[0] == "ON") {
                 m.m_motorMask |= static_cast<uint8_t>(1u << n);
                 if (Word(p, 2) == "B")
                     m.m_reverseMask |= static_cast<uint8_t>(1u << n);
                 m.m_speed[n] = static_cast<uint8_t>(ToInt(Word(p, 3)));
             } else if (p[0] != "OFF") {
-                return Refuse(Msg::LoadReason::BadProperty, "DIRECTION");
+                return r.Refuse(Msg::LoadReason::BadProperty, "DIRECTION");
             }
         }
         return true;
     }
-    case Kind::Servo: {
+
+    static bool Servo(CProjectReader& r, CChip& chip, std::string_view)
+    {
         auto& s = static_cast<CServoChip&>(chip);
         for (size_t n = 0; n < 8; ++n) {
-            Words p = Split(NextLine());
+            Words p = Split(r.NextLine());
             if (p[0] == "ON")
                 s.m_position[n] = static_cast<uint8_t>(ToInt(Word(p, 2)));
             else if (p[0] != "OFF")
-                return Refuse(Msg::LoadReason::BadProperty, "SERVO");
+                return r.Refuse(Msg::LoadReason::BadProperty, "SERVO");
         }
         return true;
     }
-    case Kind::Voice:
-        static_cast<CVoiceChip&>(chip).m_voicePort = static_cast<uint8_t>(ToInt(rest));
+
+    static bool Voice(CProjectReader&, CChip& chip, std::string_view line)
+    {
+        static_cast<CVoiceChip&>(chip).m_voicePort = static_cast<uint8_t>(ToInt(Rest(line)));
         return true;
-    case Kind::LedMatrix: {
+    }
+
+    static bool DotMatrix(CProjectReader& r, CChip& chip, std::string_view line)
+    {
         auto& m = static_cast<CDotMatrixChip&>(chip);
-        m.m_port = static_cast<uint8_t>(ToInt(rest));
-        Words p = Split(NextLine());
+        m.m_port = static_cast<uint8_t>(ToInt(Rest(line)));
+        Words p = Split(r.NextLine());
         if (p[0] != "DATA_TYPE")
             return true; // that line is passed over
         m.m_dataType = Word(p, 1) == "1" ? 1 : 0;
@@ -682,29 +677,31 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
             static const std::string_view kNames[] = {"FONT_INDEX", "FONT_COLOR", "FONT_KIND", "FONT_ROTATE"};
             uint8_t* fields[] = {&m.m_fontIndex, &m.m_fontColor, &m.m_fontKind, &m.m_fontRotate};
             for (int i = 0; i < 4; ++i) {
-                Words f = Split(NextLine());
+                Words f = Split(r.NextLine());
                 if (f[0] == kNames[i])
                     *fields[i] = static_cast<uint8_t>(ToInt(Word(f, 1)));
             }
         } else {
             for (size_t i = 0; i < m.m_fontData.size(); ++i) {
-                Words f = Split(PeekLine());
+                Words f = Split(r.PeekLine());
                 if (f[0] != "FONT_DATA" || Word(f, 1) != std::to_string(i))
                     break;
-                NextLine();
+                r.NextLine();
                 m.m_fontData[i] = static_cast<uint8_t>(ToInt(Word(f, 2)));
             }
         }
-        Words r = Split(PeekLine());
-        if (r[0] == "ROTATE") {
-            NextLine();
-            m.m_rotate = static_cast<uint8_t>(ToInt(Word(r, 1)));
+        Words rotate = Split(r.PeekLine());
+        if (rotate[0] == "ROTATE") {
+            r.NextLine();
+            m.m_rotate = static_cast<uint8_t>(ToInt(Word(rotate, 1)));
         }
         return true;
     }
-    case Kind::PortOn:
-    case Kind::PortOff: {
+
+    static bool Ports(CProjectReader&, CChip& chip, std::string_view line)
+    {
         auto& p = static_cast<CPortChip&>(chip);
+        Words w = Split(Rest(line));
         for (size_t i = 0; i < w.size() && i < 8; ++i) {
             int n = ToInt(w[i]);
             if (n >= 1 && n <= 8)
@@ -712,27 +709,34 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
         }
         return true;
     }
-    case Kind::Var: {
+
+    static bool Variable(CProjectReader& r, CChip& chip, std::string_view line)
+    {
         auto& v = static_cast<CVariableChip&>(chip);
+        Words w = Split(Rest(line));
         std::string_view name = Word(w, 0);
         if (!name.empty() && !CCIdentifier::IsPlainName(name)) {
-            m_badName = name;
-            return Refuse(Msg::LoadReason::BadName, name);
+            r.m_badName = name;
+            return r.Refuse(Msg::LoadReason::BadName, name);
         }
         v.m_name = name;
         v.m_value = static_cast<int8_t>(ToInt(Word(w, 2)));
         return true;
     }
-    case Kind::Calculate: {
-        // Nothing, or "RESULT = OPERAND OPERATOR OPERAND" whole: a save writes back what
-        // was read. Names stay names even when no VAR chip declares them.
+
+    // Nothing, or "RESULT = OPERAND OPERATOR OPERAND" whole: a save writes back what was
+    // read. Names stay names even when no VAR chip declares them.
+    static bool Calculate(CProjectReader& r, CChip& chip, std::string_view line)
+    {
         auto& c = static_cast<CCalculateChip&>(chip);
+        std::string_view rest = Rest(line);
         if (rest.empty())
             return true;
+        Words w = Split(rest);
         std::optional<CArith> op = ArithFromWord(Word(w, 3));
         if (w.size() != 5 || !CCIdentifier::IsPlainName(w[0]) || w[1] != "=" || !op || !IsOperand(w[2]) ||
             !IsOperand(w[4]))
-            return Refuse(Msg::LoadReason::BadLine, "CALCULATE");
+            return r.Refuse(Msg::LoadReason::BadLine, "CALCULATE");
         c.m_resultVar = w[0];
         c.m_operator = *op;
         c.m_operand1Kind = IsNumber(w[2]) ? COperand::Constant : COperand::Variable;
@@ -746,58 +750,107 @@ bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
             c.m_operand2Value = static_cast<int8_t>(ToInt(w[4]));
         return true;
     }
-    case Kind::Delay: {
-        double tenths = ToFraction(rest) * 10.0;
+
+    static bool Delay(CProjectReader&, CChip& chip, std::string_view line)
+    {
+        double tenths = ToFraction(Rest(line)) * 10.0;
         tenths = std::fmax(-1e9, std::fmin(1e9, tenths));
         static_cast<CDelayChip&>(chip).m_tenths = static_cast<uint8_t>(std::lround(tenths));
         return true;
     }
-    case Kind::Break: return true;
-    case Kind::Loop: static_cast<CLoopChip&>(chip).m_count = static_cast<uint8_t>(ToInt(rest)); return true;
-    case Kind::While:
-    case Kind::If: return ReadCondition(chip, rest);
-    case Kind::Remocon: {
-        auto& r = static_cast<CRemoconChip&>(chip);
+
+    static bool Break(CProjectReader&, CChip&, std::string_view) { return true; }
+
+    static bool Loop(CProjectReader&, CChip& chip, std::string_view line)
+    {
+        static_cast<CLoopChip&>(chip).m_count = static_cast<uint8_t>(ToInt(Rest(line)));
+        return true;
+    }
+
+    static bool Condition(CProjectReader& r, CChip& chip, std::string_view line)
+    {
+        return r.ReadCondition(chip, Rest(line));
+    }
+
+    static bool Remocon(CProjectReader& r, CChip& chip, std::string_view line)
+    {
+        auto& remocon = static_cast<CRemoconChip&>(chip);
+        Words w = Split(Rest(line));
         int n = ToInt(DropLast(Word(w, 1)));
         if (Word(w, 0) != "(INPUT_PORT" || n < 1 || n > 7)
-            return Refuse(Msg::LoadReason::BadCondition, "REMOCON");
-        r.m_port = static_cast<uint8_t>(n);
-        if (NextLine() != "{")
-            return Refuse(Msg::LoadReason::NoKeys);
-        Words keys = Split(NextLine());
+            return r.Refuse(Msg::LoadReason::BadCondition, "REMOCON");
+        remocon.m_port = static_cast<uint8_t>(n);
+        if (r.NextLine() != "{")
+            return r.Refuse(Msg::LoadReason::NoKeys);
+        Words keys = Split(r.NextLine());
         if (keys[0] != "KEY")
-            return Refuse(Msg::LoadReason::NoKeys);
+            return r.Refuse(Msg::LoadReason::NoKeys);
         for (size_t i = 1; i < keys.size() && i <= 7; ++i) {
             int k = ToInt(keys[i]);
             if (k >= 1 && k <= 5)
-                r.m_keyMask |= static_cast<uint8_t>(1u << (k - 1));
+                remocon.m_keyMask |= static_cast<uint8_t>(1u << (k - 1));
         }
         return true;
     }
-    case Kind::IrSensor:
-    case Kind::ContactSw:
-    case Kind::Rand: {
-        bool rand = chip.m_kind == Kind::Rand;
-        int n = ToInt(DropLast(Word(w, 1)));
-        int low = chip.m_kind == Kind::ContactSw ? 1 : 0;
-        int high = chip.m_kind == Kind::ContactSw ? 7 : 254;
-        if (Word(w, 0) != (rand ? "(INPUT_DELAY" : "(INPUT_PORT") || n < low || n > high)
-            return Refuse(Msg::LoadReason::BadCondition, FirstWord(line));
-        uint8_t on = Word(w, 2) == "ON" ? 1 : 0;
-        if (chip.m_kind == Kind::IrSensor) {
-            static_cast<CIrSensorChip&>(chip).m_port = static_cast<uint8_t>(n);
-            static_cast<CIrSensorChip&>(chip).m_on = on;
-        } else if (chip.m_kind == Kind::ContactSw) {
-            static_cast<CContactSwChip&>(chip).m_port = static_cast<uint8_t>(n);
-            static_cast<CContactSwChip&>(chip).m_on = on;
-        } else {
-            static_cast<CRandChip&>(chip).m_time = static_cast<uint8_t>(n);
-            static_cast<CRandChip&>(chip).m_on = on;
-        }
+
+    // "(WORD n)" and an optional ON: IR_SENSOR and CONTACT_SW name a port, RAND a time.
+    // The load fails when the line holds none within low..high.
+    static bool PortAndOn(CProjectReader& r, std::string_view line, std::string_view word, int low, int high,
+                          uint8_t& n, uint8_t& on)
+    {
+        Words w = Split(Rest(line));
+        int value = ToInt(DropLast(Word(w, 1)));
+        if (Word(w, 0) != word || value < low || value > high)
+            return r.Refuse(Msg::LoadReason::BadCondition, FirstWord(line));
+        n = static_cast<uint8_t>(value);
+        on = Word(w, 2) == "ON" ? 1 : 0;
         return true;
     }
-    default: return false;
+
+    static bool IrSensor(CProjectReader& r, CChip& chip, std::string_view line)
+    {
+        auto& s = static_cast<CIrSensorChip&>(chip);
+        return PortAndOn(r, line, "(INPUT_PORT", 0, 254, s.m_port, s.m_on);
     }
+
+    static bool ContactSw(CProjectReader& r, CChip& chip, std::string_view line)
+    {
+        auto& s = static_cast<CContactSwChip&>(chip);
+        return PortAndOn(r, line, "(INPUT_PORT", 1, 7, s.m_port, s.m_on);
+    }
+
+    static bool Rand(CProjectReader& r, CChip& chip, std::string_view line)
+    {
+        auto& s = static_cast<CRandChip&>(chip);
+        return PortAndOn(r, line, "(INPUT_DELAY", 0, 254, s.m_time, s.m_on);
+    }
+
+    static const Row* Of(int kind)
+    {
+        static constexpr Row kRows[] = {
+            {ChipKind::Direction, Motor},   {ChipKind::Servo, Servo},
+            {ChipKind::Voice, Voice},       {ChipKind::LedMatrix, DotMatrix},
+            {ChipKind::PortOn, Ports},      {ChipKind::PortOff, Ports},
+            {ChipKind::Var, Variable},      {ChipKind::Calculate, Calculate},
+            {ChipKind::Delay, Delay},       {ChipKind::While, Condition},
+            {ChipKind::Break, Break},       {ChipKind::Loop, Loop},
+            {ChipKind::If, Condition},      {ChipKind::Remocon, Remocon},
+            {ChipKind::IrSensor, IrSensor}, {ChipKind::ContactSw, ContactSw},
+            {ChipKind::Rand, Rand},
+        };
+        // Every kind a chip line can name (KindOfKeyword) has its reader; CALL has CallLine.
+        static_assert(std::ranges::all_of(kKindTable, [](const CKindRow& row) {
+            return !IsFileKind(row) || !Kind::IsPaletteChip(tovik::ToInt(row.kind)) ||
+                KindEntry(kRows, tovik::ToInt(row.kind)) != nullptr;
+        }));
+        return KindEntry(kRows, kind);
+    }
+};
+
+bool CProjectReader::ReadProperties(CChip& chip, std::string_view line)
+{
+    const Kinds::Row* row = Kinds::Of(chip.m_kind);
+    return row != nullptr && row->read(*this, chip, line);
 }
 
 // A condition is read whole or the load fails, so a save writes back what was read:

@@ -61,7 +61,10 @@ private:
 
     // One line of either pass; false fails the load.
     bool ReadChipLine(std::string_view first, std::string_view line);
+    // The chip's properties from its line and the lines after it, through its kind's reader.
     bool ReadProperties(CChip& chip, std::string_view line);
+    // One reader per chip kind, in the .cpp.
+    struct Kinds;
     bool ReadCondition(CChip& chip, std::string_view rest);
     void CloseBrace();
     // Goes on in the else branch of the IF open on top; false (and nothing) without one.

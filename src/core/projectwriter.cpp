@@ -4,7 +4,7 @@
 
 #include "calculatechip.h"
 #include "callchip.h"
-#include "chipkind.h"
+#include "chipkinds.h"
 #include "contactswchip.h"
 #include "delaychip.h"
 #include "dotmatrixchip.h"
@@ -54,6 +54,188 @@ std::string ConditionText(const CCondition& c, bool isWhile)
 }
 
 std::string OnOff(uint8_t on) { return on != 0 ? " ON" : " OFF"; }
+
+// The lines of one chip, at its depth.
+struct CLinesAt {
+    std::vector<std::string>& lines;
+    int depth;
+    void operator()(const std::string& text) const { lines.push_back(Indent(depth) + text); }
+};
+
+// One function per kind: the chip's own lines. A container's body and closing brace are the
+// walk's; its function writes the head line and the "{" (and what stands inside it first).
+
+void WriteCall(const CChip& chip, const CLinesAt& out)
+{
+    out("CALL    " + static_cast<const CCallChip&>(chip).m_function->m_name);
+}
+
+void WriteMotor(const CChip& chip, const CLinesAt& out)
+{
+    const auto& m = static_cast<const CMotorChip&>(chip);
+    out("DIRECTION");
+    for (int n = 0; n < 4; ++n) {
+        if (m.m_motorMask & (1u << n))
+            out("    ON " + Num(n + 1) + ((m.m_reverseMask & (1u << n)) ? " B " : " F ") +
+                Two(m.m_speed[static_cast<size_t>(n)]));
+        else
+            out("    OFF");
+    }
+}
+
+void WriteServo(const CChip& chip, const CLinesAt& out)
+{
+    const auto& s = static_cast<const CServoChip&>(chip);
+    out("SERVO");
+    for (size_t n = 0; n < 8; ++n)
+        out(s.m_position[n] != 0 ? "    ON " + Num(static_cast<int>(n) + 1) + " " + Two(s.m_position[n])
+                                 : std::string("    OFF"));
+}
+
+void WriteVoice(const CChip& chip, const CLinesAt& out)
+{
+    out("VOICE    " + Num(static_cast<const CVoiceChip&>(chip).m_voicePort));
+}
+
+void WriteDotMatrix(const CChip& chip, const CLinesAt& out)
+{
+    const auto& m = static_cast<const CDotMatrixChip&>(chip);
+    out("LED_MATRIX    " + Num(m.m_port));
+    out("    DATA_TYPE " + Num(m.m_dataType));
+    if (m.m_dataType != 0) {
+        out("    FONT_INDEX " + Num(m.m_fontIndex));
+        out("    FONT_COLOR " + Num(m.m_fontColor));
+        out("    FONT_KIND " + Num(m.m_fontKind));
+        out("    FONT_ROTATE " + Num(m.m_fontRotate));
+    } else {
+        for (size_t i = 0; i < m.m_fontData.size(); ++i)
+            out("    FONT_DATA " + Num(static_cast<int>(i)) + " " + Num(m.m_fontData[i]));
+    }
+    out("    ROTATE " + Num(m.m_rotate));
+}
+
+// PORT_ON and PORT_OFF: the keyword padded to twelve places, then each port and a space.
+void WritePorts(const CChip& chip, const CLinesAt& out)
+{
+    std::string text = chip.m_kind == Kind::PortOn ? "PORT_ON     " : "PORT_OFF    ";
+    unsigned mask = static_cast<const CPortChip&>(chip).m_portMask;
+    for (int n = 1; n <= 8; ++n)
+        if (mask & (1u << (n - 1)))
+            text += Num(n) + " ";
+    out(text);
+}
+
+void WriteVariable(const CChip& chip, const CLinesAt& out)
+{
+    const auto& v = static_cast<const CVariableChip&>(chip);
+    out(v.m_name.empty() ? std::string("VAR") : "VAR    " + v.m_name + " = " + Num(v.m_value));
+}
+
+void WriteCalculate(const CChip& chip, const CLinesAt& out)
+{
+    const auto& c = static_cast<const CCalculateChip&>(chip);
+    std::string text = "CALCULATE";
+    if (!c.m_resultVar.empty() && c.m_operand1Kind != COperand::None && c.m_operand2Kind != COperand::None) {
+        text += "    " + c.m_resultVar + " =";
+        text += c.m_operand1Kind == COperand::Variable ? " " + c.m_operand1Var : " " + Num(c.m_operand1Value);
+        text += std::string(" ") + ArithWord(c.m_operator);
+        text += c.m_operand2Kind == COperand::Variable ? " " + c.m_operand2Var : " " + Num(c.m_operand2Value);
+    }
+    out(text);
+}
+
+void WriteDelay(const CChip& chip, const CLinesAt& out)
+{
+    int tenths = static_cast<const CDelayChip&>(chip).m_tenths;
+    out("DELAY       " + Num(tenths / 10) + "." + Num(tenths % 10));
+}
+
+void WriteBreak(const CChip&, const CLinesAt& out) { out("BREAK"); }
+
+void WriteWhile(const CChip& chip, const CLinesAt& out)
+{
+    const auto& w = static_cast<const CWhileChip&>(chip);
+    std::string text = "WHILE";
+    if (w.m_condition.HasSides())
+        text += ConditionText(w.m_condition, true);
+    out(text);
+    out("{");
+}
+
+void WriteLoop(const CChip& chip, const CLinesAt& out)
+{
+    out("LOOP    " + Num(static_cast<const CLoopChip&>(chip).m_count));
+    out("{");
+}
+
+void WriteIf(const CChip& chip, const CLinesAt& out)
+{
+    const auto& c = static_cast<const CIfChip&>(chip);
+    std::string text = "IF";
+    if (c.m_useVariable == 0) {
+        for (int n = 1; n <= 7; ++n)
+            if (c.m_portMask == (1u << (n - 1)))
+                text += " (INPUT_PORT " + Two(n) + ")";
+    } else if (c.m_condition.HasSides()) {
+        text += ConditionText(c.m_condition, false);
+    }
+    out(text);
+    out("{");
+}
+
+void WriteRemocon(const CChip& chip, const CLinesAt& out)
+{
+    const auto& r = static_cast<const CRemoconChip&>(chip);
+    out("REMOCON (INPUT_PORT " + Two(r.m_port) + ")");
+    out("{");
+    std::string keys = "    KEY";
+    for (int k = 1; k <= 5; ++k) {
+        if (r.m_keyMask & (1u << (k - 1))) {
+            keys += ' ';
+            keys += Num(k);
+        }
+    }
+    out(keys);
+}
+
+void WriteIrSensor(const CChip& chip, const CLinesAt& out)
+{
+    const auto& s = static_cast<const CIrSensorChip&>(chip);
+    out("IR_SENSOR (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
+    out("{");
+}
+
+void WriteContactSw(const CChip& chip, const CLinesAt& out)
+{
+    const auto& s = static_cast<const CContactSwChip&>(chip);
+    out("CONTACT_SW (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
+    out("{");
+}
+
+void WriteRand(const CChip& chip, const CLinesAt& out)
+{
+    const auto& s = static_cast<const CRandChip&>(chip);
+    out("RAND (INPUT_DELAY " + Two(s.m_time) + ")" + OnOff(s.m_on));
+    out("{");
+}
+
+struct CKindWriter {
+    ChipKind kind;
+    void (*write)(const CChip&, const CLinesAt&);
+};
+
+constexpr CKindWriter kWriters[] = {
+    {ChipKind::Call, WriteCall},           {ChipKind::Direction, WriteMotor},
+    {ChipKind::Servo, WriteServo},         {ChipKind::Voice, WriteVoice},
+    {ChipKind::LedMatrix, WriteDotMatrix}, {ChipKind::PortOn, WritePorts},
+    {ChipKind::PortOff, WritePorts},       {ChipKind::Var, WriteVariable},
+    {ChipKind::Calculate, WriteCalculate}, {ChipKind::Delay, WriteDelay},
+    {ChipKind::While, WriteWhile},         {ChipKind::Break, WriteBreak},
+    {ChipKind::Loop, WriteLoop},           {ChipKind::If, WriteIf},
+    {ChipKind::Remocon, WriteRemocon},     {ChipKind::IrSensor, WriteIrSensor},
+    {ChipKind::ContactSw, WriteContactSw}, {ChipKind::Rand, WriteRand},
+};
+static_assert(HasEveryFileKind(kWriters), "every kind a project file names needs its writer in kWriters");
 
 } // namespace
 
@@ -190,25 +372,18 @@ void CProjectWriter::WalkChain(const CChip* first, int depth)
         }
         todo.push_back({Visit, chip.m_next, t.depth});
         if (kind == Kind::Call) {
+            // A call of a function this save has not written yet is left out.
             const auto& call = static_cast<const CCallChip&>(chip);
-            if (call.m_function != nullptr && IsSaved(call.m_function->m_name)) {
-                Line(t.depth, "CALL    " + call.m_function->m_name);
-                if (c)
-                    m_c.Call(call.m_function->m_name, t.depth);
-            }
-            continue;
-        }
-        if (Kind::IsSimple(kind)) {
-            WriteChip(chip, t.depth);
-            if (c)
-                m_c.SimpleChip(chip, t.depth);
-            continue;
-        }
-        if (!Kind::IsBlock(kind) && kind != Kind::If)
+            if (call.m_function == nullptr || !IsSaved(call.m_function->m_name))
+                continue;
+        } else if (!Kind::IsSimple(kind) && !Kind::IsNestingBlock(kind)) {
             continue; // markers and heads write nothing
+        }
         WriteChip(chip, t.depth);
         if (c)
-            m_c.BlockHead(chip, t.depth);
+            m_c.Chip(chip, t.depth);
+        if (!Kind::IsNestingBlock(kind))
+            continue;
         todo.push_back({Close, &chip, t.depth});
         if (kind == Kind::If)
             todo.push_back({ElsePart, &chip, t.depth});
@@ -216,145 +391,10 @@ void CProjectWriter::WalkChain(const CChip* first, int depth)
     }
 }
 
-void CProjectWriter::WriteChip(const CChip& chip, int d)
+void CProjectWriter::WriteChip(const CChip& chip, int depth)
 {
-    switch (chip.m_kind) {
-    case Kind::Direction: {
-        const auto& m = static_cast<const CMotorChip&>(chip);
-        Line(d, "DIRECTION");
-        for (int n = 0; n < 4; ++n) {
-            if (m.m_motorMask & (1u << n))
-                Line(d,
-                     "    ON " + Num(n + 1) + ((m.m_reverseMask & (1u << n)) ? " B " : " F ") +
-                         Two(m.m_speed[static_cast<size_t>(n)]));
-            else
-                Line(d, "    OFF");
-        }
-        break;
-    }
-    case Kind::Servo: {
-        const auto& s = static_cast<const CServoChip&>(chip);
-        Line(d, "SERVO");
-        for (size_t n = 0; n < 8; ++n)
-            Line(d,
-                 s.m_position[n] != 0 ? "    ON " + Num(static_cast<int>(n) + 1) + " " + Two(s.m_position[n])
-                                      : std::string("    OFF"));
-        break;
-    }
-    case Kind::Voice: Line(d, "VOICE    " + Num(static_cast<const CVoiceChip&>(chip).m_voicePort)); break;
-    case Kind::LedMatrix: {
-        const auto& m = static_cast<const CDotMatrixChip&>(chip);
-        Line(d, "LED_MATRIX    " + Num(m.m_port));
-        Line(d, "    DATA_TYPE " + Num(m.m_dataType));
-        if (m.m_dataType != 0) {
-            Line(d, "    FONT_INDEX " + Num(m.m_fontIndex));
-            Line(d, "    FONT_COLOR " + Num(m.m_fontColor));
-            Line(d, "    FONT_KIND " + Num(m.m_fontKind));
-            Line(d, "    FONT_ROTATE " + Num(m.m_fontRotate));
-        } else {
-            for (size_t i = 0; i < m.m_fontData.size(); ++i)
-                Line(d, "    FONT_DATA " + Num(static_cast<int>(i)) + " " + Num(m.m_fontData[i]));
-        }
-        Line(d, "    ROTATE " + Num(m.m_rotate));
-        break;
-    }
-    case Kind::PortOn:
-    case Kind::PortOff: {
-        std::string text = chip.m_kind == Kind::PortOn ? "PORT_ON     " : "PORT_OFF    ";
-        unsigned mask = static_cast<const CPortChip&>(chip).m_portMask;
-        for (int n = 1; n <= 8; ++n)
-            if (mask & (1u << (n - 1)))
-                text += Num(n) + " ";
-        Line(d, text);
-        break;
-    }
-    case Kind::Var: {
-        const auto& v = static_cast<const CVariableChip&>(chip);
-        Line(d, v.m_name.empty() ? std::string("VAR") : "VAR    " + v.m_name + " = " + Num(v.m_value));
-        break;
-    }
-    case Kind::Calculate: {
-        const auto& c = static_cast<const CCalculateChip&>(chip);
-        std::string text = "CALCULATE";
-        if (!c.m_resultVar.empty() && c.m_operand1Kind != COperand::None &&
-            c.m_operand2Kind != COperand::None) {
-            text += "    " + c.m_resultVar + " =";
-            text +=
-                c.m_operand1Kind == COperand::Variable ? " " + c.m_operand1Var : " " + Num(c.m_operand1Value);
-            text += std::string(" ") + ArithWord(c.m_operator);
-            text +=
-                c.m_operand2Kind == COperand::Variable ? " " + c.m_operand2Var : " " + Num(c.m_operand2Value);
-        }
-        Line(d, text);
-        break;
-    }
-    case Kind::Delay: {
-        int tenths = static_cast<const CDelayChip&>(chip).m_tenths;
-        Line(d, "DELAY       " + Num(tenths / 10) + "." + Num(tenths % 10));
-        break;
-    }
-    case Kind::Break: Line(d, "BREAK"); break;
-    case Kind::While: {
-        const auto& w = static_cast<const CWhileChip&>(chip);
-        std::string text = "WHILE";
-        if (w.m_condition.HasSides())
-            text += ConditionText(w.m_condition, true);
-        Line(d, text);
-        Line(d, "{");
-        break;
-    }
-    case Kind::Loop:
-        Line(d, "LOOP    " + Num(static_cast<const CLoopChip&>(chip).m_count));
-        Line(d, "{");
-        break;
-    case Kind::If: {
-        const auto& c = static_cast<const CIfChip&>(chip);
-        std::string text = "IF";
-        if (c.m_useVariable == 0) {
-            for (int n = 1; n <= 7; ++n)
-                if (c.m_portMask == (1u << (n - 1)))
-                    text += " (INPUT_PORT " + Two(n) + ")";
-        } else if (c.m_condition.HasSides()) {
-            text += ConditionText(c.m_condition, false);
-        }
-        Line(d, text);
-        Line(d, "{");
-        break;
-    }
-    case Kind::Remocon: {
-        const auto& r = static_cast<const CRemoconChip&>(chip);
-        Line(d, "REMOCON (INPUT_PORT " + Two(r.m_port) + ")");
-        Line(d, "{");
-        std::string keys = "    KEY";
-        for (int k = 1; k <= 5; ++k) {
-            if (r.m_keyMask & (1u << (k - 1))) {
-                keys += ' ';
-                keys += Num(k);
-            }
-        }
-        Line(d, keys);
-        break;
-    }
-    case Kind::IrSensor: {
-        const auto& s = static_cast<const CIrSensorChip&>(chip);
-        Line(d, "IR_SENSOR (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
-        Line(d, "{");
-        break;
-    }
-    case Kind::ContactSw: {
-        const auto& s = static_cast<const CContactSwChip&>(chip);
-        Line(d, "CONTACT_SW (INPUT_PORT " + Two(s.m_port) + ")" + OnOff(s.m_on));
-        Line(d, "{");
-        break;
-    }
-    case Kind::Rand: {
-        const auto& s = static_cast<const CRandChip&>(chip);
-        Line(d, "RAND (INPUT_DELAY " + Two(s.m_time) + ")" + OnOff(s.m_on));
-        Line(d, "{");
-        break;
-    }
-    default: break;
-    }
+    if (const CKindWriter* writer = KindEntry(kWriters, chip.m_kind))
+        writer->write(chip, CLinesAt{m_projectLines, depth});
 }
 
 } // namespace tovik
