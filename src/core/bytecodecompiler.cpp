@@ -1,5 +1,6 @@
 #include "bytecodecompiler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -7,7 +8,7 @@
 #include "calculatechip.h"
 #include "callchip.h"
 #include "chain.h"
-#include "chipkind.h"
+#include "chipkinds.h"
 #include "contactswchip.h"
 #include "delaychip.h"
 #include "dotmatrixchip.h"
@@ -75,7 +76,82 @@ std::optional<uint8_t> ArithByte(CArith op)
     return std::nullopt;
 }
 
+// The variables each kind reads, which the download's check requires in the list.
+
+void CalculateReads(const CChip& chip, std::vector<const std::string*>& names)
+{
+    const auto& c = static_cast<const CCalculateChip&>(chip);
+    if (c.m_operand1Kind == COperand::Variable)
+        names.push_back(&c.m_operand1Var);
+    if (c.m_operand2Kind == COperand::Variable)
+        names.push_back(&c.m_operand2Var);
+}
+
+// WHILE and IF share the rule once their test is known to use variables.
+void TestReads(const CCondition& c, std::vector<const std::string*>& names)
+{
+    names.push_back(&c.m_var);
+    if (c.RightIsVariable())
+        names.push_back(&c.m_rightVar);
+}
+
+void WhileReads(const CChip& chip, std::vector<const std::string*>& names)
+{
+    const auto& w = static_cast<const CWhileChip&>(chip);
+    if (w.m_condition.m_compare != CCompare::Forever)
+        TestReads(w.m_condition, names);
+}
+
+void IfReads(const CChip& chip, std::vector<const std::string*>& names)
+{
+    const auto& f = static_cast<const CIfChip&>(chip);
+    if (f.m_useVariable != 0)
+        TestReads(f.m_condition, names);
+}
+
 } // namespace
+
+struct CBytecodeCompiler::KindCode {
+    ChipKind kind;
+    // The variables the chip reads; null for none.
+    void (*reads)(const CChip&, std::vector<const std::string*>&);
+    // Its own bytes; null when its structure writes them all.
+    void (CBytecodeCompiler::*encode)(const CChip&);
+    // A container's structure around its body; null for a chip without one.
+    void (CBytecodeCompiler::*structure)(CChip*);
+};
+
+const CBytecodeCompiler::KindCode* CBytecodeCompiler::CodeOf(int kind)
+{
+    using C = CBytecodeCompiler;
+    static constexpr KindCode kCodes[] = {
+        {ChipKind::Start, nullptr, &C::EncodeStart, nullptr},
+        {ChipKind::Call, nullptr, &C::EncodeCall, nullptr},
+        {ChipKind::Direction, nullptr, &C::EncodeMotor, nullptr},
+        {ChipKind::Servo, nullptr, &C::EncodeServo, nullptr},
+        {ChipKind::Voice, nullptr, &C::EncodeVoice, nullptr},
+        {ChipKind::LedMatrix, nullptr, &C::EncodeDotMatrix, nullptr},
+        {ChipKind::PortOn, nullptr, &C::EncodePorts, nullptr},
+        {ChipKind::PortOff, nullptr, &C::EncodePorts, nullptr},
+        {ChipKind::Var, nullptr, &C::EncodeVariable, nullptr},
+        {ChipKind::Calculate, CalculateReads, &C::EncodeCalculate, nullptr},
+        {ChipKind::Delay, nullptr, &C::EncodeDelay, nullptr},
+        {ChipKind::While, WhileReads, &C::EncodeWhileTest, &C::EncodeWhile},
+        {ChipKind::Break, nullptr, &C::EncodeBreak, nullptr},
+        {ChipKind::Loop, nullptr, &C::EncodeLoopTest, &C::EncodeLoop},
+        {ChipKind::If, IfReads, &C::EncodeIfTest, &C::EncodeIf},
+        {ChipKind::Remocon, nullptr, nullptr, &C::EncodeRemocon},
+        {ChipKind::IrSensor, nullptr, nullptr, &C::EncodeSensor},
+        {ChipKind::ContactSw, nullptr, nullptr, &C::EncodeSensor},
+        {ChipKind::Rand, nullptr, nullptr, &C::EncodeRand},
+    };
+    static_assert(HasEveryFileKind(kCodes, true), "every kind that stands in a program needs its byte code");
+    static_assert(std::ranges::all_of(kCodes, [](const KindCode& c) { return c.encode || c.structure; }));
+    static_assert(std::ranges::all_of(kCodes, [](const KindCode& c) {
+        return (c.structure != nullptr) == Kind::IsNestingBlock(ToInt(c.kind));
+    }));
+    return KindEntry(kCodes, kind);
+}
 
 // ---------------------------------------------------------------- checks
 
@@ -106,7 +182,7 @@ std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program, const
     };
     std::string problem;
     // The first name of `names` that is no variable: what the message names.
-    auto check = [&](const char* kind, std::initializer_list<const std::string*> names) {
+    auto check = [&](const char* kind, const std::vector<const std::string*>& names) {
         for (const std::string* name : names) {
             if (known(*name))
                 continue;
@@ -121,10 +197,6 @@ std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program, const
         }
         return true;
     };
-    // WHILE and IF share the rule once their test is known to use variables.
-    auto testOk = [&](const char* kind, const CCondition& c) {
-        return c.RightIsVariable() ? check(kind, {&c.m_var, &c.m_rightVar}) : check(kind, {&c.m_var});
-    };
     auto found = [&](const CChip* chip) {
         if (at != nullptr)
             *at = chip;
@@ -132,29 +204,13 @@ std::string CBytecodeCompiler::VariableUseProblem(const CProgram& program, const
     };
     // In walk order, so the same program names the same chip after a save and a reopen.
     for (const CChip* chip : program.WalkOrder()) {
-        switch (chip->m_kind) {
-        case Kind::Calculate: {
-            const auto& c = static_cast<const CCalculateChip&>(*chip);
-            if (c.m_operand1Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand1Var}))
-                return found(chip);
-            if (c.m_operand2Kind == COperand::Variable && !check("CALCULATE", {&c.m_operand2Var}))
-                return found(chip);
-            break;
-        }
-        case Kind::While: {
-            const auto& w = static_cast<const CWhileChip&>(*chip);
-            if (w.m_condition.m_compare != CCompare::Forever && !testOk("WHILE", w.m_condition))
-                return found(chip);
-            break;
-        }
-        case Kind::If: {
-            const auto& f = static_cast<const CIfChip&>(*chip);
-            if (f.m_useVariable != 0 && !testOk("IF", f.m_condition))
-                return found(chip);
-            break;
-        }
-        default: break;
-        }
+        const KindCode* code = CodeOf(chip->m_kind);
+        if (code == nullptr || code->reads == nullptr)
+            continue;
+        std::vector<const std::string*> names;
+        code->reads(*chip, names);
+        if (!check(std::string(KindRow(code->kind)->keyword).c_str(), names))
+            return found(chip);
     }
     return {};
 }
@@ -264,16 +320,11 @@ void CBytecodeCompiler::EncodeChain(CChip* first)
     const CChip* outer = m_current;
     for (CChip* chip = first; chip != nullptr; chip = chip->m_next) {
         SetCurrent(chip);
-        switch (chip->m_kind) {
-        case Kind::If: EncodeIf(chip); break;
-        case Kind::While: EncodeWhile(chip); break;
-        case Kind::Loop: EncodeLoop(chip); break;
-        case Kind::Remocon: EncodeRemocon(chip); break;
-        case Kind::IrSensor:
-        case Kind::ContactSw: EncodeSensor(chip); break;
-        case Kind::Rand: EncodeRand(chip); break;
-        default: EncodeSimple(chip); break;
-        }
+        const KindCode* code = CodeOf(chip->m_kind);
+        if (code != nullptr && code->structure != nullptr)
+            (this->*code->structure)(chip);
+        else
+            EncodeSimple(chip);
         // The chip after a container is its closing marker, which encodes to nothing, so
         // the walk goes on behind the whole structure.
     }
@@ -420,68 +471,16 @@ void CBytecodeCompiler::EncodeRand(CChip* chip)
 
 void CBytecodeCompiler::EncodeSimple(CChip* chip)
 {
-    switch (chip->m_kind) {
-    case Kind::Start: EncodeStart(); break;
-    case Kind::Direction: EncodeMotor(*chip); break;
-    case Kind::Servo: EncodeServo(*chip); break;
-    case Kind::Voice: EncodeVoice(*chip); break;
-    case Kind::LedMatrix: EncodeDotMatrix(*chip); break;
-    case Kind::PortOn:
-    case Kind::PortOff:
-        Byte(chip->m_kind == Kind::PortOn ? TOVIK_OP_PORT_ON : TOVIK_OP_PORT_OFF);
-        Byte(static_cast<const CPortChip&>(*chip).m_portMask);
-        break;
-    case Kind::Var: EncodeVariable(*chip); break;
-    case Kind::Calculate: EncodeCalculate(*chip); break;
-    case Kind::Delay:
-        Byte(TOVIK_OP_WAIT);
-        Byte(static_cast<const CDelayChip&>(*chip).m_tenths);
-        break;
-    case Kind::Break:
-        Byte(TOVIK_OP_JUMP);
-        Placeholder(kWhileBreak);
-        break;
-    case Kind::Call: EncodeCall(*chip); break;
-    case Kind::If: {
-        const auto& f = static_cast<const CIfChip&>(*chip);
-        if (f.m_useVariable == 0) {
-            Byte(TOVIK_OP_TEST_PORT);
-            Byte(f.m_portMask);
-        } else if (f.m_condition.HasSides()) {
-            int left = VariableIndex(f.m_condition.m_var);
-            if (left >= 0)
-                EncodeVariableTest(left, f.m_condition);
-        }
-        Byte(TOVIK_OP_JUMP);
-        Placeholder(kIfNo);
-        break;
-    }
-    case Kind::While: {
-        const auto& w = static_cast<const CWhileChip&>(*chip);
-        const CCondition& c = w.m_condition;
-        int left = c.m_compare != CCompare::Forever && !c.m_var.empty() ? VariableIndex(c.m_var) : -1;
-        if (left >= 0) {
-            EncodeVariableTest(left, c);
-            Byte(TOVIK_OP_JUMP);
-            Placeholder(kWhileStop);
-        }
-        break;
-    }
-    case Kind::Loop:
-        Byte(TOVIK_OP_RIGHT_CONST);
-        Byte(static_cast<const CLoopChip&>(*chip).m_count);
-        Byte(TOVIK_OP_TEST_LT);
-        Byte(TOVIK_OP_JUMP);
-        Placeholder(kLoopEnd);
-        break;
-    default: break; // closing markers and branch heads have no bytes
-    }
+    // Closing markers and branch heads have no bytes but count as compiled.
+    const KindCode* code = CodeOf(chip->m_kind);
+    if (code != nullptr && code->encode != nullptr)
+        (this->*code->encode)(*chip);
     m_compiledCount.store(m_compiledCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 // The main program begins here: patch the jump of the image head, then give every
 // variable its start value 0.
-void CBytecodeCompiler::EncodeStart()
+void CBytecodeCompiler::EncodeStart(const CChip&)
 {
     for (size_t i = 0; i + 1 < m_image.size(); ++i)
         if (m_image[i] == kStart) {
@@ -562,6 +561,63 @@ void CBytecodeCompiler::EncodeDotMatrix(const CChip& chip)
     }
     Byte(TOVIK_OP_PORT_ON);
     Byte(PortMask(c.m_port));
+}
+
+void CBytecodeCompiler::EncodePorts(const CChip& chip)
+{
+    Byte(chip.m_kind == Kind::PortOn ? TOVIK_OP_PORT_ON : TOVIK_OP_PORT_OFF);
+    Byte(static_cast<const CPortChip&>(chip).m_portMask);
+}
+
+void CBytecodeCompiler::EncodeDelay(const CChip& chip)
+{
+    Byte(TOVIK_OP_WAIT);
+    Byte(static_cast<const CDelayChip&>(chip).m_tenths);
+}
+
+// A jump to the end of the enclosing WHILE, patched when that ends.
+void CBytecodeCompiler::EncodeBreak(const CChip&)
+{
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kWhileBreak);
+}
+
+// IF's test: the port mask or the variable test, then the jump to the else branch.
+void CBytecodeCompiler::EncodeIfTest(const CChip& chip)
+{
+    const auto& f = static_cast<const CIfChip&>(chip);
+    if (f.m_useVariable == 0) {
+        Byte(TOVIK_OP_TEST_PORT);
+        Byte(f.m_portMask);
+    } else if (f.m_condition.HasSides()) {
+        int left = VariableIndex(f.m_condition.m_var);
+        if (left >= 0)
+            EncodeVariableTest(left, f.m_condition);
+    }
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kIfNo);
+}
+
+// WHILE's test and the jump out; nothing for a WHILE that runs for ever.
+void CBytecodeCompiler::EncodeWhileTest(const CChip& chip)
+{
+    const CCondition& c = static_cast<const CWhileChip&>(chip).m_condition;
+    int left = c.m_compare != CCompare::Forever && !c.m_var.empty() ? VariableIndex(c.m_var) : -1;
+    if (left >= 0) {
+        EncodeVariableTest(left, c);
+        Byte(TOVIK_OP_JUMP);
+        Placeholder(kWhileStop);
+    }
+}
+
+// LOOP's test: the counter below the count, else out.
+void CBytecodeCompiler::EncodeLoopTest(const CChip& chip)
+{
+    Byte(TOVIK_OP_RIGHT_CONST);
+    Byte(static_cast<const CLoopChip&>(chip).m_count);
+    Byte(TOVIK_OP_TEST_LT);
+    Byte(TOVIK_OP_JUMP);
+    Placeholder(kLoopEnd);
 }
 
 void CBytecodeCompiler::EncodeVariable(const CChip& chip)

@@ -74,8 +74,14 @@ public:
     std::atomic<int32_t> m_compiledCount{0};
 
 private:
+    // One row per chip kind naming its functions below; the table is in the .cpp.
+    struct KindCode;
+    static const KindCode* CodeOf(int kind);
+
     void EncodeChain(CChip* first);
+    // The chip's own bytes through its kind's function; counts the chip as compiled.
     void EncodeSimple(CChip* chip);
+    // A container's whole structure: its header, its body and the jumps around them.
     void EncodeIf(CChip* chip);
     void EncodeWhile(CChip* chip);
     void EncodeLoop(CChip* chip);
@@ -83,15 +89,21 @@ private:
     void EncodeSensor(CChip* chip);
     void EncodeRand(CChip* chip);
 
-    // One part of a chip's encoding each; see the .cpp for the byte layouts.
-    void EncodeStart();
+    // A chip's own bytes, one function per kind; see the .cpp for the byte layouts.
+    void EncodeStart(const CChip& chip);
     void EncodeMotor(const CChip& chip);
     void EncodeServo(const CChip& chip);
     void EncodeVoice(const CChip& chip);
     void EncodeDotMatrix(const CChip& chip);
+    void EncodePorts(const CChip& chip);
     void EncodeVariable(const CChip& chip);
     void EncodeCalculate(const CChip& chip);
+    void EncodeDelay(const CChip& chip);
+    void EncodeBreak(const CChip& chip);
     void EncodeCall(const CChip& chip);
+    void EncodeIfTest(const CChip& chip);
+    void EncodeWhileTest(const CChip& chip);
+    void EncodeLoopTest(const CChip& chip);
     // The comparison shared by IF and WHILE: left variable, right side, comparison byte.
     void EncodeVariableTest(int leftIndex, const CCondition& condition);
 
