@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/chipkind.h"
 #include "trayview/typeface.h"
 
 namespace tovik {
@@ -27,17 +26,8 @@ CArtStyle::Colours CArtStyle::Of(Family f)
 
 CArtStyle::Family CArtStyle::FamilyOf(int kind)
 {
-    if (kind == Kind::Call)
-        return Family::Functions;
-    if (kind >= Kind::Direction && kind <= Kind::Calculate)
-        return Family::Chips;
-    if (kind == Kind::Delay)
-        return Family::Delay;
-    if (kind == Kind::While || kind == Kind::Break || kind == Kind::Loop)
-        return Family::While;
-    if (kind >= Kind::If && kind <= Kind::Rand)
-        return Family::IfElse;
-    return Family::Neutral;
+    const CKindRow* row = KindRow(kind);
+    return row != nullptr ? row->family : Family::Neutral;
 }
 
 QColor CArtStyle::Page() { return QColor(0xDD, 0xE6, 0xF1); }

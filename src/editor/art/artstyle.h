@@ -8,13 +8,16 @@
 #include <QFont>
 #include <QRectF>
 
+#include "core/chipkinds.h"
+
 class QPainter;
 
 namespace tovik {
 
 class CArtStyle {
 public:
-    enum class Family { Functions, Chips, Delay, While, IfElse, Neutral };
+    // The kind table's family: one colour each.
+    using Family = KindFamily;
 
     struct Colours {
         QColor base; // the body
@@ -23,7 +26,8 @@ public:
     };
 
     static Colours Of(Family f);
-    // The family of a chip kind: its palette page, or Neutral for START and the markers.
+    // The family of a chip kind from its row: its palette page, or Neutral for START and
+    // the markers.
     static Family FamilyOf(int kind);
 
     static QColor Page(); // the window around the canvas
