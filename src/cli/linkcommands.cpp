@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "link/connectiondoctor.h"
 #include "link/linkmessages.h"
+#include "link/portsurvey.h"
 #include "link/programsource.h"
 #include "link/robotlink.h"
 #include "link/serialfix.h"
@@ -305,9 +306,19 @@ int CLinkCommands::Ports(const CommandArgs& args, CCommandIo& io)
         return kExitUsage;
     CRobotLink link;
     SetUpPort(link, parsed, io);
-    for (const auto& [port, device] : link.Ports())
+    // Under each port that stands for a device: what is behind it and its stable names.
+    const CPortSurvey survey(CSystemView::Rooted(""));
+    for (const auto& [port, device] : link.Ports()) {
         io.out << port << ' ' << (device.empty() ? "-" : device) << (port == link.ComPort() ? " *" : "")
                << '\n';
+        if (device.empty())
+            continue;
+        const CPortFacts facts = survey.Describe(device);
+        io.out << "    " << CPortSurvey::Summary(facts) << '\n';
+        for (const auto* names : {&facts.byId, &facts.byPath})
+            for (const std::string& name : *names)
+                io.out << "    " << name << '\n';
+    }
     io.out.flush();
     return io.out ? kExitOk : kExitFailure;
 }

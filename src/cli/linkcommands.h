@@ -26,7 +26,9 @@ public:
     // version [--device PATH | --port N]: the robot's firmware version in two hex digits ("0F").
     static int Version(const CommandArgs& args, CCommandIo& io);
     // ports: every port number with the device it stands for ("-" for none); the
-    // configured port is marked with '*'.
+    // configured port is marked with '*'. Under a device, indented: what is behind it (a
+    // USB adapter with its chip and USB id, a pseudo-terminal, a serial port, nothing) and
+    // its stable names under /dev/serial.
     static int Ports(const CommandArgs& args, CCommandIo& io);
     // flash [--model DD|EE] [--device PATH | --port N]: re-flashes the robot's firmware with
     // the image of the model its boot loader announces (--model: refuse any other model).

@@ -35,8 +35,8 @@ const CCommand kCommands[] = {
     {"stop", "[--device PATH | --port N]", "stop the robot's program", 0, 2, &CLinkCommands::Stop},
     {"version", "[--device PATH | --port N]", "print the robot's firmware version", 0, 2,
      &CLinkCommands::Version},
-    {"ports", "", "list the port numbers and their devices (* the configured port)", 0, 0,
-     &CLinkCommands::Ports},
+    {"ports", "", "list the port numbers, their devices and what is behind them (* the configured port)", 0,
+     0, &CLinkCommands::Ports},
     {"doctor", "[--fix] [--device PATH | --port N]",
      "say why the robot is not heard and how a teacher fixes it (status 0: the robot answers); "
      "--fix: make the fix through pkexec",

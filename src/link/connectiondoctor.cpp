@@ -151,6 +151,7 @@ std::vector<CConnectionDoctor::Adapter> CConnectionDoctor::Adapters() const
             if (auto vendor = Read(device + up + "/idVendor")) {
                 a.vendor = Trim(*vendor);
                 a.product = Trim(Read(device + up + "/idProduct").value_or(""));
+                a.name = Trim(Read(device + up + "/product").value_or(""));
                 break;
             }
         }
@@ -166,7 +167,7 @@ std::vector<CConnectionDoctor::Adapter> CConnectionDoctor::Adapters() const
             return a.vendor == vendor && a.product == product;
         });
         if (!known)
-            adapters.push_back(Adapter{"", vendor, product, ""});
+            adapters.push_back(Adapter{"", vendor, product, "", ""});
     }
     return adapters;
 }

@@ -88,6 +88,7 @@ public:
         std::string tty;
         std::string vendor, product; // four hex digits each
         std::string driver;
+        std::string name; // the product name sysfs gives ("USB Serial")
     };
     std::vector<Adapter> Adapters() const;
     // Processes holding `device` open (pid, program name), this process left out.
@@ -95,6 +96,8 @@ public:
     // Whether this process holds `device` (the editor's own open port refuses other opens).
     bool SelfHolds(const std::string& device) const;
     bool Running(const std::string& program) const;
+    // The node a device name stands for, its symbolic links followed (relative ones too).
+    std::string Resolved(const std::string& device) const;
 
     // What a version query's result says of the line: an answer of the robot's (even a
     // firmware too old), bytes that are not the robot's, or silence.
@@ -107,8 +110,6 @@ private:
     std::optional<std::string> Read(const std::string& path) const { return m_view.readFile(At(path)); }
     std::vector<std::string> List(const std::string& path) const { return m_view.listDir(At(path)); }
     std::vector<std::string> Pids() const;
-    // The node a device name stands for, its symbolic links followed.
-    std::string Resolved(const std::string& device) const;
     std::string Comm(const std::string& pid) const;
     bool BrlttyClaimed() const;
     bool ModemManagerExcludes(const Adapter& adapter) const;

@@ -285,19 +285,26 @@ TEST_F(CliLink, PortNumbersStandForTheSettingsDevices)
 
 // ---------------------------------------------------------------- ports and search
 
+// Each port with its device, and under it what is behind it: the simulator's
+// pseudo-terminal, or nothing for a device that is not there.
 TEST_F(CliLink, PortsListsTheDevicesAndMarksTheConfiguredPort)
 {
-    WriteSettings({{2, "/dev/ttyUSB7"}}, 2);
+    ASSERT_TRUE(StartRobot().Ready());
+    WriteSettings({{2, "/dev/ttyUSB7"}, {3, Robot()}}, 2);
     CRun run = Cli({"ports"});
     EXPECT_EQ(run.status, 0);
     std::vector<std::string> lines;
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    ASSERT_GE(lines.size(), 10u);
+    ASSERT_GE(lines.size(), 20u) << run.out;
     EXPECT_EQ(lines[0], "1 " + (m_home / "missing1"));
-    EXPECT_EQ(lines[1], "2 /dev/ttyUSB7 *");
-    EXPECT_EQ(lines[9], "10 " + (m_home / "missing10"));
+    EXPECT_EQ(lines[1], "    nothing");
+    EXPECT_EQ(lines[2], "2 /dev/ttyUSB7 *");
+    EXPECT_EQ(lines[3], "    nothing");
+    EXPECT_EQ(lines[4], "3 " + Robot());
+    EXPECT_EQ(lines[5], "    pseudo-terminal (a simulated robot)");
+    EXPECT_EQ(lines[18], "10 " + (m_home / "missing10"));
 }
 
 TEST_F(CliLink, SearchFindsThePortTheRobotSpeaksOn)

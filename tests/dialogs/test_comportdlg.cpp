@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +22,9 @@ QStringList Devices()
     d[2] = QStringLiteral("/tmp/a-very-long-folder-name-for-a-test/robot");
     return d;
 }
+
+const QString kById = QStringLiteral("/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0");
+const QString kByPath = QStringLiteral("/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0");
 
 TEST(ComPortDlg, TenPortsEachWithItsDeviceAndTheVirtualRobot)
 {
@@ -112,13 +116,87 @@ TEST(ComPortDlg, WhyAsksAboutTheChosenPort)
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the choice";
 }
 
+// What stands behind each port: the line under the list follows the chosen port, the tip
+// names the device, what is behind it and its stable names; ports given afresh keep the
+// choice.
+TEST(ComPortDlg, TellsWhatStandsBehindTheChosenPort)
+{
+    CComPortDlg dialog(1, Devices());
+    QList<CPortEntry> ports(10, CPortEntry{{}, QStringLiteral("No device"), {}, {}});
+    ports[0] = CPortEntry{QStringLiteral("/dev/ttyUSB0"),
+                          QStringLiteral("USB adapter CH340 (1a86:7523)"),
+                          {kById, kByPath},
+                          kByPath};
+    dialog.SetPorts(ports);
+    EXPECT_EQ(dialog.BehindLine()->text(), QStringLiteral("USB adapter CH340 (1a86:7523)"));
+    EXPECT_EQ(dialog.PortList()->itemData(0, Qt::ToolTipRole).toString(),
+              QStringLiteral("/dev/ttyUSB0\nUSB adapter CH340 (1a86:7523)\n") + kById + QLatin1Char('\n') +
+                  kByPath);
+    EXPECT_TRUE(dialog.SocketBox()->isEnabled());
+    EXPECT_FALSE(dialog.SocketBox()->isChecked());
+    dialog.PortList()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.BehindLine()->text(), QStringLiteral("No device"));
+    EXPECT_FALSE(dialog.SocketBox()->isEnabled()) << "no socket to keep";
+    dialog.PortList()->setCurrentIndex(10);
+    EXPECT_FALSE(dialog.BehindLine()->text().isEmpty()) << "the virtual robot";
+
+    // The adapter is unplugged while the dialog is open.
+    dialog.PortList()->setCurrentIndex(0);
+    ports[0] =
+        CPortEntry{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Nothing is plugged in there"), {}, {}};
+    dialog.SetPorts(ports);
+    EXPECT_EQ(dialog.PortList()->currentIndex(), 0);
+    EXPECT_EQ(dialog.BehindLine()->text(), QStringLiteral("Nothing is plugged in there"));
+    EXPECT_FALSE(dialog.SocketBox()->isEnabled());
+}
+
+struct CSocketCase {
+    const char* name;
+    QString device; // what port 1 stands for now
+    QString byPath; // its socket's name ("" none)
+    bool tick; // the box ticked (true) or cleared (false) before OK
+    SocketChoice choice;
+};
+
+class ComPortSocket : public testing::TestWithParam<CSocketCase> {};
+
+// The socket box names the port by its socket, takes that name back, or leaves it.
+TEST_P(ComPortSocket, OkSaysWhatBecomesOfThePortsName)
+{
+    const CSocketCase& c = GetParam();
+    CComPortDlg dialog(1, Devices());
+    QList<CPortEntry> ports(10);
+    ports[0] = CPortEntry{c.device, QStringLiteral("USB adapter CH340 (1a86:7523)"), {}, c.byPath};
+    dialog.SetPorts(ports);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    if (dialog.SocketBox()->isChecked() != c.tick)
+        QTest::mouseClick(dialog.SocketBox(), Qt::LeftButton, {}, QPoint(10, 11));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ComPort(), 1);
+    EXPECT_EQ(dialog.Socket(), c.choice);
+    if (c.choice == SocketChoice::Keep) {
+        EXPECT_EQ(dialog.SocketName(), kByPath);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ComPortSocket,
+    testing::Values(CSocketCase{"Keep", QStringLiteral("/dev/ttyUSB0"), kByPath, true, SocketChoice::Keep},
+                    CSocketCase{"LeftClear", QStringLiteral("/dev/ttyUSB0"), kByPath, false,
+                                SocketChoice::Leave},
+                    CSocketCase{"KeptAlready", kByPath, kByPath, true, SocketChoice::Leave},
+                    CSocketCase{"Forget", kByPath, kByPath, false, SocketChoice::Forget},
+                    CSocketCase{"NoSocket", QStringLiteral("/dev/ttyS0"), {}, true, SocketChoice::Leave}),
+    [](const testing::TestParamInfo<CSocketCase>& info) { return std::string(info.param.name); });
+
 TEST(ComPortDlg, Picture)
 {
     CComPortDlg dialog(3, Devices());
     dialog.show();
     QTest::mouseClick(dialog.AutoSearchBox(), Qt::LeftButton);
     QImage shot = dialog.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(240, 196));
+    EXPECT_EQ(shot.size(), QSize(240, 222));
     shot.scaled(shot.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .save(QStringLiteral("/tmp/tovik-dialog-comport-x2.png"));
 }

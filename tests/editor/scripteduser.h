@@ -46,10 +46,7 @@ public:
         name = m_saveName;
         return !name.isEmpty();
     }
-    bool ChoosePort(int&, bool&, const QStringList&, const std::function<void(int)>&) override
-    {
-        return false;
-    }
+    bool ChoosePort(CPortChoice&, const CPortDialogHooks&) override { return false; }
     // The offer is told, and answered from the questions' queue (empty: OK, no action).
     bool TellOrAct(const QString& text, const QString& actionFace) override
     {

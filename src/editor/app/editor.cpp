@@ -22,6 +22,7 @@
 #include "editor/robot/firmwarecontroller.h"
 #include "editor/robot/linkdoctor.h"
 #include "editor/robot/linkwatcher.h"
+#include "editor/robot/portlist.h"
 #include "editor/robot/robotcontroller.h"
 #include "editor/robot/virtualrobotcontroller.h"
 #include "launcher.h"
@@ -49,7 +50,9 @@ CEditor::CEditor()
     m_progress = std::make_unique<CProgressDlg>(m_view);
     m_robot = std::make_unique<CRobotController>(*m_link, *m_watcher, *m_user, m_doc->Program(), *m_progress);
     m_doctor = std::make_unique<CLinkDoctor>(*m_link, *m_user);
-    m_robot->SetWhy([this](int port) { m_doctor->Explain(port); });
+    m_ports = std::make_unique<CPortList>();
+    m_robot->SetPortDialog({[this] { return m_ports->Entries(m_link->PortMap()); },
+                            [this](int port) { m_doctor->Explain(port); }});
     m_firmware = std::make_unique<CFirmwareController>(*m_link);
     m_launcher = std::make_unique<CLauncher>();
     m_undo = std::make_unique<CUndoController>(*m_doc, *m_user, [this] { return CanEdit(); });
@@ -109,6 +112,7 @@ CEditor::~CEditor()
     m_firmware.reset();
     m_robot.reset();
     m_doctor.reset();
+    m_ports.reset();
     m_progress.reset();
     m_link.reset();
     m_watcher.reset();

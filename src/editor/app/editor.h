@@ -29,6 +29,7 @@ class CChip;
 class CFirmwareController;
 class CLauncher;
 class CLinkDoctor;
+class CPortList;
 class CLinkWatcher;
 class CMainFrame;
 class CProblemMark;
@@ -66,6 +67,7 @@ public:
     CRobotController& Robot() { return *m_robot; }
     CLinkWatcher& Links() { return *m_watcher; }
     CLinkDoctor& Doctor() { return *m_doctor; }
+    CPortList& Ports() { return *m_ports; }
     // The robot link: serial port, protocol, download and search.
     CRobotLink& Link() { return *m_link; }
     // The progress window of downloads and port searches.
@@ -148,6 +150,7 @@ private:
     std::unique_ptr<CProgressDlg> m_progress;
     std::unique_ptr<CRobotController> m_robot;
     std::unique_ptr<CLinkDoctor> m_doctor;
+    std::unique_ptr<CPortList> m_ports;
     std::unique_ptr<CLauncher> m_launcher;
     std::unique_ptr<CFirmwareController> m_firmware;
     std::unique_ptr<CUndoController> m_undo;

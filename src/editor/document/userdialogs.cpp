@@ -52,15 +52,18 @@ bool CWindowDialogs::TellOrAct(const QString& text, const QString& actionFace)
     return CMessageBox::Offer(m_parent, text, actionFace);
 }
 
-bool CWindowDialogs::ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                                const std::function<void(int port)>& why)
+bool CWindowDialogs::ChoosePort(CPortChoice& choice, const CPortDialogHooks& hooks)
 {
-    CComPortDlg dialog(port, devices, m_parent);
-    dialog.SetWhy(why);
+    CComPortDlg dialog(choice.port, {}, m_parent);
+    if (hooks.ports)
+        dialog.SetPorts(hooks.ports());
+    dialog.SetWhy(hooks.why);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    port = dialog.ComPort();
-    autoSearch = dialog.AutoSearch();
+    choice.port = dialog.ComPort();
+    choice.autoSearch = dialog.AutoSearch();
+    choice.socket = dialog.Socket();
+    choice.socketName = dialog.SocketName();
     return true;
 }
 

@@ -10,11 +10,28 @@
 #include <QStringList>
 #include <functional>
 
+#include "dialogs/comportdlg.h"
 #include "dialogs/messagebox.h"
 
 class QWidget;
 
 namespace tovik {
+
+// What the port dialog asks its caller while it is open.
+struct CPortDialogHooks {
+    // The ports 1..10 as they stand now, with what is behind them.
+    std::function<QList<CPortEntry>()> ports;
+    // The Why? button for a port (no button without it).
+    std::function<void(int port)> why;
+};
+
+// The port dialog's answer on OK.
+struct CPortChoice {
+    int port = 1;
+    bool autoSearch = false;
+    SocketChoice socket = SocketChoice::Leave;
+    QString socketName; // the by-path name, for Keep
+};
 
 class IUserDialogs {
 public:
@@ -29,11 +46,10 @@ public:
     // The Save Project dialog starting in `startFolder`: on OK the folder for the project's
     // own folder and the new name, already checked; false on Cancel.
     virtual bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) = 0;
-    // The port settings dialog opened on `port`, with the device each of the ports 1..10
-    // stands for: on OK the chosen port and whether to search all ports; false on Cancel.
-    // `why` answers the Why? button for a port (while the dialog stays open).
-    virtual bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                            const std::function<void(int port)>& why) = 0;
+    // The port settings dialog opened on `choice.port`, with the ports `hooks` gives: on OK
+    // the chosen port, whether to search all ports and what becomes of the port's socket
+    // name; false on Cancel.
+    virtual bool ChoosePort(CPortChoice& choice, const CPortDialogHooks& hooks) = 0;
     // A message with a button that acts beside OK (`actionFace` names the button's art, see
     // CMessageDialog): true when the action was chosen.
     virtual bool TellOrAct(const QString& text, const QString& actionFace)
@@ -66,8 +82,7 @@ public:
     bool Ask(const QString& question) override;
     QString ChooseProjectFile(const QString& folder) override;
     bool ChooseSaveLocation(const QString& startFolder, QString& folder, QString& name) override;
-    bool ChoosePort(int& port, bool& autoSearch, const QStringList& devices,
-                    const std::function<void(int port)>& why) override;
+    bool ChoosePort(CPortChoice& choice, const CPortDialogHooks& hooks) override;
     bool TellOrAct(const QString& text, const QString& actionFace) override;
     void ShowAbout(const QString& program, const QString& robot, const QString& webAddress) override;
     CMessageBox::Choice AskOrLater(const QString& question) override;

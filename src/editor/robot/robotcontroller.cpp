@@ -194,14 +194,38 @@ CViewUpdate CRobotController::OnRs232Menu(int result)
     return LinkStatus();
 }
 
+void CRobotController::NamePort(int port, const std::string& device)
+{
+    m_link.PortMap().SetDevice(port, device);
+    if (m_settings) {
+        m_settings->File().Set("COMM", CPortMap::SettingsKey(port), device);
+        m_settings->Save();
+    }
+}
+
 void CRobotController::PortSettings()
 {
-    int port = m_link.ComPort();
-    bool search = false;
-    if (!m_user.ChoosePort(port, search, PortDevices(), m_why)) {
+    CPortChoice choice;
+    choice.port = m_link.ComPort();
+    CPortDialogHooks hooks = m_portDialog;
+    if (!hooks.ports)
+        hooks.ports = [this] {
+            QList<CPortEntry> entries;
+            for (const QString& device : PortDevices())
+                entries.append(CPortEntry{device, {}, {}, {}});
+            return entries;
+        };
+    if (!m_user.ChoosePort(choice, hooks)) {
         StoreComPort();
         return;
     }
+    const int port = choice.port;
+    const bool search = choice.autoSearch;
+    // A port kept on its USB socket is named by the socket's by-path name from now on.
+    if (choice.socket == SocketChoice::Keep)
+        NamePort(port, choice.socketName.toStdString());
+    else if (choice.socket == SocketChoice::Forget)
+        NamePort(port, {});
     const bool wasOpen = m_link.IsPortOpen();
     m_portBeforeSearch = wasOpen ? m_link.ComPort() : -1;
     m_link.SetComPort(port);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/bytecodecompiler.h"
+#include "editor/document/userdialogs.h"
 #include "editor/document/viewupdate.h"
 
 namespace tovik {
@@ -63,8 +64,9 @@ public:
         m_searchDone = std::move(done);
     }
 
-    // What the port dialog's Why? button does for a port (the button shows only with it).
-    void SetWhy(std::function<void(int port)> why) { m_why = std::move(why); }
+    // What the port dialog asks while it is open: the ports with what is behind them, and
+    // the Why? button (shown only with it). Without ports, the dialog lists the devices.
+    void SetPortDialog(CPortDialogHooks hooks) { m_portDialog = std::move(hooks); }
 
     // Called with the chip a refused download is about, before its message is told.
     void SetProblemShown(std::function<void(const CChip& chip)> show) { m_problemShown = std::move(show); }
@@ -101,8 +103,11 @@ public:
     int ComPort() const;
     // The settings file (null before Start).
     CSettings* Settings() const { return m_settings.get(); }
-    // The devices that ports 1..10 stand for on this machine (for the port dialog).
+    // The devices that ports 1..10 stand for on this machine.
     QStringList PortDevices() const;
+    // Port n named by `device` from now on, in the link and the settings file ("" forgets
+    // the name: the port is the n-th device again).
+    void NamePort(int port, const std::string& device);
 
 private:
     void OnDownloadFinished(bool success);
@@ -129,7 +134,7 @@ private:
     int m_portBeforeSearch = -1;
     std::function<void(bool, int)> m_searchDone;
     std::function<void(const CChip&)> m_problemShown;
-    std::function<void(int)> m_why;
+    CPortDialogHooks m_portDialog;
 };
 
 } // namespace tovik

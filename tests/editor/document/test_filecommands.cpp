@@ -49,10 +49,9 @@ public:
     {
         return m_window.ChooseSaveLocation(start, folder, name);
     }
-    bool ChoosePort(int& port, bool& search, const QStringList& devices,
-                    const std::function<void(int)>& why) override
+    bool ChoosePort(CPortChoice& choice, const CPortDialogHooks& hooks) override
     {
-        return m_window.ChoosePort(port, search, devices, why);
+        return m_window.ChoosePort(choice, hooks);
     }
     void ShowAbout(const QString& p, const QString& r, const QString& w) override
     {

@@ -1,0 +1,56 @@
+#include "portlist.h"
+
+#include <QCoreApplication>
+
+#include "link/portmap.h"
+#include "link/portsurvey.h"
+
+namespace tovik {
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("tovik::CPortList", text); }
+
+QStringList Names(const std::vector<std::string>& names)
+{
+    QStringList list;
+    for (const std::string& name : names)
+        list.append(QString::fromStdString(name));
+    return list;
+}
+
+} // namespace
+
+CPortList::CPortList(CSystemView system, QObject* parent) : QObject(parent), m_system(std::move(system)) {}
+
+CPortEntry CPortList::Entry(const std::string& device) const
+{
+    const CPortFacts facts = CPortSurvey(m_system).Describe(device);
+    CPortEntry entry;
+    entry.device = QString::fromStdString(device);
+    switch (facts.kind) {
+    case PortKind::UsbAdapter:
+        entry.behind = Tr("USB adapter %1 (%2)")
+                           .arg(QString::fromStdString(facts.chip), QString::fromStdString(facts.usbId));
+        break;
+    case PortKind::PseudoTerminal: entry.behind = Tr("A simulated robot (a pseudo-terminal)"); break;
+    case PortKind::SerialPort: entry.behind = Tr("A serial port of the computer"); break;
+    case PortKind::Nothing:
+        entry.behind = device.empty() ? Tr("No device") : Tr("Nothing is plugged in there");
+        break;
+    }
+    entry.stableNames = Names(facts.byId) + Names(facts.byPath);
+    if (!facts.byPath.empty())
+        entry.byPath = QString::fromStdString(facts.byPath.front());
+    return entry;
+}
+
+QList<CPortEntry> CPortList::Entries(const CPortMap& map) const
+{
+    QList<CPortEntry> entries;
+    for (int port = 1; port <= CComPortDlg::kPorts; ++port)
+        entries.append(Entry(map.DeviceOf(port)));
+    return entries;
+}
+
+} // namespace tovik
