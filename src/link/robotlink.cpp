@@ -332,6 +332,8 @@ bool CRobotLink::KeepLinkAlive()
     return changed;
 }
 
+void CRobotLink::DevicesChanged() { m_lastReopen = SteadyMs() - kReopenMs; }
+
 CLinkResult CRobotLink::Reconnect()
 {
     if (m_searching.load() || m_downloading.load() || m_firmwareMode.load() || HasDownloadWorker())

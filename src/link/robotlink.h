@@ -86,6 +86,9 @@ public:
     // again as soon as it is back. Nothing while a download, a search or the firmware
     // updater runs. True when the port was closed or opened. Quiet: no messages.
     bool KeepLinkAlive();
+    // Serial devices came or went (an adapter plugged in or out): the next KeepLinkAlive
+    // opens a wanted port at once instead of after kReopenMs.
+    void DevicesChanged();
     // A click on the link picture: a port that is open but silent or whose line is gone is
     // closed and opened again; a closed one is opened.
     CLinkResult Reconnect();

@@ -52,7 +52,17 @@ CEditor::CEditor()
     m_doctor = std::make_unique<CLinkDoctor>(*m_link, *m_user);
     m_ports = std::make_unique<CPortList>();
     m_robot->SetPortDialog({[this] { return m_ports->Entries(m_link->PortMap()); },
-                            [this](int port) { m_doctor->Explain(port); }});
+                            [this](int port) { m_doctor->Explain(port); },
+                            [this](std::function<void()> refresh) {
+                                return connect(m_ports.get(), &CPortList::changed, this, std::move(refresh));
+                            }});
+    // An adapter plugged in or out: a wanted port is opened (or a lost one closed) now, so
+    // the link light follows within a moment.
+    connect(m_ports.get(), &CPortList::changed, this, [this] {
+        m_link->DevicesChanged();
+        m_link->KeepLinkAlive();
+        m_watcher->Sync();
+    });
     m_firmware = std::make_unique<CFirmwareController>(*m_link);
     m_launcher = std::make_unique<CLauncher>();
     m_undo = std::make_unique<CUndoController>(*m_doc, *m_user, [this] { return CanEdit(); });
@@ -136,6 +146,7 @@ void CEditor::Start()
     // The START chip stands at its start position with its pictures (made by the program).
     m_doc->Program().RelayoutAll();
     Apply(m_robot->Start());
+    m_ports->Watch(m_link->PortMap());
     // The virtual robot is port 0 of the link; it takes over when no robot is found.
     m_virtual->SetPanelParent(m_frame.get(), [this] {
         const QRect bar =
@@ -221,6 +232,7 @@ void CEditor::Command(CViewCommand command)
         break;
     case CViewCommand::Rs232Menu:
         Apply(m_robot->OnRs232Menu(RunPopup(int(CPopupMenu::Kind::Rs232), CViewLayout::Rs232)));
+        m_ports->Watch(m_link->PortMap()); // the settings may name a device elsewhere now
         break;
     case CViewCommand::ModeMenu: ModeMenu(); break;
     case CViewCommand::HelpMenu: HelpMenu(); break;

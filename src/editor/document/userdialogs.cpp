@@ -58,7 +58,13 @@ bool CWindowDialogs::ChoosePort(CPortChoice& choice, const CPortDialogHooks& hoo
     if (hooks.ports)
         dialog.SetPorts(hooks.ports());
     dialog.SetWhy(hooks.why);
-    if (dialog.exec() != QDialog::Accepted)
+    // An adapter plugged in or out while the dialog is open shows at once.
+    QMetaObject::Connection watching;
+    if (hooks.ports && hooks.watch)
+        watching = hooks.watch([&dialog, &hooks] { dialog.SetPorts(hooks.ports()); });
+    const int answer = dialog.exec();
+    QObject::disconnect(watching);
+    if (answer != QDialog::Accepted)
         return false;
     choice.port = dialog.ComPort();
     choice.autoSearch = dialog.AutoSearch();

@@ -23,6 +23,8 @@ struct CPortDialogHooks {
     std::function<QList<CPortEntry>()> ports;
     // The Why? button for a port (no button without it).
     std::function<void(int port)> why;
+    // Calls `refresh` whenever the ports change, until the connection it gives is ended.
+    std::function<QMetaObject::Connection(std::function<void()> refresh)> watch;
 };
 
 // The port dialog's answer on OK.

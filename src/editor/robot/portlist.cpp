@@ -1,6 +1,7 @@
 #include "portlist.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "link/portmap.h"
 #include "link/portsurvey.h"
@@ -21,7 +22,16 @@ QStringList Names(const std::vector<std::string>& names)
 
 } // namespace
 
-CPortList::CPortList(CSystemView system, QObject* parent) : QObject(parent), m_system(std::move(system)) {}
+CPortList::CPortList(CSystemView system, QObject* parent) : QObject(parent), m_system(std::move(system))
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        Rewatch();
+        emit changed();
+    });
+}
 
 CPortEntry CPortList::Entry(const std::string& device) const
 {
@@ -51,6 +61,38 @@ QList<CPortEntry> CPortList::Entries(const CPortMap& map) const
     for (int port = 1; port <= CComPortDlg::kPorts; ++port)
         entries.append(Entry(map.DeviceOf(port)));
     return entries;
+}
+
+void CPortList::Watch(const CPortMap& map)
+{
+    m_map = &map;
+    Rewatch();
+}
+
+void CPortList::Rewatch()
+{
+    if (m_map == nullptr)
+        return;
+    const QString root = QString::fromStdString(m_system.root);
+    QStringList folders{root + QStringLiteral("/dev"), root + QStringLiteral("/dev/serial"),
+                        root + QStringLiteral("/dev/serial/by-id"),
+                        root + QStringLiteral("/dev/serial/by-path")};
+    // A device named in the settings (the simulator's link, a stable name) comes and goes
+    // in its own folder.
+    for (int port = 1; port <= CComPortDlg::kPorts; ++port) {
+        const QString device = QString::fromStdString(m_map->DeviceOf(port));
+        if (!device.isEmpty())
+            folders.append(QFileInfo(device).absolutePath());
+    }
+    folders.removeDuplicates();
+    QStringList missing;
+    for (const QString& folder : folders)
+        if (!QFileInfo(folder).isDir() || m_watcher.directories().contains(folder))
+            missing.append(folder);
+    for (const QString& folder : missing)
+        folders.removeAll(folder);
+    if (!folders.isEmpty())
+        m_watcher.addPaths(folders);
 }
 
 } // namespace tovik
