@@ -43,7 +43,7 @@ CPortEntry CPortList::Entry(const std::string& device) const
         entry.behind = Tr("USB adapter %1 (%2)")
                            .arg(QString::fromStdString(facts.chip), QString::fromStdString(facts.usbId));
         break;
-    case PortKind::PseudoTerminal: entry.behind = Tr("A simulated robot (a pseudo-terminal)"); break;
+    case PortKind::PseudoTerminal: entry.behind = Tr("A simulated robot on a pseudo-terminal"); break;
     case PortKind::SerialPort: entry.behind = Tr("A serial port of the computer"); break;
     case PortKind::Nothing:
         entry.behind = device.empty() ? Tr("No device") : Tr("Nothing is plugged in there");
