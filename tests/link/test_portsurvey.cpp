@@ -9,7 +9,7 @@
 #include <map>
 
 #include "link/portsurvey.h"
-#include "linktesthelpers.h"
+#include "support/linktesthelpers.h"
 
 namespace {
 
