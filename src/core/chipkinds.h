@@ -81,7 +81,7 @@ struct CKindRow {
     KindFamily family;
     ChipKind endMarker; // the closing marker of a container; Any for others
     bool propertyBox; // its picture carries the small property box
-    CKindLimits limits; // each value its property box sets
+    CKindLimits limits; // each value its property box sets (DELAY and RAND: tenths of a second)
 };
 
 // clang-format off
@@ -97,7 +97,7 @@ inline constexpr std::array<CKindRow, 26> kKindTable{{
     {ChipKind::PortOff, "PORT_OFF", "OFF", "OFF", "OFF: switch outputs off", "OFF", KindFamily::Chips, ChipKind::Any, true, {}},
     {ChipKind::Var, "VAR", "Variable", "Variable", "Variable: a number with a name", "Variable", KindFamily::Chips, ChipKind::Any, true, {-128, 127}},
     {ChipKind::Calculate, "CALCULATE", "Calculate", "Calculate", "Calculate: work a number out", "Calculate", KindFamily::Chips, ChipKind::Any, true, {-128, 127}},
-    {ChipKind::Delay, "DELAY", "Delay", "Delay", "Delay: wait a while", "Delay", KindFamily::Delay, ChipKind::Any, true, {}},
+    {ChipKind::Delay, "DELAY", "Delay", "Delay", "Delay: wait a while", "Delay", KindFamily::Delay, ChipKind::Any, true, {0, 250}},
     {ChipKind::While, "WHILE", "While", "While", "While: repeat while something is true", "While", KindFamily::While, ChipKind::LoopEnd, true, {}},
     {ChipKind::Break, "BREAK", "Break", "Break", "Break: leave the While around it", "Break", KindFamily::While, ChipKind::Any, false, {}},
     {ChipKind::Loop, "LOOP", "Loop", "Loop", "Loop: repeat a number of times", "Loop", KindFamily::While, ChipKind::LoopEnd, true, {0, 127}},
@@ -106,7 +106,7 @@ inline constexpr std::array<CKindRow, 26> kKindTable{{
     {ChipKind::Remocon, "REMOCON", "Remote", "Remote Control", "Remote: react to the remote control", "Remote Control", KindFamily::IfElse, ChipKind::SensorEnd, true, {}},
     {ChipKind::IrSensor, "IR_SENSOR", "IR Sensor", "IR Sensor", "IR Sensor: react to the infrared eye", "IR Sensor", KindFamily::IfElse, ChipKind::SensorEnd, true, {}},
     {ChipKind::ContactSw, "CONTACT_SW", "Contact", "Contact S/W", "Contact: react to a switch", "Contact S/W", KindFamily::IfElse, ChipKind::SensorEnd, true, {}},
-    {ChipKind::Rand, "RAND", "Rand", "Rand", "Rand: wait a random time", "Rand", KindFamily::IfElse, ChipKind::RandEnd, true, {}},
+    {ChipKind::Rand, "RAND", "Rand", "Rand", "Rand: wait a random time", "Rand", KindFamily::IfElse, ChipKind::RandEnd, true, {0, 250}},
     {ChipKind::RandEnd, "", "", "", "", "", KindFamily::Neutral, ChipKind::Any, false, {}},
     {ChipKind::SensorEnd, "", "", "", "", "", KindFamily::Neutral, ChipKind::Any, false, {}},
     {ChipKind::ElseMark, "", "", "", "", "", KindFamily::Neutral, ChipKind::Any, false, {}},

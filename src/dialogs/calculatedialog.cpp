@@ -72,6 +72,7 @@ CCalculateDialog::CCalculateDialog(const std::vector<CVariable>& variables, QWid
     }
     m_operatorPicture =
         new CPictureControl(DialogBmp::Tinted(DialogBmp::Add, kPage), QPoint(95, 80), true, this);
+    m_operatorPicture->setToolTip(tr("The operation: click for the next one"));
     connect(m_operatorPicture, &CPictureControl::pressed, this, [this] {
         m_operator = (m_operator + 1) % 4;
         ShowOperator();

@@ -20,6 +20,7 @@ CConditionControls::CConditionControls(QWidget* dialog, int page, const std::vec
     m_left = new CSkinCombo(page, QStringList{QString::fromLatin1(kNone)} + names,
                             QRect(18, top + 10, 76, 30), dialog);
     m_operator = new CPictureControl(PictureOf(CCompare::Equal, page), QPoint(95, top), true, dialog);
+    m_operator->setToolTip(tr("The comparison: click for the next one"));
     m_right =
         new CSkinCombo(page, QStringList{QString::fromLatin1(kNone), QString::fromLatin1(kValue)} + names,
                        QRect(148, top + 10, 78, 30), dialog);

@@ -1,7 +1,7 @@
 #include "delaydialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "dialoglook.h"
 #include "numberbox.h"
 #include "skincontrols.h"
+#include "stepbuttons.h"
 
 namespace tovik {
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr int kPage = 3;
 constexpr QSize kSize(240, 191);
-constexpr double kMaxSeconds = 25.0;
+constexpr double kMinSeconds = LimitsOf(ChipKind::Delay).min / 10.0;
+constexpr double kMaxSeconds = LimitsOf(ChipKind::Delay).max / 10.0;
 
 void PaintBackground(QPainter& p)
 {
@@ -42,27 +44,34 @@ void CDelayDialog::RegisterPictures()
 
 CDelayDialog::CDelayDialog(QWidget* parent) : CPropertyDialog(DialogBmp::Delay, kPage, parent)
 {
-    m_minus = new CPictureControl(DialogBmp::Tinted(DialogBmp::Minus, kPage), QPoint(32, 77), false, this);
-    m_plus = new CPictureControl(DialogBmp::Tinted(DialogBmp::Plus, kPage), QPoint(184, 77), false, this);
-    // The dialog tests presses on these pictures itself.
-    for (CPictureControl* c : {m_minus, m_plus})
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_steps = new CStepButtons(this, kPage, QPoint(32, 77), QPoint(184, 77));
+    m_steps->Minus()->setToolTip(tr("A tenth of a second less (hold for more)"));
+    m_steps->Plus()->setToolTip(tr("A tenth of a second more (hold for more)"));
+    connect(m_steps, &CStepButtons::Stepped, this, [this](int units) { Step(units * 0.1); });
     m_box = new QLineEdit(this);
     m_box->setGeometry(64, 74, 112, 30);
     m_box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_box->setFont(CDialogLook::Face(14));
     m_box->setStyleSheet(CNumberBox::StyleSheet(kPage));
-    connect(m_box, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_seconds = LeadingNumber(text); });
     m_box->setFocus();
-
-    m_holdTimer.setSingleShot(true);
-    m_holdTimer.setInterval(kStepDelay);
-    m_repeatTimer.setInterval(kStepDelay);
-    connect(&m_holdTimer, &QTimer::timeout, this, [this] { m_repeatTimer.start(); });
-    connect(&m_repeatTimer, &QTimer::timeout, this, [this] { Step(m_repeatStep); });
-    setMouseTracking(true);
+    // Over the muted hint line, which says the same more quietly.
+    m_range = new QLabel(tr("From %1 to %2 seconds").arg(kMinSeconds).arg(kMaxSeconds), this);
+    m_range->setGeometry(34, 106, 172, 22);
+    m_range->setAlignment(Qt::AlignCenter);
+    m_range->setFont(CDialogLook::Face(12));
+    m_range->setStyleSheet(QStringLiteral("QLabel { background: white; color: #C62828;"
+                                          " border: 1px solid #C62828; border-radius: 7px; }"));
+    m_range->hide();
+    connect(m_box, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_seconds = LeadingNumber(text);
+        m_range->setVisible(m_refused && !InRange(m_seconds));
+    });
 }
+
+CPictureControl* CDelayDialog::PlusPicture() const { return m_steps->Plus(); }
+CPictureControl* CDelayDialog::MinusPicture() const { return m_steps->Minus(); }
+
+bool CDelayDialog::InRange(double seconds) { return seconds >= kMinSeconds && seconds <= kMaxSeconds; }
 
 double CDelayDialog::LeadingNumber(const QString& text)
 {
@@ -114,49 +123,23 @@ void CDelayDialog::Show() { m_box->setText(QString::asprintf("%.1f", m_seconds))
 
 void CDelayDialog::Step(double by)
 {
-    if ((by > 0 && m_seconds >= kMaxSeconds) || (by < 0 && m_seconds <= 0))
+    if ((by > 0 && m_seconds >= kMaxSeconds) || (by < 0 && m_seconds <= kMinSeconds))
         return;
-    m_seconds = qBound(0.0, m_seconds + by, kMaxSeconds);
+    m_seconds = qBound(kMinSeconds, m_seconds + by, kMaxSeconds);
     Show();
-}
-
-void CDelayDialog::StopRepeat()
-{
-    m_holdTimer.stop();
-    m_repeatTimer.stop();
-}
-
-void CDelayDialog::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    const QPoint at = e->position().toPoint();
-    for (const auto& [picture, sign] : {std::pair{m_plus, 1.0}, std::pair{m_minus, -1.0}}) {
-        if (!picture->geometry().contains(at))
-            continue;
-        Step(0.1 * sign);
-        m_repeatStep = 0.5 * sign;
-        m_repeatTimer.stop();
-        m_holdTimer.start();
-    }
-}
-
-void CDelayDialog::mouseReleaseEvent(QMouseEvent*) { StopRepeat(); }
-
-void CDelayDialog::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint at = e->position().toPoint();
-    const bool over = m_plus->geometry().contains(at) || m_minus->geometry().contains(at);
-    setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!over)
-        StopRepeat();
 }
 
 void CDelayDialog::accept()
 {
     m_seconds = LeadingNumber(m_box->text());
-    if (!(m_seconds >= 0 && m_seconds <= kMaxSeconds))
-        return; // stays open, without a message
+    if (!InRange(m_seconds)) {
+        // Stays open without a message box; the range shows under the box.
+        m_refused = true;
+        m_range->show();
+        m_box->setFocus();
+        m_box->selectAll();
+        return;
+    }
     // Rounded to the nearest tenth (halves to even, as the text of the value would be).
     m_tenths = static_cast<int>(std::nearbyint(m_seconds * 10));
     CPropertyDialog::accept();

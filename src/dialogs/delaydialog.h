@@ -1,25 +1,27 @@
 #pragma once
 // CDelayDialog: a time in seconds, 0.0 to 25.0 with one decimal, for DELAY (m_tenths) and
-// for RAND (m_time). Plus and minus beside the box step by 0.1 on a press; held down, they
-// repeat in steps of 0.5 every 100 ms after the first 200 ms. OK takes a typed value from
-// 0 to 25 only; anything else keeps the dialog open.
+// for RAND (m_time), the range of the chip-kind table. Plus and minus beside the box step by
+// 0.1 on a press; held down, they repeat in steps of 0.5. OK takes a typed value inside the
+// range only; anything else keeps the dialog open and shows the range in red under the box
+// until the text is a time the dialog takes.
 
-#include <QRect>
-#include <QTimer>
-
+#include "core/chipkinds.h"
 #include "propertydialog.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace tovik {
 
 class CPictureControl;
+class CStepButtons;
 
 class CDelayDialog : public CPropertyDialog {
     Q_OBJECT
 public:
-    static constexpr int kMaxTenths = 250;
-    static constexpr int kStepDelay = 100; // ms before holding repeats, and between repeats
+    static constexpr int kMaxTenths = LimitsOf(ChipKind::Delay).max;
+    static_assert(LimitsOf(ChipKind::Rand).min == LimitsOf(ChipKind::Delay).min &&
+                  LimitsOf(ChipKind::Rand).max == kMaxTenths);
 
     explicit CDelayDialog(QWidget* parent = nullptr);
 
@@ -30,8 +32,10 @@ public:
     int Tenths() const { return m_tenths; }
     double Seconds() const { return m_seconds; }
     QLineEdit* SecondsBox() const { return m_box; }
-    CPictureControl* PlusPicture() const { return m_plus; }
-    CPictureControl* MinusPicture() const { return m_minus; }
+    CPictureControl* PlusPicture() const;
+    CPictureControl* MinusPicture() const;
+    // The range in red under the box, shown while a refused text stands.
+    QLabel* RangeNote() const { return m_range; }
 
     // The leading decimal number of a text ("2.5s" is 2.5); 0 when it does not begin with one.
     static double LeadingNumber(const QString& text);
@@ -41,25 +45,17 @@ public:
 public slots:
     void accept() override;
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-
 private:
     void Show();
     void Step(double by);
-    void StopRepeat();
+    static bool InRange(double seconds);
 
     QLineEdit* m_box = nullptr; // control 1076
-    CPictureControl* m_plus = nullptr; // 1079
-    CPictureControl* m_minus = nullptr; // 1081
+    CStepButtons* m_steps = nullptr; // pictures 1079 (plus) and 1081 (minus)
+    QLabel* m_range = nullptr;
+    bool m_refused = false; // OK refused the text; the range shows until it is mended
     double m_seconds = 0;
     int m_tenths = 0;
-    // The first 200 ms of a held press (timers 1 and 3), then the repeat (timers 2 and 4).
-    QTimer m_holdTimer;
-    QTimer m_repeatTimer;
-    double m_repeatStep = 0;
 };
 
 } // namespace tovik

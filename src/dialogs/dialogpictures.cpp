@@ -178,7 +178,7 @@ void CDialogPictures::RegisterAll()
     for (int page : {2, 5})
         art.Register(Tinted(CheckMark, page), QSize(36, 37),
                      [page](QPainter& p) { PaintCheckMark(p, page); });
-    for (int page : {2, 3}) {
+    for (int page : {2, 3, 4}) { // servo, delay, loop
         art.Register(Tinted(Plus, page), QSize(24, 24),
                      [page](QPainter& p) { PaintPlusMinus(p, page, true); });
         art.Register(Tinted(Minus, page), QSize(24, 24),

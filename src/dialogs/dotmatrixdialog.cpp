@@ -307,10 +307,19 @@ CDotMatrixDialog::CDotMatrixDialog(QWidget* parent) : CPropertyDialog(DialogBmp:
     m_swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pen = new CPictureControl(PenSelected, QPoint(270, 66), true, this);
     m_eraser = new CPictureControl(EraserPlain, QPoint(298, 66), true, this);
+    m_swatch->setToolTip(tr("The colour the pen paints and characters show in"));
+    m_pen->setToolTip(tr("Pen: paint dots in the chosen colour"));
+    m_eraser->setToolTip(tr("Eraser: clear dots"));
+    AddTip(SwatchRect(Red), tr("Red"));
+    AddTip(SwatchRect(Green), tr("Green"));
+    AddTip(SwatchRect(Orange), tr("Orange"));
+    AddTip(SwatchRect(White), tr("White: the pen clears dots"));
     connect(m_pen, &CPictureControl::pressed, this, [this] { SetTool(Tool::Pen); });
     connect(m_eraser, &CPictureControl::pressed, this, [this] { SetTool(Tool::Eraser); });
     m_left = AddButton(QStringLiteral("ROTATE_LEFT"), QPoint(341, 66));
     m_right = AddButton(QStringLiteral("ROTATE_RIGHT"), QPoint(369, 66));
+    m_left->setToolTip(tr("Turn a quarter to the left, as the module is mounted"));
+    m_right->setToolTip(tr("Turn a quarter to the right, as the module is mounted"));
     m_left->setAutoDefault(false);
     m_right->setAutoDefault(false);
     connect(m_right, &QPushButton::clicked, this, [this] { Turn(true); });
@@ -334,13 +343,25 @@ void CDotMatrixDialog::Load(const CChip& chip)
     m_colour = d.m_fontColor;
     m_fontIndex = d.m_fontIndex;
     m_fontKind = d.m_fontKind;
-    SetDrawingColour(d.m_fontColor >= 1 && d.m_fontColor <= 3 ? Colour(d.m_fontColor) : Red);
+    Colour pen = d.m_fontColor >= 1 && d.m_fontColor <= 3 ? Colour(d.m_fontColor) : Red;
     if (m_dataType == 1) {
         m_grid = G::CharacterShown(m_fontIndex, m_fontKind, m_colour, m_rotation, m_fontRotate);
     } else {
         m_pattern = d.m_fontData;
         m_grid = G::Decode(m_pattern, m_rotation);
+        // Painted dots keep no colour of their own in the chip: the pen takes up the colour
+        // most of them were painted in (the first of red, green, orange on a tie).
+        std::array<int, 4> used{};
+        for (uint8_t cell : m_grid)
+            ++used[cell & 3];
+        int most = 0;
+        for (Colour colour : {Red, Green, Orange})
+            if (used[colour] > most) {
+                most = used[colour];
+                pen = colour;
+            }
     }
+    SetDrawingColour(pen);
     update();
 }
 

@@ -2,11 +2,15 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include "core/chipkinds.h"
 #include "core/loopchip.h"
 #include "dialogart.h"
 #include "dialoglook.h"
 #include "numberbox.h"
+#include "skincontrols.h"
+#include "stepbuttons.h"
 
 namespace tovik {
 
@@ -19,9 +23,13 @@ void PaintBackground(QPainter& p)
 {
     CDialogLook::PaintCard(p, kSize, kPage, QStringLiteral("Loop Setting"), Kind::Loop);
     const CDialogLook::Colours c = CDialogLook::Family(kPage);
-    CDialogLook::PaintGroup(p, QRectF(14, 52, 212, 76), c);
-    CDialogLook::PaintLabel(p, QRectF(24, 62, 100, 30), QStringLiteral("Loop Count :"), 13, c.deep);
-    CDialogLook::PaintLabel(p, QRectF(14, 100, 212, 20), QStringLiteral("(0 ~ 127)"), 11,
+    // Laid out as the delay dialog: caption, minus, box, plus, range.
+    CDialogLook::PaintGroup(p, QRectF(14, 50, 212, 82), c);
+    CDialogLook::PaintLabel(p, QRectF(14, 53, 212, 18), QStringLiteral("Loop Count"), 12, c.deep,
+                            Qt::AlignCenter);
+    const CKindLimits limits = LimitsOf(ChipKind::Loop);
+    CDialogLook::PaintLabel(p, QRectF(14, 108, 212, 18),
+                            QStringLiteral("(%1 ~ %2)").arg(limits.min).arg(limits.max), 11,
                             CDialogLook::Muted(), Qt::AlignCenter, false);
 }
 
@@ -34,10 +42,23 @@ void CLoopDialog::RegisterPictures()
 
 CLoopDialog::CLoopDialog(QWidget* parent) : CPropertyDialog(DialogBmp::Loop, kPage, parent)
 {
+    m_steps = new CStepButtons(this, kPage, QPoint(32, 77), QPoint(184, 77));
+    m_steps->Minus()->setToolTip(tr("One time fewer (hold for more)"));
+    m_steps->Plus()->setToolTip(tr("One time more (hold for more)"));
+    connect(m_steps, &CStepButtons::Stepped, this, &CLoopDialog::Step);
     m_count =
-        new CNumberBox(kPage, QRect(130, 62, 84, 30), Qt::AlignRight, CNumberBox::Keys::DigitsOnly, this);
+        new CNumberBox(kPage, QRect(64, 74, 112, 30), Qt::AlignRight, CNumberBox::Keys::DigitsOnly, this);
     m_count->SetRange(LimitsOf(ChipKind::Loop).min, kMaxCount);
     m_count->setFocus();
+}
+
+void CLoopDialog::Step(int units)
+{
+    // Steps start from the typed count brought into range; a box without a number counts
+    // as the smallest.
+    const int min = m_count->Min(), max = m_count->Max();
+    const long long from = std::clamp<long long>(CNumberBox::Parse(m_count->text()).value_or(min), min, max);
+    m_count->SetValue(static_cast<int>(std::clamp<long long>(from + units, min, max)));
 }
 
 void CLoopDialog::Load(const CChip& chip)

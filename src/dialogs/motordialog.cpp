@@ -57,6 +57,9 @@ CMotorDialog::CMotorDialog(QWidget* parent) : CPropertyDialog(DialogBmp::Motor, 
         m_forward[n] = new CPictureControl(DialogBmp::UpRaised, QPoint(cx - 17, 118), true, this);
         m_backward[n] = new CPictureControl(DialogBmp::DownRaised, QPoint(cx - 17, 154), true, this);
         m_speed[n] = new CSkinCombo(kPage, speeds, QRect(cx - 34, 214, 68, 28), this);
+        m_enable[n]->setToolTip(tr("Motor %1: drive it, or leave it as it is").arg(n + 1));
+        m_forward[n]->setToolTip(tr("Motor %1 forward").arg(n + 1));
+        m_backward[n]->setToolTip(tr("Motor %1 backward").arg(n + 1));
         connect(m_enable[n], &QCheckBox::toggled, this, &CMotorDialog::Refresh);
         connect(m_forward[n], &CPictureControl::pressed, this, [this, n] { SetDirection(n, false); });
         connect(m_backward[n], &CPictureControl::pressed, this, [this, n] { SetDirection(n, true); });

@@ -1,5 +1,8 @@
 #include "propertydialog.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "skinbutton.h"
 
 namespace tovik {
@@ -29,6 +32,31 @@ void CPropertyDialog::PlaceButtonsAt(QPoint ok, QPoint cancel)
 {
     m_ok->move(ok);
     m_cancel->move(cancel);
+}
+
+QString CPropertyDialog::TipAt(QPoint at) const
+{
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+            child->geometry().contains(at) && !child->toolTip().isEmpty())
+            return child->toolTip();
+    for (const auto& [area, text] : m_tips)
+        if (area.contains(at))
+            return text;
+    return {};
+}
+
+bool CPropertyDialog::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString tip = TipAt(help->pos());
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, this);
+            return true;
+        }
+    }
+    return CSkinDialog::event(e);
 }
 
 } // namespace tovik

@@ -92,6 +92,7 @@ CRemoconDialog::CRemoconDialog(QWidget* parent) : CPropertyDialog(DialogBmp::Rem
     for (int k = 0; k < 5; ++k) {
         m_keys[k] = new CPictureControl(DialogBmp::KeyRaised[k], kKeyAt[k], true, this);
         m_keys[k]->setAccessibleName(QStringLiteral("Key %1").arg(k + 1));
+        m_keys[k]->setToolTip(tr("Key %1: click to wait for it, or not").arg(k + 1));
         connect(m_keys[k], &CPictureControl::pressed, this, [this, k] {
             m_flags[k] = !m_flags[k];
             ShowKey(k);

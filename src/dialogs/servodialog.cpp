@@ -109,6 +109,10 @@ CServoDialog::CServoDialog(QWidget* parent) : CPropertyDialog(DialogBmp::ServoTo
         m_check[n]->move(c.x() - 45, c.y() - 80);
         m_check[n]->setAccessibleName(QStringLiteral("Servo %1").arg(n + 1));
         m_label[n] = new CPictureControl(LabelPicture(n), QPoint(c.x() - 18, c.y() - 80), true, this);
+        m_check[n]->setToolTip(tr("Servo %1: turn it, or leave it as it is").arg(n + 1));
+        m_minus[n]->setToolTip(tr("Servo %1: one step less").arg(n + 1));
+        m_plus[n]->setToolTip(tr("Servo %1: one step more").arg(n + 1));
+        m_label[n]->setToolTip(m_check[n]->toolTip());
         connect(m_label[n], &CPictureControl::pressed, m_check[n], &QCheckBox::toggle);
         connect(m_check[n], &QCheckBox::toggled, this, [this] { update(); });
         connect(m_plus[n], &CPictureControl::pressed, this, [this, n] { Step(n, 1); });
@@ -117,6 +121,7 @@ CServoDialog::CServoDialog(QWidget* parent) : CPropertyDialog(DialogBmp::ServoTo
         const int l = box.left(), t = box.top(), r = box.left() + box.width();
         m_hit[n] = QRect(QPoint(l - 20, t - 80), QPoint(r + 20, t - 10));
         m_centre[n] = QPoint((r - l + 40) / 2 + l - 20, t - 20);
+        AddTip(m_hit[n], tr("Servo %1: drag the needle to turn it").arg(n + 1));
     }
     SetPositions({});
 }

@@ -5,6 +5,11 @@
 
 #include <QTest>
 
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "core/chipkind.h"
 #include "core/dotmatrixchip.h"
 #include "dialogdriver.h"
@@ -196,6 +201,58 @@ TEST_F(DotMatrixDialog, ConfirmedCharactersReopenAsTheyWereShown)
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(dialog->Grid(), G::Character(1, 0, D::Red));
 }
+
+// What the pupil does before OK: a character picked in a colour (index 0: none), then
+// dots painted, each in the colour chosen for it, then perhaps another swatch chosen.
+struct PenCase {
+    const char* name;
+    int character;
+    D::Colour characterColour;
+    std::vector<std::pair<D::Colour, QPoint>> dots; // colour, cell
+    std::optional<D::Colour> lastSwatch;
+    D::Colour pen; // on reopening
+};
+
+class DotMatrixPen : public DotMatrixDialog, public testing::WithParamInterface<PenCase> {};
+
+TEST_P(DotMatrixPen, ReopensInTheColourItWasPaintedWith)
+{
+    const PenCase& c = GetParam();
+    ASSERT_NE(Open(), nullptr);
+    if (c.character != 0)
+        Pick(c.character, c.characterColour);
+    for (const auto& [colour, cell] : c.dots) {
+        Click(D::SwatchRect(colour).center());
+        ClickCell(cell.x(), cell.y());
+    }
+    if (c.lastSwatch)
+        Click(D::SwatchRect(*c.lastSwatch).center());
+    Ok();
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(dialog->DrawingColour(), c.pen);
+    const std::map<D::Colour, int> swatches{{D::Red, DialogBmp::SwatchRed},
+                                            {D::Green, DialogBmp::SwatchGreen},
+                                            {D::Orange, DialogBmp::SwatchOrange},
+                                            {D::White, DialogBmp::SwatchWhite}};
+    EXPECT_EQ(dialog->SelectedSwatch()->Picture(), swatches.at(c.pen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, DotMatrixPen,
+    testing::Values(
+        PenCase{"PaintedGreen", 0, D::Red, {{D::Green, {2, 2}}, {D::Green, {3, 3}}}, {}, D::Green},
+        PenCase{"MostDotsDecide",
+                0,
+                D::Red,
+                {{D::Red, {1, 1}}, {D::Orange, {2, 2}}, {D::Orange, {3, 3}}},
+                {},
+                D::Orange},
+        PenCase{"TieGoesToRed", 0, D::Red, {{D::Green, {1, 1}}, {D::Red, {2, 2}}}, {}, D::Red},
+        PenCase{"ASwatchWithoutDotsIsNotKept", 0, D::Red, {{D::Green, {2, 2}}}, D::Orange, D::Green},
+        PenCase{"CharacterInItsColour", 3, D::Orange, {}, {}, D::Orange},
+        PenCase{"DotsOverACharacter", 1, D::Green, {{D::Orange, {2, 0}}}, {}, D::Green},
+        PenCase{"NothingPaintedStartsRed", 0, D::Red, {}, D::Green, D::Red}),
+    [](const testing::TestParamInfo<PenCase>& i) { return std::string(i.param.name); });
 
 TEST_F(DotMatrixDialog, TableEndsAfterTheLastCharacterAndPortIsKept)
 {

@@ -32,6 +32,7 @@
 #include "dialogs/sensordialog.h"
 #include "dialogs/skinbutton.h"
 #include "dialogs/skincontrols.h"
+#include "dialogs/stepbuttons.h"
 #include "dialogs/voicedialog.h"
 #include "messagerecorder.h"
 
@@ -257,6 +258,8 @@ TEST_P(DelayDialogValue, SecondsAndTenths)
     ClickOk(d);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(d->isVisible(), !c.closes);
+    // A refusal is not silent: the range stands under the box.
+    EXPECT_EQ(d->RangeNote()->isVisible(), !c.closes);
     if (c.closes)
         d->Store(*chip);
     EXPECT_EQ(tenths(), c.stored);
@@ -325,6 +328,100 @@ TEST(DelayDialog, HoldingPlusRepeatsInHalfSecondsUntilReleased)
     QTest::qWait(350);
     EXPECT_EQ(d->SecondsBox()->text(), moved);
     QTest::mouseRelease(d, Qt::LeftButton, {}, QPoint(120, 150));
+}
+
+TEST(DelayDialog, RefusedTimeShowsTheRangeUntilMended)
+{
+    auto chip = MakeChip<CDelayChip>(Kind::Delay);
+    std::unique_ptr<CPropertyDialog> holder;
+    auto* d = OpenDialog<CDelayDialog>(holder, *chip);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->RangeNote()->isVisible());
+    Type(d->SecondsBox(), QStringLiteral("30"));
+    EXPECT_FALSE(d->RangeNote()->isVisible()) << "typing alone is no refusal";
+    ClickOk(d);
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->RangeNote()->isVisible());
+    EXPECT_EQ(d->RangeNote()->text(), QStringLiteral("From 0 to 25 seconds"));
+    EXPECT_TRUE(d->SecondsBox()->hasFocus());
+    EXPECT_EQ(d->SecondsBox()->selectedText(), QStringLiteral("30"));
+    QTest::keyClick(d->SecondsBox(), Qt::Key_Backspace);
+    QTest::keyClicks(d->SecondsBox(), QStringLiteral("99"));
+    EXPECT_TRUE(d->RangeNote()->isVisible());
+    // Minus brings it back into range: the note goes.
+    QTest::mouseClick(d, Qt::LeftButton, {}, d->MinusPicture()->geometry().center());
+    EXPECT_EQ(d->SecondsBox()->text(), QStringLiteral("25.0"));
+    EXPECT_FALSE(d->RangeNote()->isVisible());
+    ClickOk(d);
+    d->Store(*chip);
+    EXPECT_EQ(chip->m_tenths, 250);
+}
+
+struct LoopStepCase {
+    const char* name;
+    int count; // the chip's count on opening
+    QString typed; // replaces the box's text first unless null
+    const char* clicks; // '+' and '-', one click each
+    QString shown;
+};
+
+class LoopDialogSteps : public testing::TestWithParam<LoopStepCase> {};
+
+TEST_P(LoopDialogSteps, PlusAndMinusStayInTheTablesRange)
+{
+    const LoopStepCase& c = GetParam();
+    MessageRecorder messages;
+    auto chip = MakeChip<CLoopChip>(Kind::Loop);
+    chip->m_count = static_cast<uint8_t>(c.count);
+    std::unique_ptr<CPropertyDialog> holder;
+    auto* d = OpenDialog<CLoopDialog>(holder, *chip);
+    ASSERT_NE(d, nullptr);
+    if (!c.typed.isNull())
+        Type(d->CountBox(), c.typed);
+    CStepButtons* steps = d->StepButtons();
+    for (const char* k = c.clicks; *k != 0; ++k)
+        QTest::mouseClick(d, Qt::LeftButton, {},
+                          (*k == '+' ? steps->Plus() : steps->Minus())->geometry().center());
+    EXPECT_EQ(d->CountBox()->text(), c.shown);
+    ClickOk(d);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    d->Store(*chip);
+    EXPECT_EQ(QString::number(chip->m_count), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoopDialogSteps,
+    testing::Values(LoopStepCase{"PlusOnce", 3, {}, "+", "4"}, LoopStepCase{"MinusTwice", 3, {}, "--", "1"},
+                    LoopStepCase{"StopsAtTheTop", 126, {}, "+++", "127"},
+                    LoopStepCase{"StopsAtZero", 1, {}, "--", "0"},
+                    LoopStepCase{"EmptyBoxCountsAsZero", 5, "", "+", "1"},
+                    LoopStepCase{"TooManyTypedComesIntoRange", 5, "500", "-", "126"},
+                    LoopStepCase{"FarTooManyTyped", 5, "99999999999999999999999", "+", "127"}),
+    [](const testing::TestParamInfo<LoopStepCase>& i) { return std::string(i.param.name); });
+
+TEST(LoopDialog, HoldingPlusRepeatsInFivesUntilReleased)
+{
+    auto chip = MakeChip<CLoopChip>(Kind::Loop);
+    chip->m_count = 120;
+    std::unique_ptr<CPropertyDialog> holder;
+    auto* d = OpenDialog<CLoopDialog>(holder, *chip);
+    ASSERT_NE(d, nullptr);
+    // The delay's pictures in the loop's colours, beside the box.
+    EXPECT_EQ(d->StepButtons()->Plus()->size(), QSize(24, 24));
+    EXPECT_EQ(d->StepButtons()->Minus()->size(), QSize(24, 24));
+    EXPECT_FALSE(d->StepButtons()->Plus()->geometry().intersects(d->CountBox()->geometry()));
+    const QPoint plus = d->StepButtons()->Plus()->geometry().center();
+    QTest::mousePress(d, Qt::LeftButton, {}, plus);
+    EXPECT_EQ(d->CountBox()->text(), QStringLiteral("121"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->CountBox()->text() == QStringLiteral("127"); }, 3000))
+        << "fives after the first press, stopping at the table's largest count";
+    QTest::mouseRelease(d, Qt::LeftButton, {}, plus);
+    QTest::mousePress(d, Qt::LeftButton, {}, d->StepButtons()->Minus()->geometry().center());
+    EXPECT_EQ(d->CountBox()->text(), QStringLiteral("126"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d->CountBox()->text().toInt() <= 116; }, 3000));
+    QTest::mouseRelease(d, Qt::LeftButton, {}, d->StepButtons()->Minus()->geometry().center());
+    EXPECT_EQ((126 - d->CountBox()->text().toInt()) % 5, 0) << d->CountBox()->text().toStdString();
 }
 
 TEST(SensorDialog, PortAndStateForBothSensorKinds)
