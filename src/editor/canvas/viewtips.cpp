@@ -10,19 +10,18 @@ namespace tovik {
 QString CViewTips::ForControl(int id)
 {
     switch (id) {
-    case CTopBar::IdBlank:
-        return QStringLiteral("Blank: translate the program for the robot without sending it");
-    case CTopBar::IdDown: return QStringLiteral("Down: send the program to the robot (Ctrl+D)");
-    case CTopBar::IdRun: return QStringLiteral("Run: start the program on the robot");
-    case CTopBar::IdStop: return QStringLiteral("Stop: stop the program on the robot (Ctrl+T)");
-    case CTopBar::IdWww: return QStringLiteral("WWW: open the maker's web site");
-    case CTopBar::IdExit: return QStringLiteral("Exit: close Tovik");
-    case CTopBar::IdFile: return QStringLiteral("File: new, open and save projects");
-    case CTopBar::IdRs232: return QStringLiteral("RS232: the serial port the robot is on");
-    case CTopBar::IdMode: return QStringLiteral("Mode: update the robot's firmware");
-    case CTopBar::IdHelp: return QStringLiteral("Help: the help pages and the version (F1)");
-    case CTopBar::IdLinkUp: return QStringLiteral("The robot answers");
-    case CTopBar::IdLinkDown: return QStringLiteral("No robot heard: click to try the port again");
+    case CTopBar::IdBlank: return tr("Blank: translate the program for the robot without sending it");
+    case CTopBar::IdDown: return tr("Down: send the program to the robot (Ctrl+D)");
+    case CTopBar::IdRun: return tr("Run: start the program on the robot");
+    case CTopBar::IdStop: return tr("Stop: stop the program on the robot (Ctrl+T)");
+    case CTopBar::IdWww: return tr("WWW: open the maker's web site");
+    case CTopBar::IdExit: return tr("Exit: close Tovik");
+    case CTopBar::IdFile: return tr("File: new, open and save projects");
+    case CTopBar::IdRs232: return tr("RS232: the serial port the robot is on");
+    case CTopBar::IdMode: return tr("Mode: update the robot's firmware");
+    case CTopBar::IdHelp: return tr("Help: the help pages and the version (F1)");
+    case CTopBar::IdLinkUp: return tr("The robot answers");
+    case CTopBar::IdLinkDown: return tr("No robot heard: click to try the port again");
     default: return {};
     }
 }
@@ -31,12 +30,10 @@ QString CViewTips::ForControlWithoutRobot(int id)
 {
     switch (id) {
     case CTopBar::IdDown:
-        return QStringLiteral("Down: no robot heard. Check the cable and the robot's switch, then click the "
-                              "link light at the bottom right.");
-    case CTopBar::IdRun:
-        return QStringLiteral("Run: no robot heard. Check the cable and the robot's switch.");
-    case CTopBar::IdStop:
-        return QStringLiteral("Stop: no robot heard. Check the cable and the robot's switch.");
+        return tr("Down: no robot heard. Check the cable and the robot's switch, then click the "
+                  "link light at the bottom right.");
+    case CTopBar::IdRun: return tr("Run: no robot heard. Check the cable and the robot's switch.");
+    case CTopBar::IdStop: return tr("Stop: no robot heard. Check the cable and the robot's switch.");
     default: return ForControl(id);
     }
 }
@@ -44,21 +41,20 @@ QString CViewTips::ForControlWithoutRobot(int id)
 QString CViewTips::ForPaletteCode(int code, const Trayview& palette)
 {
     switch (code) {
-    case Trayview::Thumb: return QStringLiteral("Drag to see the other items");
-    case Trayview::FunctionsPage: return QStringLiteral("Functions: chips of your own");
-    case Trayview::ChipsPage: return QStringLiteral("Chips: motors, servos, sound, lights and values");
-    case Trayview::DelayPage: return QStringLiteral("Delay: waiting");
-    case Trayview::WhilePage: return QStringLiteral("While: repeating");
-    case Trayview::IfElsePage: return QStringLiteral("IF Else: choosing, sensors and the remote control");
-    case Trayview::NewFunction: return QStringLiteral("New function: give it a name, then put chips into it");
+    case Trayview::Thumb: return tr("Drag to see the other items");
+    case Trayview::FunctionsPage: return tr("Functions: chips of your own");
+    case Trayview::ChipsPage: return tr("Chips: motors, servos, sound, lights and values");
+    case Trayview::DelayPage: return tr("Delay: waiting");
+    case Trayview::WhilePage: return tr("While: repeating");
+    case Trayview::IfElsePage: return tr("IF Else: choosing, sensors and the remote control");
+    case Trayview::NewFunction: return tr("New function: give it a name, then put chips into it");
     default: break;
     }
-    if (!TooltipText(code).empty())
-        return QString::fromUtf8(TooltipText(code));
+    if (!TooltipText(code).empty()) // the kind table's words, in the table's own context
+        return QCoreApplication::translate("tovik::CKindRow", TooltipText(code).data());
     const int function = code - Trayview::NewFunction - 1;
     if (function >= 0 && function < palette.FunctionNames().size())
-        return QStringLiteral("Call %1: run the chips of this function")
-            .arg(palette.FunctionNames()[function]);
+        return tr("Call %1: run the chips of this function").arg(palette.FunctionNames()[function]);
     return {};
 }
 
@@ -66,12 +62,12 @@ QString CViewTips::At(const Trayview& palette, QPoint surface, QPoint design)
 {
     if (design.x() <= CViewLayout::kPaletteRight) {
         if (palette.TrashHitTest(surface))
-            return QStringLiteral("Trash: drop a chip here to delete it");
+            return tr("Trash: drop a chip here to delete it");
         return ForPaletteCode(palette.CodeAt(surface), palette);
     }
     switch (CZoomSwitch::HitTest(design)) {
-    case 1: return QStringLiteral("100 %: edit the program");
-    case 2: return QStringLiteral("50 %: look at the whole program");
+    case 1: return tr("100 %: edit the program");
+    case 2: return tr("50 %: look at the whole program");
     default: return {};
     }
 }

@@ -4,6 +4,7 @@
 // point: the palette's tabs, items and thumb, the trash, the zoom switch. Plain functions
 // a test can ask without a window.
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace tovik {
 class Trayview;
 
 class CViewTips {
+    Q_DECLARE_TR_FUNCTIONS(tovik::CViewTips)
+
 public:
     // By the control ids of the view (IdDown ... IdBlank, IdFile ... IdHelp, the link
     // pictures); empty for an unknown id.
