@@ -56,6 +56,25 @@ constexpr const char* BreakOutsideWhile = "A BREAK only works inside a WHILE.";
 constexpr const char* VarWithoutName = "A VAR chip has no name: give it one in its dialog.";
 constexpr const char* TooManyVariables = "The robot has room for 16 variables: this VAR chip names one more.";
 } // namespace DownloadReason
+// What a chip that will do nothing on the robot needs, in its tooltip on the canvas.
+namespace IdleReason {
+constexpr const char* CalculateWithoutResult =
+    "This CALCULATE has no result variable: choose where the answer goes in its dialog.";
+constexpr const char* CalculateWithoutSecond =
+    "This CALCULATE has no second number: choose a value or a variable in its dialog.";
+constexpr const char* VarWithoutName = "This VAR has no name: give it one in its dialog.";
+constexpr const char* MotorWithoutMotor = "This DC Motor chip drives no motor: tick one in its dialog.";
+constexpr const char* ServoWithoutServo = "This Servo chip turns no servo: tick one in its dialog.";
+constexpr const char* OnWithoutPort = "This ON chip switches nothing on: choose a port in its dialog.";
+constexpr const char* OffWithoutPort = "This OFF chip switches nothing off: choose a port in its dialog.";
+constexpr const char* VoiceWithoutPort = "This Voice chip has no port: choose one in its dialog.";
+constexpr const char* DotMatrixWithoutPort = "This Dot Matrix chip has no port: choose one in its dialog.";
+constexpr const char* DelayWithoutTime = "This Delay waits 0 seconds: give it a time in its dialog.";
+constexpr const char* LoopWithoutCount =
+    "This Loop repeats 0 times, so its chips never run: give it a count in its dialog.";
+constexpr const char* RemoteWithoutKey =
+    "This Remote chip waits for no key, so its chips never run: choose keys in its dialog.";
+} // namespace IdleReason
 
 // Project files: loading, opening and saving.
 constexpr const char* TooBigFile = "Too Big File size!!!";

@@ -10,6 +10,7 @@
 #include "core/chipcaption.h"
 #include "core/chipkind.h"
 #include "core/containerchip.h"
+#include "core/idlerule.h"
 #include "core/ifchip.h"
 #include "editor/art/artstyle.h"
 #include "editor/art/artwork.h"
@@ -204,15 +205,31 @@ void CChipRenderer::DrawBand(QPainter& p, const CChip& chip, int z, int depth)
     p.restore();
 }
 
+QRect CChipRenderer::IdleMark(const CChip& chip, int z)
+{
+    const CRect& r = chip.m_rect;
+    const int size = 14 / z;
+    return QRect(r.right - size / 2, r.top + 17 / z, size, size);
+}
+
 void CChipRenderer::DrawStrayMark(QPainter& p, const CChip& chip, int z)
 {
-    if (!m_strayMarks || !CChain::IsStrayBreak(&chip))
-        return;
-    const QRectF mark = StrayBreakMark(chip, z);
+    if (m_strayMarks && CChain::IsStrayBreak(&chip))
+        DrawMark(p, StrayBreakMark(chip, z), kStrayColour, z);
+}
+
+void CChipRenderer::DrawIdleMark(QPainter& p, const CChip& chip, int z)
+{
+    if (m_strayMarks && CIdleRule::Why(chip) != nullptr)
+        DrawMark(p, IdleMark(chip, z), kIdleColour, z);
+}
+
+void CChipRenderer::DrawMark(QPainter& p, const QRectF& mark, QColor colour, int z)
+{
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(QColor(222, 53, 53));
+    p.setBrush(colour);
     p.drawEllipse(mark);
     p.setPen(Qt::white);
     p.setFont(CArtStyle::Font(11.0 / z));
@@ -242,6 +259,8 @@ bool CChipRenderer::DrawOne(QPainter& p, const CChip& chip, int z, int depth)
     DrawCaption(p, chip);
     if (kind == Kind::Break)
         DrawStrayMark(p, chip, z);
+    else
+        DrawIdleMark(p, chip, z);
     if (kind == Kind::If) {
         DrawIf(p, static_cast<const CIfChip&>(chip), z, depth);
         return false;

@@ -2,10 +2,12 @@
 // CChipRenderer: draws chips and whole chains the way the bitmap bank describes them:
 // picture, caption, expand icon, the connector pieces between chips, the bodies of
 // containers and the IF's two columns with their filling and bridge pieces; a band in the
-// family colour beside each unfolded container down to its marker, a mark on a BREAK that
-// cannot run, and at 50 % the values that fit. The model is only read; all pictures go
-// through the artwork registry so any scale stays sharp.
+// family colour beside each unfolded container down to its marker, a red mark on a BREAK
+// that cannot run, an amber one on a chip that will do nothing on the robot as it is set
+// (the core's CIdleRule), and at 50 % the values that fit. The model is only read; all
+// pictures go through the artwork registry so any scale stays sharp.
 
+#include <QColor>
 #include <QRect>
 
 #include <functional>
@@ -31,9 +33,15 @@ public:
     static QRect BandRect(const CChip& container, int depth, int z);
     // The mark on a BREAK the robot could not run (no WHILE around it).
     static QRect StrayBreakMark(const CChip& chip, int z);
+    // The mark on a chip that will do nothing on the robot: on its right edge, below the
+    // property box, half outside the chip so it hides none of the chip's words.
+    static QRect IdleMark(const CChip& chip, int z);
+    static constexpr QColor kStrayColour{222, 53, 53};
+    static constexpr QColor kIdleColour{236, 150, 20};
     // Where a value is written on a chip at 50 %, when it fits there.
     static QRect OverviewCaptionRect(const CChip& chip);
-    // Marks on BREAK chips that cannot run: on for the program, off for the carried chip.
+    // Marks on chips that cannot run or do nothing: on for the program, off for the
+    // carried chip.
     void SetStrayMarks(bool on) { m_strayMarks = on; }
 
     // Chips whose rectangle misses this design rectangle are not painted (their bodies and
@@ -60,6 +68,8 @@ private:
     void DrawIf(QPainter& p, const CIfChip& chip, int z, int depth);
     void DrawBand(QPainter& p, const CChip& chip, int z, int depth);
     void DrawStrayMark(QPainter& p, const CChip& chip, int z);
+    void DrawIdleMark(QPainter& p, const CChip& chip, int z);
+    static void DrawMark(QPainter& p, const QRectF& mark, QColor colour, int z);
     void DrawOverviewCaption(QPainter& p, const CChip& chip);
     void Picture(QPainter& p, int id, const QRect& r);
     void Connector(QPainter& p, const CChip& chip, int x, int y, int z);

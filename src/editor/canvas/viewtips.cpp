@@ -1,6 +1,11 @@
 #include "viewtips.h"
 
+#include "core/chain.h"
 #include "core/chipkinds.h"
+#include "core/idlerule.h"
+#include "core/messages.h"
+#include "core/program.h"
+#include "framecomposer.h"
 #include "topbar.h"
 #include "trayview/trayview.h"
 #include "zoomswitch.h"
@@ -58,7 +63,18 @@ QString CViewTips::ForPaletteCode(int code, const Trayview& palette)
     return {};
 }
 
-QString CViewTips::At(const Trayview& palette, QPoint surface, QPoint design)
+QString CViewTips::ForChip(const CChip& chip, const CProgram& program)
+{
+    if (CChain::IsStrayBreak(&chip))
+        return QCoreApplication::translate("tovik::Msg", Msg::DownloadReason::BreakOutsideWhile);
+    if (const char* why = CIdleRule::Why(chip))
+        return QCoreApplication::translate("tovik::Msg", why);
+    if (CChain::OutermostHead(const_cast<CChip*>(&chip)) != program.m_startChip)
+        return tr("Not under START: this chip does not run. Drag its chain under START.");
+    return {};
+}
+
+QString CViewTips::At(const Trayview& palette, const CProgram& program, QPoint surface, QPoint design)
 {
     if (design.x() <= CViewLayout::kPaletteRight) {
         if (palette.TrashHitTest(surface))
@@ -68,8 +84,12 @@ QString CViewTips::At(const Trayview& palette, QPoint surface, QPoint design)
     switch (CZoomSwitch::HitTest(design)) {
     case 1: return tr("100 %: edit the program");
     case 2: return tr("50 %: look at the whole program");
-    default: return {};
+    default: break;
     }
+    if (!CFrameComposer::kCanvas.contains(design))
+        return {};
+    const CChip* chip = program.HitTestAll(CPoint{design.x(), design.y()});
+    return chip != nullptr ? ForChip(*chip, program) : QString();
 }
 
 } // namespace tovik

@@ -1,8 +1,9 @@
 #pragma once
 // CViewTips: the tooltip texts of the editor window: the top-bar buttons and the menu words
 // (set on their controls), and, for the pictures drawn on the design surface, the text for a
-// point: the palette's tabs, items and thumb, the trash, the zoom switch. Plain functions
-// a test can ask without a window.
+// point: the palette's tabs, items and thumb, the trash, the zoom switch, and a marked chip
+// on the canvas (why it will not run or what it needs). Plain functions a test can ask
+// without a window.
 
 #include <QCoreApplication>
 #include <QPoint>
@@ -10,6 +11,8 @@
 
 namespace tovik {
 
+class CChip;
+class CProgram;
 class Trayview;
 
 class CViewTips {
@@ -23,9 +26,12 @@ public:
     static QString ForControlWithoutRobot(int id);
     // A palette code (a chip kind, New, a user function, a page, the thumb).
     static QString ForPaletteCode(int code, const Trayview& palette);
+    // A chip of the program on the canvas: a BREAK outside a WHILE, a chip that will do
+    // nothing (what it needs), a chip not under START; empty for a chip that runs as set.
+    static QString ForChip(const CChip& chip, const CProgram& program);
     // What the pointer is over on the design surface: `surface` is the point on the scaled
     // surface (for the palette), `design` the design point. Empty where there is no tip.
-    static QString At(const Trayview& palette, QPoint surface, QPoint design);
+    static QString At(const Trayview& palette, const CProgram& program, QPoint surface, QPoint design);
 };
 
 } // namespace tovik

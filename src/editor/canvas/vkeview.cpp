@@ -192,7 +192,8 @@ bool CVKEView::event(QEvent* e)
         auto* help = static_cast<QHelpEvent*>(e);
         const QString tip = IsCarryingChip(m_state.m_carryState)
             ? QString()
-            : CViewTips::At(m_palette, m_layout.ToSurface(help->pos()), ToDesign(help->pos()));
+            : CViewTips::At(m_palette, m_doc.Program(), m_layout.ToSurface(help->pos()),
+                            ToDesign(help->pos()));
         if (tip.isEmpty())
             QToolTip::hideText();
         else

@@ -242,7 +242,7 @@ TEST_F(FirstHourTest, EveryButtonWordAndPaletteItemHasATip)
     EXPECT_TRUE(CViewTips::ForPaletteCode(1002, Palette()).contains(QStringLiteral("WALK")));
     // Where the pointer is: an item slot, the trash, the zoom switch; nothing on the canvas.
     OpenPage(2);
-    auto at = [&](QPoint d) { return CViewTips::At(Palette(), W(d), d); };
+    auto at = [&](QPoint d) { return CViewTips::At(Palette(), Program(), W(d), d); };
     EXPECT_EQ(at(Slot(2, 1)), CViewTips::ForPaletteCode(Kind::Direction, Palette()));
     EXPECT_TRUE(at(Trash()).startsWith(QStringLiteral("Trash")));
     EXPECT_TRUE(at(CZoomSwitch::kButton50.center()).startsWith(QStringLiteral("50 %")));
@@ -309,6 +309,19 @@ TEST_F(FirstHourTest, TheCanvasSaysWhatRunsAndWhatCannot)
         << pale.name().toStdString() << " " << full.name().toStdString();
     EXPECT_GT(Inked(frame, CCanvasMarks::FloatingHint(faded->m_rect)), 30);
     EXPECT_EQ(Inked(frame, CCanvasMarks::FloatingHint(running->m_rect).adjusted(90, 0, 0, 0)), 0);
+
+    // Resting on a marked chip says why: the stray BREAK, the DELAY of 0 seconds, a chip
+    // away from START; a chip that runs as set says nothing.
+    auto tip = [&](const CChip* chip) {
+        const QPoint d(chip->m_rect.left + 30, chip->m_rect.top + 20);
+        return CViewTips::At(Palette(), Program(), W(d), d);
+    };
+    EXPECT_EQ(tip(stray), QStringLiteral("A BREAK only works inside a WHILE."));
+    EXPECT_EQ(tip(running), QStringLiteral("This Delay waits 0 seconds: give it a time in its dialog."));
+    static_cast<CDelayChip*>(faded)->m_tenths = 5;
+    EXPECT_TRUE(tip(faded).startsWith(QStringLiteral("Not under START"))) << tip(faded).toStdString();
+    EXPECT_TRUE(tip(inside).isEmpty()) << tip(inside).toStdString();
+    EXPECT_TRUE(tip(Start()).isEmpty());
 
     // The unfolded WHILE has its band down to its marker in its colour; folded, none.
     const QRect whileBand = CChipRenderer::BandRect(*loop, 0, 1);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/bitmapid.h"
@@ -239,6 +240,35 @@ TEST_F(RenderingTest, CarriedChipIsDrawnAboveThePalette)
     // Its left half reaches out of the canvas onto the page, and is not cut there.
     const QImage plain = Frame(nullptr, palette);
     EXPECT_NE(img.pixel(45, 505), plain.pixel(45, 505));
+}
+
+// A chip that will do nothing on the robot carries an amber mark on its right edge, one
+// that is set does not; neither does the carried chip, nor a BREAK (its mark is the red one).
+TEST_F(RenderingTest, ChipsThatDoNothingAreMarked)
+{
+    auto amber = [](QColor c) {
+        return std::abs(c.red() - 236) + std::abs(c.green() - 150) + std::abs(c.blue() - 20) < 40;
+    };
+    CChip* start = m_program.m_startChip;
+    start->PlaceAt(500, 150);
+    CChip* idle = New(Kind::Delay);
+    start->InsertChain(idle, 0);
+    CChip* set = New(Kind::Delay);
+    static_cast<CDelayChip*>(set)->m_tenths = 10;
+    idle->InsertChain(set, 0);
+    CChip* carried = New(Kind::Delay); // green: amber there can only be a mark
+    carried->PlaceAt(800, 400);
+    m_program.RelayoutAll();
+    const QImage img = Frame(carried);
+    const QRect mark = CChipRenderer::IdleMark(*idle, 1);
+    EXPECT_GT(mark.right(), idle->m_rect.right) << "half outside the chip, clear of its words";
+    EXPECT_TRUE(amber(img.pixelColor(mark.center() + QPoint(-4, 1))))
+        << img.pixelColor(mark.center() + QPoint(-4, 1)).name().toStdString();
+    EXPECT_FALSE(amber(img.pixelColor(CChipRenderer::IdleMark(*set, 1).center() + QPoint(-4, 1))));
+    EXPECT_FALSE(amber(img.pixelColor(CChipRenderer::IdleMark(*carried, 1).center() + QPoint(-4, 1))));
+    // The same chip, given a time, loses its mark.
+    static_cast<CDelayChip*>(idle)->m_tenths = 1;
+    EXPECT_FALSE(amber(Frame(carried).pixelColor(mark.center() + QPoint(-4, 1))));
 }
 
 } // namespace
