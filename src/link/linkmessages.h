@@ -67,6 +67,12 @@ constexpr const char* CommandUnheard =
     "Robot Not Heard !!!\r\n\r\n%s was sent, but nothing has been heard from the robot since: the command "
     "may not have arrived. Check the robot's power and cable, then try again.";
 
+// RUN after a download that failed: the robot dropped its old program when the download
+// began. The GUI translates it in the context "tovik::LinkMsg".
+constexpr const char* NoValidProgram =
+    "There is no valid program on the robot: the last download failed, so RUN would do nothing. "
+    "Press DOWN to send the program again.";
+
 // Progress display lines.
 constexpr const char* Compiling = "Make File Generating...";
 constexpr const char* Downloading = "Data Downloading...";

@@ -227,6 +227,8 @@ CLinkResult CRobotLink::RunOrStop(bool run)
         if (!m_portOpen.load())
             return {false, {LinkMsg::ConnectionError}};
     }
+    if (run && m_programBroken.load())
+        return {false, {LinkMsg::NoValidProgram}};
     int version = 0;
     if (VersionAnswer answer = QueryRobotVersion(&version); answer != VersionAnswer::Accepted)
         return Refused(answer, version);

@@ -69,7 +69,12 @@ public:
 
     void SetEvents(CLinkEvents events) { m_events = std::move(events); }
     CPortMap& PortMap() { return m_portMap; }
-    void SetComPort(int port) { m_comPort.store(port); }
+    // Another port may lead to another robot: what the last download left is unknown there.
+    void SetComPort(int port)
+    {
+        if (m_comPort.exchange(port) != port)
+            m_programBroken.store(false);
+    }
     int ComPort() const { return m_comPort.load(); }
     // Time without progress after which a download gives up (the protocol
     // itself would wait for ever for a robot that went silent).
@@ -115,8 +120,11 @@ public:
     VersionAnswer QueryRobotVersion(int* version = nullptr);
     // RUN and STOP: refused like a download when the robot does not answer its version;
     // a robot that falls silent right after the command is reported, as it may not have
-    // taken it.
+    // taken it. RUN after a download that failed (its verification, say) is refused: the
+    // robot holds no valid program and would do nothing.
     CLinkResult OnRun() { return RunOrStop(true); }
+    // A download into the robot on this port began and failed, and none succeeded since.
+    bool ProgramBroken() const { return m_programBroken.load(); }
     CLinkResult OnStop() { return RunOrStop(false); }
     // A byte for the firmware updater: written, then a 1 ms pause.
     void OnWriteByte(uint8_t byte);
@@ -196,6 +204,7 @@ private:
     std::atomic<int64_t> m_lastRxTime{0}; // steady clock, ms
     std::atomic<uint64_t> m_heardBytes{0}; // every byte received since the link was made
     std::atomic<bool> m_downloading{false};
+    std::atomic<bool> m_programBroken{false};
     std::atomic<bool> m_searching{false};
     std::atomic<bool> m_keepOpen{false}; // the owner wants the port open
     int64_t m_lastReopen = 0; // steady clock, ms; the owner's thread only

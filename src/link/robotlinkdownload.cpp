@@ -156,6 +156,8 @@ CLinkResult CRobotLink::OnDownloadDone(bool success)
         success,
         {success ? std::string(LinkMsg::DownloadOk) : std::string(LinkMsg::DownloadFail) + "\r\n\r\n" + why}};
     m_rxText.Clear();
+    // The robot dropped its program when the download began; it keeps none until one succeeds.
+    m_programBroken.store(!success);
     m_downloading.store(false);
     return result;
 }

@@ -59,7 +59,7 @@ QString CConnectionExplainer::WithReason(const std::string& message, const std::
                                          const std::vector<std::string>& messages)
 {
     if (message != LinkMsg::ConnectionError)
-        return QString::fromStdString(message);
+        return QCoreApplication::translate("tovik::LinkMsg", message.c_str());
     return QString::fromStdString(message) + QStringLiteral("\r\n\r\n") +
         Pupil(Diagnose(device, CConnectionDoctor::ProbeOf(false, messages)));
 }

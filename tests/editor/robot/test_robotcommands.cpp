@@ -2,7 +2,8 @@
 // tovik-robot-sim on a pseudo-terminal, the ports of the settings file mapped to missing
 // devices but for the robot's: DOWN stores what tovik-cli
 // compiles, RUN and STOP reach the robot, a corrupted read-back and Cancel fail the
-// download and leave the link usable, the port search finds the robot on port 3, the About
+// download and leave the link usable (RUN after them says the robot holds no valid
+// program until a download succeeds), the port search finds the robot on port 3, the About
 // box shows the robot's version, and a download ends quietly when the window closes.
 
 #include <gtest/gtest.h>
@@ -168,6 +169,16 @@ TEST_F(RobotCommandsTest, CorruptedReadBackFailsTheDownload)
     ASSERT_TRUE(WaitTold(QStringLiteral("DownLoad Fail !!!")));
     EXPECT_TRUE(m_told.back().contains(QStringLiteral("differs"))) << m_told.back().toStdString();
     EXPECT_FALSE(m_commands.Busy());
+
+    // The robot dropped its program: RUN says so instead of doing nothing in silence.
+    m_told.clear();
+    m_commands.OnRun();
+    ASSERT_EQ(m_told.size(), 1u);
+    EXPECT_TRUE(m_told.front().startsWith(QStringLiteral("There is no valid program on the robot")))
+        << m_told.front().toStdString();
+    m_commands.OnStop();
+    EXPECT_TRUE(m_sim->WaitLog("LINK STOP")) << "STOP still reaches the robot";
+    EXPECT_FALSE(m_sim->LogHas("LINK RUN"));
 }
 
 TEST_F(RobotCommandsTest, CancelMidwayLeavesTheLinkUsable)
@@ -187,8 +198,16 @@ TEST_F(RobotCommandsTest, CancelMidwayLeavesTheLinkUsable)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim->LogHas("LINK TIMEOUT"); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_link.IsRobotHeard(); }, 5000));
     m_told.clear();
+    m_commands.OnRun();
+    EXPECT_TRUE(WaitTold(QStringLiteral("There is no valid program on the robot")));
+    m_told.clear();
     m_commands.OnDown();
-    EXPECT_TRUE(WaitTold(kDownloadOk)) << (m_told.empty() ? "" : m_told.back().toStdString());
+    ASSERT_TRUE(WaitTold(kDownloadOk)) << (m_told.empty() ? "" : m_told.back().toStdString());
+    // A download that succeeds gives RUN its program back.
+    m_told.clear();
+    m_commands.OnRun();
+    EXPECT_TRUE(m_sim->WaitLog("LINK RUN"));
+    EXPECT_TRUE(m_told.empty()) << m_told.front().toStdString();
 }
 
 TEST_F(RobotCommandsTest, PortSearchFindsTheRobotOnPortThreeAndStoresIt)
