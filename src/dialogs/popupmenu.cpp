@@ -183,7 +183,9 @@ void PaintIcon(QPainter& p, const QString& caption, QPointF o, QColor ink)
     p.restore();
 }
 
-void PaintEntry(QPainter& p, const CPopupMenu::CEntry& e, bool pressed)
+// An entry's face; `ticked` adds a tick at its right end (the mode the editor is in, a
+// window that is shown).
+void PaintEntry(QPainter& p, const CPopupMenu::CEntry& e, bool pressed, bool ticked)
 {
     const QString caption = QString::fromLatin1(e.caption);
     const QRectF r(0, 0, e.width, CPopupMenu::kEntryHeight);
@@ -195,7 +197,6 @@ void PaintEntry(QPainter& p, const CPopupMenu::CEntry& e, bool pressed)
     }
     const QColor ink = pressed ? kAccent.darker(125) : CDialogLook::Ink();
     PaintIcon(p, caption, QPointF(4, 4.5), ink);
-    const bool ticked = caption == QLatin1String("MODE_TOVIK");
     const QRectF textBox = r.adjusted(21, 0, ticked ? -18 : -2, 0);
     const QString label = QString::fromLatin1(e.label);
     // The label shrinks until it fits its entry.
@@ -206,7 +207,6 @@ void PaintEntry(QPainter& p, const CPopupMenu::CEntry& e, bool pressed)
     p.setPen(ink);
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, label);
     if (ticked) {
-        // The editor is always in this mode: a tick says so.
         p.setPen(IconPen(QColor(0x22, 0xA5, 0x5B), 1.8));
         p.setBrush(Qt::NoBrush);
         QPainterPath tick;
@@ -229,8 +229,17 @@ void RegisterPictures()
         for (const CPopupMenu::CEntry& e : CPopupMenu::Entries(kind)) {
             const QString caption = QString::fromLatin1(e.caption);
             const QSize size(e.width, CPopupMenu::kEntryHeight);
-            art.Register(caption + QLatin1Char('U'), size, [e](QPainter& p) { PaintEntry(p, e, false); });
-            art.Register(caption + QLatin1Char('D'), size, [e](QPainter& p) { PaintEntry(p, e, true); });
+            // The editor is always in the programming mode: a tick says so.
+            const bool always = caption == QLatin1String("MODE_TOVIK");
+            art.Register(caption + QLatin1Char('U'), size,
+                         [e, always](QPainter& p) { PaintEntry(p, e, false, always); });
+            art.Register(caption + QLatin1Char('D'), size,
+                         [e, always](QPainter& p) { PaintEntry(p, e, true, always); });
+            const QString tickedCaption = caption + QLatin1String(CPopupMenu::kTickedSuffix);
+            art.Register(tickedCaption + QLatin1Char('U'), size,
+                         [e](QPainter& p) { PaintEntry(p, e, false, true); });
+            art.Register(tickedCaption + QLatin1Char('D'), size,
+                         [e](QPainter& p) { PaintEntry(p, e, true, true); });
         }
     }
 }
@@ -303,6 +312,20 @@ CSkinButton* CPopupMenu::Button(int result) const
         if (entries[i].result == result)
             return m_buttons[i];
     return nullptr;
+}
+
+void CPopupMenu::SetTicked(int result, bool ticked)
+{
+    CSkinButton* button = Button(result);
+    if (button == nullptr)
+        return;
+    const auto& entries = Entries(m_kind);
+    for (const CEntry& e : entries)
+        if (e.result == result)
+            button->SetCaption(QString::fromLatin1(e.caption) +
+                               (ticked ? QLatin1String(kTickedSuffix) : QLatin1String()));
+    button->setCheckable(true);
+    button->setChecked(ticked);
 }
 
 int CPopupMenu::Run()

@@ -39,6 +39,8 @@ public:
     static constexpr int kMargin = 5; // around the entries
     static constexpr int kGap = 2; // between two entries
     static constexpr int kDropBelowWordTop = 25; // the menu's top, from the word's top
+    // A ticked entry's pictures are named by its caption and this.
+    static constexpr const char* kTickedSuffix = "_ON";
 
     static const std::vector<CEntry>& Entries(Kind kind);
     // The menu's full size, from its entries.
@@ -62,6 +64,9 @@ public:
     bool Grown() const { return m_grown; }
     int Counter() const { return m_counter; }
     CSkinButton* Button(int result) const;
+    // The entry with `result` becomes a checkable one, ticked or not (a window it shows is
+    // open). Called before Run.
+    void SetTicked(int result, bool ticked);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

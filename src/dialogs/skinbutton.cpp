@@ -16,6 +16,12 @@ CSkinButton::CSkinButton(const QString& caption, QWidget* parent) : QPushButton(
         setFixedSize(size);
 }
 
+void CSkinButton::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
 QString CSkinButton::FaceName() const { return m_caption + (isDown() ? QLatin1Char('D') : QLatin1Char('U')); }
 
 QSize CSkinButton::sizeHint() const

@@ -15,6 +15,8 @@ public:
     CSkinButton(const QString& caption, QWidget* parent);
 
     QString Caption() const { return m_caption; }
+    // Other faces of the same size (a ticked menu entry).
+    void SetCaption(const QString& caption);
     // The picture the button shows now.
     QString FaceName() const;
 

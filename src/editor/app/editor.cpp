@@ -193,10 +193,12 @@ void CEditor::Apply(const CViewUpdate& update)
         emit closeRequested();
 }
 
-int CEditor::RunPopup(int kind, int word)
+int CEditor::RunPopup(int kind, int word, const std::function<void(CPopupMenu&)>& prepare)
 {
     CPopupMenu popup(CPopupMenu::Kind(kind), m_view->WordScreenRect(CViewLayout::Word(word)),
                      QString::fromLatin1(kSystemFamily), m_view);
+    if (prepare)
+        prepare(popup);
     return popup.Run();
 }
 
@@ -205,7 +207,10 @@ void CEditor::Command(CViewCommand command)
     // While a download or a port search runs, the popups, WWW, EXIT, Open and Save wait.
     switch (command) {
     case CViewCommand::Down: Apply(m_robot->OnDown()); return;
-    case CViewCommand::Run: Apply(m_robot->OnRun()); return;
+    case CViewCommand::Run:
+        Apply(m_robot->OnRun());
+        m_virtual->RunSent();
+        return;
     case CViewCommand::Stop: Apply(m_robot->OnStop()); return;
     case CViewCommand::Blank: m_robot->OnBlank(); return;
     case CViewCommand::LinkPicture:
@@ -217,7 +222,7 @@ void CEditor::Command(CViewCommand command)
         }
         return;
     case CViewCommand::HelpKey: m_launcher->StartHelp(m_view); return;
-    case CViewCommand::PanelKey: m_virtual->ShowPanel(); return;
+    case CViewCommand::PanelKey: m_virtual->TogglePanel(); return;
     case CViewCommand::Undo: m_undo->Undo(); return;
     case CViewCommand::Redo: m_undo->Redo(); return;
     case CViewCommand::Exit: Apply(m_project->ExitCommand()); return;
@@ -244,9 +249,11 @@ void CEditor::Command(CViewCommand command)
 
 void CEditor::ModeMenu()
 {
-    const int result = RunPopup(int(CPopupMenu::Kind::Mode), CViewLayout::Mode);
+    const int result = RunPopup(int(CPopupMenu::Kind::Mode), CViewLayout::Mode, [this](CPopupMenu& menu) {
+        menu.SetTicked(CPopupMenu::ModePanel, m_virtual->PanelShown());
+    });
     if (result == CPopupMenu::ModePanel)
-        m_virtual->ShowPanel();
+        m_virtual->TogglePanel();
     if (result != CPopupMenu::ModeRobot)
         return;
     // The virtual robot's firmware is the editor's own: nothing to update.

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "editor/document/viewupdate.h"
@@ -32,6 +33,7 @@ class CLinkDoctor;
 class CPortList;
 class CLinkWatcher;
 class CMainFrame;
+class CPopupMenu;
 class CProblemMark;
 class CProgressDlg;
 class CProjectController;
@@ -124,8 +126,9 @@ private:
     void DocumentChanged(const CDocChange& change);
     void UpdateLinkStatus();
     void UpdateUndoButtons();
-    // Runs a popup under its word; its result code (0 when it closed without one).
-    int RunPopup(int kind, int word);
+    // Runs a popup under its word, `prepare` setting its entries up (ticks); its result
+    // code (0 when it closed without one).
+    int RunPopup(int kind, int word, const std::function<void(CPopupMenu&)>& prepare = {});
     void ModeMenu();
     void HelpMenu();
     void OpenHandedFile(const QString& path);

@@ -1,8 +1,10 @@
 #include "virtualrobotcontroller.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStringList>
 
 #include "core/chipkinds.h"
@@ -76,7 +78,7 @@ void CVirtualRobotController::Decide(bool portChosen)
     if (InUse()) {
         if (!m_link.IsPortOpen())
             m_link.OpenConfiguredPort();
-        ShowPanel();
+        OfferPanel();
         emit linkSwitched();
     } else if (!portChosen) {
         if (!m_link.IsPortOpen())
@@ -99,7 +101,7 @@ void CVirtualRobotController::UseVirtualRobot()
     // The robot's first idle byte comes within 50 ms; the link status waits for it.
     m_link.WaitRobotHeard(std::chrono::milliseconds(200));
     m_wasInUse = true;
-    ShowPanel();
+    OfferPanel();
     emit linkSwitched();
     UpdateTimer();
 }
@@ -114,7 +116,7 @@ void CVirtualRobotController::FollowLink()
 {
     const bool inUse = InUse() && m_link.IsPortOpen();
     if (inUse && !m_wasInUse)
-        ShowPanel();
+        OfferPanel();
     m_wasInUse = inUse;
     UpdateTimer();
 }
@@ -128,23 +130,70 @@ void CVirtualRobotController::UpdateTimer()
         m_frameTimer.stop();
 }
 
+QRect CVirtualRobotController::ScreenArea() const
+{
+    if (m_screenArea)
+        return m_screenArea();
+    const QScreen* screen =
+        m_panelParent != nullptr ? m_panelParent->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void CVirtualRobotController::MakePanel()
+{
+    if (m_panel)
+        return;
+    m_panel = std::make_unique<CRobotPanel>(*this, m_panelParent);
+    connect(this, &CVirtualRobotController::panelChanged, m_panel.get(), &CRobotPanel::NewFrame);
+    m_panel->PlaceBeside(m_panelParent, ScreenArea(), m_keepClear ? m_keepClear() : 0);
+    if (m_settings != nullptr)
+        m_panel->RestorePlace(QString::fromStdString(m_settings->File().Get("PANEL", "PLACE")));
+    connect(m_panel.get(), &CRobotPanel::closed, this, [this] {
+        SavePanelPlace();
+        UpdateTimer();
+    });
+}
+
+void CVirtualRobotController::OfferPanel()
+{
+    MakePanel();
+    if (m_panel->isVisible())
+        return;
+    // A panel over the canvas hides the program the pupil is building.
+    const bool covers =
+        m_panelParent != nullptr && m_panel->frameGeometry().intersects(m_panelParent->frameGeometry());
+    if (covers)
+        m_showAtRun = true;
+    else
+        ShowPanel();
+}
+
 void CVirtualRobotController::ShowPanel()
 {
-    if (!m_panel) {
-        m_panel = std::make_unique<CRobotPanel>(*this, m_panelParent);
-        connect(this, &CVirtualRobotController::panelChanged, m_panel.get(), &CRobotPanel::NewFrame);
-        m_panel->PlaceBeside(m_panelParent, m_keepClear ? m_keepClear() : 0);
-        if (m_settings != nullptr)
-            m_panel->RestorePlace(QString::fromStdString(m_settings->File().Get("PANEL", "PLACE")));
-        connect(m_panel.get(), &CRobotPanel::closed, this, [this] {
-            SavePanelPlace();
-            UpdateTimer();
-        });
-    }
+    MakePanel();
+    m_showAtRun = false;
     Frame();
     m_panel->show();
     m_panel->raise();
     UpdateTimer();
+}
+
+bool CVirtualRobotController::PanelShown() const { return m_panel && m_panel->isVisible(); }
+
+void CVirtualRobotController::TogglePanel()
+{
+    if (PanelShown()) {
+        m_showAtRun = false;
+        m_panel->close();
+    } else {
+        ShowPanel();
+    }
+}
+
+void CVirtualRobotController::RunSent()
+{
+    if (m_showAtRun && InUse())
+        ShowPanel();
 }
 
 void CVirtualRobotController::SavePanelPlace()

@@ -15,7 +15,10 @@
 //   canvas (the view paints PaintTrace), and the robot panel is repainted from View().
 //
 // The panel (CRobotPanel) is a window of its own, made on first use; its place is kept in
-// Tovik.ini. The controller owns the robot and the panel.
+// Tovik.ini. When the virtual robot is taken, the panel shows itself unless it would cover
+// the editor's window (a small screen): then it waits for the first RUN, so the program
+// stays visible until the pupil wants to watch the robot. F2, the Mode menu and the
+// panel's own close button show and hide it. The controller owns the robot and the panel.
 
 #include <QObject>
 #include <QRect>
@@ -81,7 +84,17 @@ public:
         m_panelParent = parent;
         m_keepClear = std::move(keepClear);
     }
+    // The part of the screen windows may take (the parent's screen's available area when
+    // not set; tests give a screen of their own).
+    void SetScreenArea(std::function<QRect()> area) { m_screenArea = std::move(area); }
     void ShowPanel();
+    // F2 and Mode > Robot Panel: a shown panel hides, a hidden one shows.
+    void TogglePanel();
+    bool PanelShown() const;
+    // The panel was wanted but would have covered the editor: it shows at the next RUN.
+    bool PanelWaitsForRun() const { return m_showAtRun; }
+    // RUN was sent to the robot.
+    void RunSent();
     CRobotPanel* Panel() const { return m_panel.get(); }
     const CPanelView& View() const override { return m_view; }
 
@@ -116,6 +129,10 @@ signals:
 
 private:
     void Decide(bool portChosen);
+    // The virtual robot was taken: the panel shows, now or at the first RUN.
+    void OfferPanel();
+    void MakePanel();
+    QRect ScreenArea() const;
     void AdoptDownload();
     void UpdateTimer();
 
@@ -142,6 +159,8 @@ private:
     uint8_t m_keys = 0; // the remote control's keys held
     QWidget* m_panelParent = nullptr;
     std::function<int()> m_keepClear;
+    std::function<QRect()> m_screenArea;
+    bool m_showAtRun = false;
     std::unique_ptr<CRobotPanel> m_panel;
     CSettings* m_settings = nullptr;
 };

@@ -38,6 +38,8 @@ CPanelLayout::Hit CPanelLayout::HitTest(QPoint p)
             return static_cast<Hit>(HitRealTime + i);
     if (kNext.contains(p))
         return HitNext;
+    if (kClose.contains(p))
+        return HitClose;
     for (int n = 1; n <= 7; ++n)
         if (InputRect(n).contains(p))
             return static_cast<Hit>(HitInput1 + n - 1);

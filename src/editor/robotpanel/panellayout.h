@@ -29,11 +29,14 @@ public:
         HitSeedUp,
         HitSeedDice,
         HitResetFloor,
+        HitClose, // hides the panel
     };
 
     static constexpr QRect kHeader{0, 0, kWidth, 56};
-    static constexpr QRect kSpeed[3] = {{380, 12, 88, 32}, {470, 12, 88, 32}, {560, 12, 88, 32}};
-    static constexpr QRect kNext{652, 12, 56, 32};
+    static constexpr QRect kSpeed[3] = {{384, 12, 78, 32}, {464, 12, 78, 32}, {544, 12, 78, 32}};
+    static constexpr QRect kNext{626, 12, 50, 32};
+    // The panel's own close button: a window manager's frame may offer none.
+    static constexpr QRect kClose{680, 12, 32, 32};
 
     static constexpr QRect kMotorsCard{12, 62, 440, 126};
     static constexpr QRect kMatrixCard{460, 62, 248, 126};

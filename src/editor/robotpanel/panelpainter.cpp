@@ -296,6 +296,12 @@ void CPanelPainter::Header(QPainter& p, const CPanelView& v)
     const bool canStep =
         v.virtualInUse && v.robot.state == State::AtChip && v.robot.speed == CVirtualRobot::Speed::Step;
     Button(p, L::kNext, QStringLiteral("Next"), false, canStep);
+    // The close button: a cross, always there.
+    Button(p, L::kClose, QString(), false);
+    const QRectF cross = QRectF(L::kClose).adjusted(11, 11, -11, -11);
+    p.setPen(QPen(CArtStyle::Ink(), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(cross.topLeft(), cross.bottomRight());
+    p.drawLine(cross.topRight(), cross.bottomLeft());
 }
 
 void CPanelPainter::Motors(QPainter& p, const CPanelView& v)

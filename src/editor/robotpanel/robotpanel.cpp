@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -20,6 +21,7 @@ CRobotPanel::CRobotPanel(IPanelControls& controls, QWidget* parent)
     // Shown beside the editor without taking the keyboard from it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMinimumSize(CPanelLayout::kWidth / 2, CPanelLayout::kHeight / 2);
+    setMouseTracking(true);
     resize(CPanelLayout::kWidth, CPanelLayout::kHeight);
 }
 
@@ -56,12 +58,8 @@ void CRobotPanel::RestorePlace(const QString& place)
         }
 }
 
-void CRobotPanel::PlaceBeside(const QWidget* window, int keepClearBottom)
+void CRobotPanel::PlaceBeside(const QWidget* window, const QRect& area, int keepClearBottom)
 {
-    const QScreen* screen = window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect area = screen->availableGeometry();
     const QRect editor = window != nullptr ? window->frameGeometry() : QRect(area.topLeft(), QSize());
     const QRect place = CPanelLayout::FirstPlace(editor, area, keepClearBottom);
     resize(place.size());
@@ -86,10 +84,14 @@ void CRobotPanel::paintEvent(QPaintEvent*)
 
 void CRobotPanel::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !m_controller.View().virtualInUse)
-        return;
     using L = CPanelLayout;
     const L::Hit hit = L::HitTest(ToDesign(e->position().toPoint()));
+    if (e->button() == Qt::LeftButton && hit == L::HitClose) {
+        close();
+        return;
+    }
+    if (e->button() != Qt::LeftButton || !m_controller.View().virtualInUse)
+        return;
     switch (hit) {
     case L::HitRealTime: m_controller.SetSpeed(CVirtualRobot::Speed::RealTime); break;
     case L::HitSlow: m_controller.SetSpeed(CVirtualRobot::Speed::Slow); break;
@@ -112,6 +114,22 @@ void CRobotPanel::mousePressEvent(QMouseEvent* e)
     }
     m_controller.Frame();
     update();
+}
+
+void CRobotPanel::mouseMoveEvent(QMouseEvent* e)
+{
+    // Only the close button has no word on it: it says what it does.
+    const bool overClose = CPanelLayout::HitTest(ToDesign(e->position().toPoint())) == CPanelLayout::HitClose;
+    setToolTip(overClose ? tr("Hide the robot panel. F2 shows it again.") : QString());
+}
+
+void CRobotPanel::keyPressEvent(QKeyEvent* e)
+{
+    // F2 hides the panel from wherever the pupil is, as it shows it from the editor.
+    if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(e);
 }
 
 void CRobotPanel::mouseReleaseEvent(QMouseEvent* e)

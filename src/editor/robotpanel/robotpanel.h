@@ -5,6 +5,7 @@
 // motion, steps) and the floor with the robot's trail and Reset. It paints the robot's
 // latest view (CPanelPainter) scaled to its size (round stays round), repaints when told a
 // new frame is there (NewFrame), and turns clicks into the robot's controls (IPanelControls).
+// Its close button, F2 and Escape hide it.
 
 #include <QString>
 #include <QWidget>
@@ -26,9 +27,10 @@ public:
     // every screen).
     QString Place() const;
     void RestorePlace(const QString& place);
-    // First place (CPanelLayout::FirstPlace): right of the editor's window when the screen
-    // has room, else at the screen's right edge below `keepClearBottom` (global y).
-    void PlaceBeside(const QWidget* window, int keepClearBottom);
+    // First place (CPanelLayout::FirstPlace) in the screen's free `area`: right of the
+    // editor's window when there is room, else at the area's right edge below
+    // `keepClearBottom` (global y).
+    void PlaceBeside(const QWidget* window, const QRect& area, int keepClearBottom);
     // A design point of the panel in window pixels, and back (tests click through these).
     QPoint ToWindow(QPoint design) const;
     QPoint ToDesign(QPoint window) const;
@@ -41,6 +43,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

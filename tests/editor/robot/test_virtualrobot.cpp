@@ -74,6 +74,13 @@ protected:
         ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.traced; }))
             << "the download's chip map was not taken";
     }
+    void PressF2InTheEditor()
+    {
+        // The panel may have taken the keyboard when it showed: the pupil clicks the editor.
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_frame.get(); }));
+        QTest::keyClick(m_view, Qt::Key_F2);
+    }
     void ClickPanel(QPoint design)
     {
         CRobotPanel* panel = Robot().Panel();
@@ -107,7 +114,9 @@ TEST_P(StartupChoice, TakesTheVirtualRobotOnlyWhenNoneWasChosenAndNoneAnswers)
     StartEditor(QSize(1024, 768));
     // Two seconds of silence on a device, then the virtual robot; at once without one.
     EXPECT_EQ(QTest::qWaitFor([&] { return Robot().InUse(); }, 3500), c.virtualRobot);
-    EXPECT_EQ(Robot().Panel() != nullptr && Robot().Panel()->isVisible(), c.virtualRobot);
+    // The test's screen (800 x 600) has no room beside the window: the panel waits for RUN.
+    EXPECT_FALSE(Robot().PanelShown());
+    EXPECT_EQ(Robot().PanelWaitsForRun(), c.virtualRobot);
     if (c.virtualRobot) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->LinkPicture(true)->isVisible(); }, 2000));
         EXPECT_EQ(m_view->LinkPicture(true)->Picture(), ViewBmp::LinkVirtual) << "the link status says so";
@@ -311,16 +320,92 @@ TEST_F(VirtualRobotView, ThePanelKeepsItsPlace)
     EXPECT_EQ(Robot().Panel()->geometry(), QRect(40, 50, 500, 560));
 }
 
+// ---------------------------------------------------------------- showing and hiding the panel
+
+// F2 and Mode > Robot Panel as a pupil uses them; the entry is ticked while the panel shows.
+void ChooseRobotPanelEntry(CVKEView* view, bool tickedBefore)
+{
+    WhenModal<CPopupMenu>([tickedBefore](CPopupMenu& menu) {
+        ASSERT_EQ(menu.MenuKind(), CPopupMenu::Kind::Mode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.Grown(); }));
+        CSkinButton* entry = menu.Button(CPopupMenu::ModePanel);
+        EXPECT_TRUE(entry->isCheckable());
+        EXPECT_EQ(entry->isChecked(), tickedBefore);
+        QTest::mouseClick(entry, Qt::LeftButton);
+    });
+    QTest::mouseClick(view->Word(CViewLayout::Mode), Qt::LeftButton);
+}
+
+// On a small screen the panel does not cover the program at start-up: it opens at the
+// first RUN, and only then; afterwards it shows and hides as the pupil asks.
+TEST_F(VirtualRobotView, OnASmallScreenThePanelOpensAtTheFirstRunAndTogglesAfterwards)
+{
+    StartEditor(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().InUse(); }, 3000));
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    EXPECT_FALSE(Robot().PanelShown()) << "the panel covers the canvas at start-up";
+    DownloadExample();
+    EXPECT_FALSE(Robot().PanelShown()) << "a download is no RUN";
+
+    Click(CViewLayout::Run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().PanelShown(); }, 3000));
+    Click(CViewLayout::Stop);
+
+    PressF2InTheEditor();
+    EXPECT_FALSE(Robot().PanelShown()) << "F2 hides a shown panel";
+    Click(CViewLayout::Run);
+    ASSERT_TRUE(WaitShown([](const CVirtualRobot::Snapshot& s) { return s.state == Run::Running; }));
+    EXPECT_FALSE(Robot().PanelShown()) << "a panel the pupil hid stays hidden at the next RUN";
+    PressF2InTheEditor();
+    EXPECT_TRUE(Robot().PanelShown());
+    CRobotPanel* panel = Robot().Panel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    // F2 where the pupil last clicked, on the panel itself.
+    QTest::keyClick(panel, Qt::Key_F2);
+    EXPECT_FALSE(Robot().PanelShown());
+    PressF2InTheEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // Its own close button.
+    ClickPanel(CPanelLayout::kClose.center());
+    EXPECT_FALSE(Robot().PanelShown());
+    EXPECT_TRUE(Robot().InUse()) << "hiding the panel keeps the robot";
+
+    ChooseRobotPanelEntry(m_view, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().PanelShown(); }, 5000));
+    ChooseRobotPanelEntry(m_view, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Robot().PanelShown(); }, 5000));
+    Click(CViewLayout::Stop);
+}
+
+// Where the screen has room beside the window the panel opens there at start-up.
+TEST_F(VirtualRobotView, WithRoomBesideTheWindowThePanelOpensAtStartUp)
+{
+    StartEditor();
+    Robot().SetScreenArea([] { return QRect(0, 0, 1920, 1040); });
+    m_frame->setGeometry(0, 0, 1024, 768);
+    m_frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Robot().PanelShown(); }, 3000));
+    EXPECT_FALSE(Robot().PanelWaitsForRun());
+    EXPECT_FALSE(Robot().Panel()->frameGeometry().intersects(m_frame->frameGeometry()));
+}
+
 // ---------------------------------------------------------------- the panel's pixel rules
 
 TEST(PanelLayout, EveryControlIsHitAtItsCentreAndNothingElse)
 {
     using L = CPanelLayout;
-    std::vector<std::pair<QRect, L::Hit>> controls = {
-        {L::kSpeed[0], L::HitRealTime},      {L::kSpeed[1], L::HitSlow},
-        {L::kSpeed[2], L::HitStep},          {L::kNext, L::HitNext},
-        {L::SeedDownRect(), L::HitSeedDown}, {L::SeedUpRect(), L::HitSeedUp},
-        {L::SeedDiceRect(), L::HitSeedDice}, {L::kResetFloor, L::HitResetFloor}};
+    std::vector<std::pair<QRect, L::Hit>> controls = {{L::kSpeed[0], L::HitRealTime},
+                                                      {L::kSpeed[1], L::HitSlow},
+                                                      {L::kSpeed[2], L::HitStep},
+                                                      {L::kNext, L::HitNext},
+                                                      {L::SeedDownRect(), L::HitSeedDown},
+                                                      {L::SeedUpRect(), L::HitSeedUp},
+                                                      {L::SeedDiceRect(), L::HitSeedDice},
+                                                      {L::kResetFloor, L::HitResetFloor},
+                                                      {L::kClose, L::HitClose}};
     for (int n = 1; n <= 7; ++n)
         controls.emplace_back(L::InputRect(n), static_cast<L::Hit>(L::HitInput1 + n - 1));
     for (int n = 1; n <= 8; ++n)
