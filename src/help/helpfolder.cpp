@@ -30,6 +30,12 @@ CHelpFolder::CArguments CHelpFolder::Parse(const QStringList& args)
                 return result;
             }
             result.helpDir = QDir::cleanPath(QDir::current().absoluteFilePath(dir));
+        } else if (a == QStringLiteral("--channel") || a == QStringLiteral("--page")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                result.error = a + QStringLiteral(" needs a value");
+                return result;
+            }
+            (a == QStringLiteral("--channel") ? result.channel : result.page) = args[++i];
         } else {
             result.error = QStringLiteral("unknown argument: ") + a;
             return result;
@@ -40,10 +46,12 @@ CHelpFolder::CArguments CHelpFolder::Parse(const QStringList& args)
 
 const char* CHelpFolder::Usage()
 {
-    return "usage: tovik-help [--help-dir FOLDER]\n"
+    return "usage: tovik-help [--help-dir FOLDER] [--channel SOCKET] [--page PAGE]\n"
            "       tovik-help --version\n"
            "  Shows the Tovik help pages. Without --help-dir the pages are looked for in\n"
-           "  ../share/tovik/help from the program's folder.\n";
+           "  ../share/tovik/help from the program's folder. With --channel the viewer\n"
+           "  listens on SOCKET, and when a viewer listens there already that one shows\n"
+           "  PAGE (a file of the help folder) and no second window opens.\n";
 }
 
 } // namespace tovik

@@ -18,6 +18,8 @@ public:
     // The command line, without the program name.
     struct CArguments {
         QString helpDir; // from --help-dir; empty when not given
+        QString channel; // from --channel: the socket of the one help window; empty: none
+        QString page; // from --page: the page to show first; empty: the start page
         bool usage = false; // --help was asked for
         QString error; // what was wrong with the command line; empty when nothing
     };

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "helpchannel.h"
 #include "helpfolder.h"
+#include "helptopics.h"
 #include "mainframe.h"
 
 int main(int argc, char** argv)
@@ -28,7 +30,18 @@ int main(int argc, char** argv)
     }
     const QString folder =
         args.helpDir.isEmpty() ? tovik::CHelpFolder::Find(QApplication::applicationDirPath()) : args.helpDir;
+    // One help window: a viewer that listens on the channel already shows the page.
+    const QString page = args.page.isEmpty() ? tovik::CHelpTopics::PageOf(1) : args.page;
+    if (!args.channel.isEmpty() && !tovik::CHelpChannel::HandOver(args.channel, page).isEmpty())
+        return 0;
     tovik::MainFrame frame(folder);
+    tovik::CHelpChannel channel([&frame](const QString& asked) { return frame.ShowPage(asked); });
+    // Two viewers started at once: the one that listens first is the help window.
+    if (!args.channel.isEmpty() && !channel.Listen(args.channel) &&
+        !tovik::CHelpChannel::HandOver(args.channel, page).isEmpty())
+        return 0;
+    if (!args.page.isEmpty())
+        frame.ShowPage(args.page);
     frame.show();
     frame.CentreOnScreen();
     return app.exec();

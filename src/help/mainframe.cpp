@@ -1,5 +1,6 @@
 #include "mainframe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -69,7 +70,7 @@ void MainFrame::AddNodes()
         ++place;
         QTreeWidgetItem* parent = byKey.value(QString::fromLatin1(t.parent));
         auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, QString::fromLatin1(t.text));
+        item->setText(0, QCoreApplication::translate("tovik::CHelpTopics", t.text));
         item->setData(0, kPlaceRole, place);
         item->setData(0, kKeyRole, QString::fromLatin1(t.key));
         byKey.insert(QString::fromLatin1(t.key), item);
@@ -98,6 +99,23 @@ void MainFrame::ShowNodePage(int place)
     if (m_browser->source() == url)
         return;
     m_browser->setSource(url);
+}
+
+QString MainFrame::ShowPage(const QString& page)
+{
+    // Only a plain file of the help folder: a request never leads elsewhere.
+    const bool plain = !page.isEmpty() && !page.contains(QLatin1Char('/')) && page != QLatin1String("..") &&
+        QFileInfo(QDir(m_helpFolder).filePath(page)).isFile();
+    const QString shown = plain ? page : CHelpTopics::PageOf(1);
+    const QUrl url = QUrl::fromLocalFile(QDir(m_helpFolder).filePath(shown));
+    if (m_browser->source() != url)
+        m_browser->setSource(url);
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    return shown;
 }
 
 void MainFrame::OnSourceChanged(const QUrl& url)

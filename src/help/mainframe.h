@@ -34,6 +34,10 @@ public:
 
     // Shows the page of the node at `place`.
     void ShowNodePage(int place);
+    // A request from outside (the editor's F1): shows `page`, a file name of the help
+    // folder (the start page when it is none), and brings the window forward. Returns the
+    // page shown.
+    QString ShowPage(const QString& page);
     // Places the window in the middle of the screen it is on.
     void CentreOnScreen();
 
