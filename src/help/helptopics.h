@@ -3,7 +3,8 @@
 // parent (empty for the root), the text shown in the tree and the page it opens. The nodes
 // are listed in the order they are added to the tree, parents before their children, so
 // that order is also the tree's top-down order; a node's place in it selects its page.
-// The texts are the tree's fixed wording and are kept exactly as they are.
+// The keys and pages are fixed; the texts are English and translated where the tree shows
+// them (context "tovik::CHelpTopics").
 
 #include <QString>
 

@@ -107,11 +107,14 @@ TEST(HelpViewer, TreeHoldsTheFortySixNodesInOrderUnderTheirParents)
         EXPECT_EQ(frame.Node(CHelpTopics::PlaceOfPage(PageByKey(QString::fromLatin1(key))))->childCount(),
                   count)
             << key;
-    // The tree's fixed wording, spelling and all.
+    // The tree's wording, spelt right; the palette's names (Contact S/W, Rand) stay.
     for (const char* text :
-         {"Tovik Help", "How to use tovik", "232cable connection", "screen overview", "Deleting cip",
-          "Inseting chip between chips", "Using Fucntion", "Contact S/W Chip", "Rand Chip", "If Else"})
+         {"Tovik Help", "How to use Tovik", "RS-232 cable connection", "Screen overview", "Deleting chip",
+          "Inserting chip between chips", "Using Function", "Contact S/W Chip", "Rand Chip", "If Else"})
         EXPECT_NE(FindNode(frame, QString::fromLatin1(text)), nullptr) << text;
+    for (const char* misspelt : {"cip", "Inseting", "Fucntion", "232cable", "tovik"})
+        for (const CHelpTopic& t : topics)
+            EXPECT_FALSE(QString::fromLatin1(t.text).contains(QLatin1String(misspelt))) << t.text;
 }
 
 TEST(HelpViewer, StartsWithTheIndexPage)
@@ -133,7 +136,7 @@ TEST(HelpViewer, ClickingANodeShowsItsPage)
     const Case cases[] = {
         {"Hiding chip", "113.htm"},    {"Downloading program", "110.htm"},
         {"Copying chip", "112.htm"},   {"Exit", "111.htm"},
-        {"Using Fucntion", "216.htm"}, {"Deleting Function", "217.htm"},
+        {"Using Function", "216.htm"}, {"Deleting Function", "217.htm"},
         {"Rand Chip", "255.htm"},      {"File", "141.htm"},
         {"Tovik Help", "index.htm"},
     };

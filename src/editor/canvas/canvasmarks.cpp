@@ -1,6 +1,9 @@
 #include "canvasmarks.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "core/chip.h"
 #include "editor/art/artstyle.h"
@@ -86,9 +89,51 @@ QRect CCanvasMarks::FloatingHint(const CRect& head, int zoom)
     return zoom == 1 ? QRect(head.left, head.top - 16, 230, 14) : QRect(head.left, head.top - 14, 13, 13);
 }
 
-void CCanvasMarks::PaintFloatingHint(QPainter& p, const CRect& head, int zoom)
+std::vector<CCanvasMarks::CHintPlace> CCanvasMarks::PlaceFloatingHints(const std::vector<CRect>& heads,
+                                                                       const QRect& canvas, int zoom)
 {
-    const QRect r = FloatingHint(head, zoom);
+    std::vector<size_t> order(heads.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return heads[a].top != heads[b].top ? heads[a].top < heads[b].top : heads[a].left < heads[b].left;
+    });
+    auto inside = [&](QRect r) {
+        r.moveLeft(
+            std::clamp(r.left(), canvas.left(), std::max(canvas.left(), canvas.right() + 1 - r.width())));
+        r.moveTop(
+            std::clamp(r.top(), canvas.top(), std::max(canvas.top(), canvas.bottom() + 1 - r.height())));
+        return r;
+    };
+    std::vector<CHintPlace> places(heads.size());
+    std::vector<QRect> taken;
+    auto free = [&](const QRect& r) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); });
+    };
+    for (size_t i : order) {
+        const QRect note = inside(FloatingHint(heads[i], zoom));
+        CHintPlace place{note, zoom == 1};
+        if (!free(note)) {
+            // The sign alone, stepped up and then down from its place until nothing is under it.
+            const QRect sign = inside(FloatingHint(heads[i], 2));
+            place = {sign, false};
+            const int step = sign.height() + 1;
+            for (int k = 1; !free(place.rect) && k < 2 * canvas.height() / step + 2; ++k) {
+                const int shift = (k % 2 == 1 ? -1 : 1) * ((k + 1) / 2) * step;
+                const QRect tried = sign.translated(0, shift);
+                if (canvas.contains(tried))
+                    place.rect = tried;
+            }
+        }
+        taken.push_back(place.rect);
+        places[i] = place;
+    }
+    return places;
+}
+
+void CCanvasMarks::PaintFloatingHint(QPainter& p, const CHintPlace& place)
+{
+    const QRect& r = place.rect;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // A small "not running" sign: a circle with a bar.
@@ -97,14 +142,12 @@ void CCanvasMarks::PaintFloatingHint(QPainter& p, const CRect& head, int zoom)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 5, 5);
     p.drawLine(c + QPointF(-3.5, 3.5), c + QPointF(3.5, -3.5));
-    if (zoom != 1) {
-        p.restore();
-        return;
+    if (place.withText) {
+        p.setPen(QColor(0x6B, 0x75, 0x88));
+        p.setFont(CArtStyle::Font(11));
+        p.drawText(r.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QCoreApplication::translate("tovik::CCanvasMarks", FloatingText()));
     }
-    p.setPen(QColor(0x6B, 0x75, 0x88));
-    p.setFont(CArtStyle::Font(11));
-    p.drawText(r.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromLatin1(FloatingText()));
     p.restore();
 }
 
@@ -116,7 +159,8 @@ void CCanvasMarks::PaintEmptyHint(QPainter& p, const CRect& start)
     p.save();
     p.setPen(QColor(0x6B, 0x75, 0x88));
     p.setFont(CArtStyle::Font(16));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(EmptyText()));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("tovik::CCanvasMarks", EmptyText()));
     p.restore();
 }
 
@@ -138,7 +182,7 @@ void CCanvasMarks::PaintOverviewNote(QPainter& p)
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     p.setPen(CArtStyle::Ink());
     p.setFont(CArtStyle::Font(14));
-    p.drawText(r, Qt::AlignCenter, QString::fromLatin1(OverviewText()));
+    p.drawText(r, Qt::AlignCenter, QCoreApplication::translate("tovik::CCanvasMarks", OverviewText()));
     p.restore();
 }
 

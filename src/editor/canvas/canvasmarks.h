@@ -8,6 +8,8 @@
 
 #include <QRect>
 
+#include <vector>
+
 #include "core/rect.h"
 
 class QPainter;
@@ -39,7 +41,16 @@ public:
     // chip.
     static constexpr qreal kFloatingOpacity = 0.45;
     static QRect FloatingHint(const CRect& head, int zoom = 1);
-    static void PaintFloatingHint(QPainter& p, const CRect& head, int zoom = 1);
+    // Where the hints of the chains with these heads go on `canvas`: each above its head,
+    // moved inside the canvas; where a hint would overlap one placed before it (heads are
+    // taken from the top left), only its sign is shown, moved up or down until it is free.
+    struct CHintPlace {
+        QRect rect;
+        bool withText; // false: the sign alone
+    };
+    static std::vector<CHintPlace> PlaceFloatingHints(const std::vector<CRect>& heads, const QRect& canvas,
+                                                      int zoom = 1);
+    static void PaintFloatingHint(QPainter& p, const CHintPlace& place);
     // START alone on the canvas: one line of help under it.
     static QRect EmptyHint(const CRect& start);
     static void PaintEmptyHint(QPainter& p, const CRect& start);

@@ -25,6 +25,7 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
     p.setClipRect(kCanvas, Qt::IntersectClip);
     m_renderer.SetCull(m_culling ? kCanvas : QRect());
     m_renderer.SetStopAt(carried);
+    std::vector<CRect> floating;
     for (const CChip* head : program.ChainHeads()) {
         if (head == program.m_startChip) {
             m_renderer.DrawChain(p, head, zoom);
@@ -35,8 +36,10 @@ void CFrameComposer::Compose(QPainter& p, const CProgram& program, const CChip* 
         m_renderer.DrawChain(p, head, zoom);
         p.setOpacity(1);
         if (head != carried)
-            CCanvasMarks::PaintFloatingHint(p, head->m_rect, zoom);
+            floating.push_back(head->m_rect);
     }
+    for (const CCanvasMarks::CHintPlace& place : CCanvasMarks::PlaceFloatingHints(floating, kCanvas, zoom))
+        CCanvasMarks::PaintFloatingHint(p, place);
     if (program.ChipCount() == 1 && carried == nullptr && zoom == 1 && program.m_startChip != nullptr)
         CCanvasMarks::PaintEmptyHint(p, program.m_startChip->m_rect);
     if (const LayerPainter& trace = m_layers[static_cast<int>(Layer::Trace)])
