@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
 
 #include "artsheet.h"
+#include "core/programproblem.h"
 #include "dialogrender.h"
 #include "dialogs/messagebox.h"
+#include "dialogs/messagedialog.h"
 #include "editor/app/application.h"
 #include "editor/app/editor.h"
 #include "editor/app/mainframe.h"
@@ -44,6 +49,39 @@ void CarryForPicture(CEditor& editor)
     send(QEvent::MouseMove, QPoint(var->m_rect.left + 70, var->m_rect.bottom + 22));
 }
 
+// DOWN refused: the chip outlined on the canvas and the message beside it, as the pupil
+// sees them.
+int RefusalPicture(CEditor& editor, const QString& file)
+{
+    CProgram& program = editor.Document().Program();
+    editor.Document().Replaced();
+    const CProgramProblem problem = CProgramProblem::Find(program);
+    if (problem.Ok() || problem.chip == nullptr)
+        return 1;
+    editor.PointAtProblem(*problem.chip);
+    QImage img = editor.ViewWidget().grab().toImage();
+    CMessageDialog box(&editor.Frame(), QCoreApplication::translate("tovik::Msg", problem.message.c_str()),
+                       false, QMessageBox::Warning);
+    box.show();
+    QCoreApplication::processEvents();
+    const QImage message = box.grab().toImage();
+    box.hide();
+    // Right of the program, level with the chip, inside the picture.
+    int right = problem.chip->m_rect.right;
+    for (const auto& chip : program.m_chips)
+        right = std::max(right, chip->m_rect.right);
+    const QPoint chip = editor.ToWindow(QPoint(right, problem.chip->m_rect.top));
+    const QPoint at(
+        std::min(chip.x() + 40, img.width() - message.width() - 8),
+        std::clamp(chip.y() - message.height() / 2, 8, std::max(8, img.height() - message.height() - 8)));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    CArtStyle::SoftShadow(p, QRectF(QRect(at, message.size())), 6, 6, 70);
+    p.drawImage(at, message);
+    p.end();
+    return img.save(file) ? 0 : 1;
+}
+
 // A built-in program drawn into a picture, at the design size or stretched to a window
 // size, the way the window would show it.
 int RenderSample(const QString& name, const QString& file, const QString& size)
@@ -55,6 +93,8 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
     CProgram& program = editor.Document().Program();
     if (name == QStringLiteral("example") || name == QStringLiteral("carry"))
         CSamplePrograms::Example(program);
+    else if (name == QStringLiteral("refusal"))
+        CSamplePrograms::StrayBreak(program);
     else if (name == QStringLiteral("everykind"))
         CSamplePrograms::EveryKind(program);
     else if (name == QStringLiteral("large"))
@@ -71,15 +111,17 @@ int RenderSample(const QString& name, const QString& file, const QString& size)
         CarryForPicture(editor);
     }
     QImage img;
-    if (size.isEmpty()) {
+    if (size.isEmpty() && name != QStringLiteral("refusal")) {
         img = editor.RenderDesignFrame();
     } else {
-        QStringList wh = size.split(QLatin1Char('x'));
+        QStringList wh = (size.isEmpty() ? QStringLiteral("1024x768") : size).split(QLatin1Char('x'));
         if (wh.size() != 2)
             return CApplication::Usage();
         editor.Frame().resize(wh[0].toInt(), wh[1].toInt());
         editor.Frame().layout()->activate();
         editor.RecomputeLayout();
+        if (name == QStringLiteral("refusal"))
+            return RefusalPicture(editor, file);
         img = editor.ViewWidget().grab().toImage();
     }
     return img.save(file) ? 0 : 1;

@@ -6,7 +6,8 @@
 //   tovik --render-to FILE.png [PROJECT.rpj]  the first frame at 1024 x 768 into FILE.png
 //   tovik --render-artwork FILE.png           every picture of the editor on one sheet
 //   tovik --render-sample NAME FILE.png [WxH] a built-in program (example, everykind,
-//                                             large, carry) at the design size or in a
+//                                             large, carry, refusal: DOWN refused, the
+//                                             chip outlined, the message) at the design size or in a
 //                                             window of that size; TOVIK_SAMPLE_ZOOM=2
 //                                             shows it at 50 %
 //   tovik --render-dialog NAME FILE.png [PROJECT.rpj], --render-dialog all FOLDER [PROJECT.rpj]

@@ -118,6 +118,17 @@ void CSamplePrograms::Example(CProgram& program)
     program.m_modified = false;
 }
 
+void CSamplePrograms::StrayBreak(CProgram& program)
+{
+    Example(program);
+    CBuilder b(program);
+    CChip* last = program.m_startChip;
+    while (last->m_next != nullptr)
+        last = last->m_next;
+    CBuilder::Then(last, b.New(Kind::Break));
+    program.RelayoutAll();
+}
+
 void CSamplePrograms::EveryKind(CProgram& program)
 {
     program.Reset();

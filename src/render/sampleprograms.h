@@ -12,6 +12,8 @@ class CSamplePrograms {
 public:
     static void Example(CProgram& program);
     static void EveryKind(CProgram& program);
+    // The example with a BREAK at its end, outside any WHILE: the download refuses it.
+    static void StrayBreak(CProgram& program);
     // `chips` chips in total (START included), in floating columns of mixed kinds.
     static void Large(CProgram& program, int chips);
 };

@@ -22,7 +22,7 @@ int CApplication::Usage(std::FILE* to)
                "       tovik --version\n"
                "       tovik --render-to FILE.png [PROJECT.rpj]\n"
                "       tovik --render-artwork FILE.png\n"
-               "       tovik --render-sample example|everykind|large|carry FILE.png [WIDTHxHEIGHT]\n"
+               "       tovik --render-sample example|everykind|large|carry|refusal FILE.png [WIDTHxHEIGHT]\n"
                "       tovik --render-dialog NAME FILE.png [PROJECT.rpj]\n"
                "       tovik --render-dialog all FOLDER [PROJECT.rpj]\n"
                "       tovik --render-panel FILE.png\n"

@@ -86,11 +86,7 @@ CEditor::CEditor()
         m_virtual->PaintTrace(p);
         m_problem->Paint(p);
     });
-    m_robot->SetProblemShown([this](const CChip& chip) {
-        m_problem->Point(&chip);
-        m_view->RevealChip(chip);
-        m_view->RepaintCanvas();
-    });
+    m_robot->SetProblemShown([this](const CChip& chip) { PointAtProblem(chip); });
     m_view->SetDownloading([this] { return m_watcher->Downloading(); });
     connect(m_doc.get(), &CVKEDoc::changed, this,
             [this](const CDocChange& change) { DocumentChanged(change); });
@@ -183,6 +179,13 @@ void CEditor::UpdateLinkStatus()
     // The panel shows itself when the virtual robot has just been chosen.
     m_virtual->FollowLink();
     m_view->ShowLinkStatus(m_watcher->Up(), m_virtual->InUse());
+}
+
+void CEditor::PointAtProblem(const CChip& chip)
+{
+    m_problem->Point(&chip);
+    m_view->RevealChip(chip);
+    m_view->RepaintCanvas();
 }
 
 void CEditor::Apply(const CViewUpdate& update)

@@ -96,6 +96,9 @@ public:
     bool StartRecovery();
     // The desktop asks the editor to end: the unsaved work into its recovery copy at once.
     void DesktopShutdown();
+    // The chip a refused download is about: the canvas scrolls to it and outlines it until
+    // the program changes.
+    void PointAtProblem(const CChip& chip);
     // Carries out what a controller answered.
     void Apply(const CViewUpdate& update);
     // A command of the view (a button, a menu word, the link picture, a key).
