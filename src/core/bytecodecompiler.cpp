@@ -145,9 +145,10 @@ const CBytecodeCompiler::KindCode* CBytecodeCompiler::CodeOf(int kind)
         {ChipKind::ContactSw, nullptr, nullptr, &C::EncodeSensor},
         {ChipKind::Rand, nullptr, nullptr, &C::EncodeRand},
     };
-    static_assert(HasEveryFileKind(kCodes, true), "every kind that stands in a program needs its byte code");
-    static_assert(std::ranges::all_of(kCodes, [](const KindCode& c) { return c.encode || c.structure; }));
-    static_assert(std::ranges::all_of(kCodes, [](const KindCode& c) {
+    TOVIK_TABLE_CHECK(HasEveryFileKind(kCodes, true),
+                      "every kind that stands in a program needs its byte code");
+    TOVIK_TABLE_CHECK(std::ranges::all_of(kCodes, [](const KindCode& c) { return c.encode || c.structure; }));
+    TOVIK_TABLE_CHECK(std::ranges::all_of(kCodes, [](const KindCode& c) {
         return (c.structure != nullptr) == Kind::IsNestingBlock(ToInt(c.kind));
     }));
     return KindEntry(kCodes, kind);

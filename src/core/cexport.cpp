@@ -328,8 +328,8 @@ struct CCExport::Kinds {
             {ChipKind::ContactSw, nullptr, ContactSw},
             {ChipKind::Rand, nullptr, Rand},
         };
-        static_assert(HasEveryFileKind(kRows),
-                      "every kind a project file names needs its C in CCExport::Kinds");
+        TOVIK_TABLE_CHECK(HasEveryFileKind(kRows),
+                          "every kind a project file names needs its C in CCExport::Kinds");
         return KindEntry(kRows, kind);
     }
 };

@@ -159,6 +159,15 @@ template <typename Rows> constexpr auto KindEntry(const Rows& rows, int kind) ->
     return nullptr;
 }
 
+// GCC's undefined-behaviour sanitizer instruments comparisons of addresses, which then are no
+// constant expressions: in that build the per-kind tables' checks are left to the plain build,
+// which makes them at every compile.
+#if defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+#define TOVIK_TABLE_CHECK(...) static_assert(true)
+#else
+#define TOVIK_TABLE_CHECK(...) static_assert(__VA_ARGS__)
+#endif
+
 // Whether a table of per-kind functions has a row for every kind a project file names (and
 // for START when `withStart`): a static_assert on it makes a kind added to kKindTable
 // without its functions fail to build.

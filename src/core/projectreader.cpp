@@ -839,7 +839,7 @@ struct CProjectReader::Kinds {
             {ChipKind::Rand, Rand},
         };
         // Every kind a chip line can name (KindOfKeyword) has its reader; CALL has CallLine.
-        static_assert(std::ranges::all_of(kKindTable, [](const CKindRow& row) {
+        TOVIK_TABLE_CHECK(std::ranges::all_of(kKindTable, [](const CKindRow& row) {
             return !IsFileKind(row) || !Kind::IsPaletteChip(tovik::ToInt(row.kind)) ||
                 KindEntry(kRows, tovik::ToInt(row.kind)) != nullptr;
         }));

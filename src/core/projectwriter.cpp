@@ -235,7 +235,7 @@ constexpr CKindWriter kWriters[] = {
     {ChipKind::Remocon, WriteRemocon},     {ChipKind::IrSensor, WriteIrSensor},
     {ChipKind::ContactSw, WriteContactSw}, {ChipKind::Rand, WriteRand},
 };
-static_assert(HasEveryFileKind(kWriters), "every kind a project file names needs its writer in kWriters");
+TOVIK_TABLE_CHECK(HasEveryFileKind(kWriters), "every kind a project file names needs its writer in kWriters");
 
 } // namespace
 
