@@ -46,18 +46,8 @@ const std::string kGroups = "root:x:0:\ndialout:x:20:\npupil:x:1000:\n";
 
 class ConnectionDoctor : public testing::TestWithParam<CDoctorCase> {
 protected:
-    void Write(const std::string& path, const std::string& text)
-    {
-        const fs::path at = m_root.Path() + path;
-        fs::create_directories(at.parent_path());
-        std::ofstream(at) << text;
-    }
-    void Link(const std::string& path, const std::string& target)
-    {
-        const fs::path at = m_root.Path() + path;
-        fs::create_directories(at.parent_path());
-        fs::create_symlink(target, at);
-    }
+    void Write(const std::string& path, const std::string& text) { m_root.Write(path, text); }
+    void Link(const std::string& path, const std::string& target) { m_root.Link(path, target); }
     void MakeAdapter(bool withPort)
     {
         const std::string usb = "/sys/devices/pci0000:00/usb1/1-2";

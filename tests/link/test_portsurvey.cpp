@@ -38,18 +38,8 @@ struct CSurveyCase {
 
 class PortSurvey : public testing::TestWithParam<CSurveyCase> {
 protected:
-    void Write(const std::string& path, const std::string& text)
-    {
-        const fs::path at = m_root.Path() + path;
-        fs::create_directories(at.parent_path());
-        std::ofstream(at) << text;
-    }
-    void Link(const std::string& path, const std::string& target)
-    {
-        const fs::path at = m_root.Path() + path;
-        fs::create_directories(at.parent_path());
-        fs::create_symlink(target, at);
-    }
+    void Write(const std::string& path, const std::string& text) { m_root.Write(path, text); }
+    void Link(const std::string& path, const std::string& target) { m_root.Link(path, target); }
     // An adapter on USB socket 2 whose port is ttyUSB0, as sysfs lays it out.
     void MakeAdapter(const std::string& vendor, const std::string& product)
     {

@@ -81,6 +81,20 @@ public:
     }
     const std::string& Path() const { return m_path; }
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // A file or a symbolic link at `path` read as if this folder were the root (a fake
+    // /sys, /dev or /proc below it), its folders made first.
+    void Write(const std::string& path, const std::string& text) const
+    {
+        const std::filesystem::path at = m_path + path;
+        std::filesystem::create_directories(at.parent_path());
+        std::ofstream(at) << text;
+    }
+    void Link(const std::string& path, const std::string& target) const
+    {
+        const std::filesystem::path at = m_path + path;
+        std::filesystem::create_directories(at.parent_path());
+        std::filesystem::create_symlink(target, at);
+    }
 
 private:
     std::string m_path;
